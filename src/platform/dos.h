@@ -1,0 +1,140 @@
+// The DOS service (INT 21h) over the host file system. Drives are host
+// directories; names are seen as 8.3 names (aliases for long host names).
+// Calls answer 0 for success or a DOS error code, like AX with carry set.
+#pragma once
+#include "platform/memory.h"
+#include <cstdarg>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// DOS error codes the program may see.
+constexpr int DOS_OK = 0;
+constexpr int DOSERR_FILE_NOT_FOUND = 0x02;
+constexpr int DOSERR_PATH_NOT_FOUND = 0x03;
+constexpr int DOSERR_TOO_MANY_FILES = 0x04;
+constexpr int DOSERR_ACCESS_DENIED = 0x05;
+constexpr int DOSERR_INVALID_HANDLE = 0x06;
+constexpr int DOSERR_INVALID_DRIVE = 0x0F;
+constexpr int DOSERR_CURRENT_DIR = 0x10;
+constexpr int DOSERR_NO_MORE_FILES = 0x12;
+constexpr int DOSERR_WRITE_PROTECT = 0x13;
+constexpr int DOSERR_NOT_READY = 0x15;
+constexpr int DOSERR_FILE_EXISTS = 0x50;
+constexpr int DOSERR_FAIL_ON_INT24 = 0x53;
+
+// File attributes.
+constexpr uint8_t DOS_ATTR_READONLY = 0x01;
+constexpr uint8_t DOS_ATTR_HIDDEN = 0x02;
+constexpr uint8_t DOS_ATTR_SYSTEM = 0x04;
+constexpr uint8_t DOS_ATTR_VOLUME = 0x08;
+constexpr uint8_t DOS_ATTR_DIRECTORY = 0x10;
+constexpr uint8_t DOS_ATTR_ARCHIVE = 0x20;
+
+// Open access codes (AL of AH=3Dh).
+constexpr uint8_t DOS_OPEN_READ = 0;
+constexpr uint8_t DOS_OPEN_WRITE = 1;
+constexpr uint8_t DOS_OPEN_READWRITE = 2;
+
+// Seek origins (AL of AH=42h).
+constexpr uint8_t DOS_SEEK_SET = 0;
+constexpr uint8_t DOS_SEEK_CUR = 1;
+constexpr uint8_t DOS_SEEK_END = 2;
+
+constexpr int DOS_MAX_HANDLES = 20;
+
+// Critical-error handler answers (AL on return from INT 24h).
+constexpr int CRIT_IGNORE = 0;
+constexpr int CRIT_RETRY = 1;
+constexpr int CRIT_FAIL = 3;
+
+// The disk transfer area of find first/next.
+struct DosFindData {
+    uint8_t attrib;
+    uint16_t time;
+    uint16_t date;
+    uint32_t size;
+    char name[13]; // 8.3, upper case, zero-terminated
+    // Search state owned by the DOS service.
+    int search_id;
+};
+
+// INT 21h AH=30h: major version in the low byte, minor in the high byte.
+uint16_t dos_version();
+// AH=0Eh: select drive (0 = A:); returns the number of logical drives.
+int dos_select_drive(int drive);
+// AH=19h: the current drive (0 = A:).
+int dos_current_drive();
+// AH=3Bh: change the current directory (of the path's drive).
+int dos_chdir(const char* path);
+// AH=47h: current directory of a drive (0 = current, 1 = A:, ...), without
+// drive letter and leading backslash, as DOS gives it (at most 64 characters).
+int dos_getcwd(int drive, char* out);
+
+// AH=3Dh, AH=3Ch, AH=3Eh.
+int dos_open(const char* path, uint8_t access, uint16_t* handle);
+int dos_create(const char* path, uint8_t attrib, uint16_t* handle);
+int dos_close(uint16_t handle);
+// AH=3Fh and AH=40h: straight between the file and a host or far buffer.
+// A write of 0 bytes sets the file's length to the current position.
+int dos_read(uint16_t handle, void* buffer, uint16_t count, uint16_t* done);
+int dos_write(uint16_t handle, const void* buffer, uint16_t count, uint16_t* done);
+int dos_read_far(uint16_t handle, FarPtr buffer, uint16_t count, uint16_t* done);
+int dos_write_far(uint16_t handle, FarPtr buffer, uint16_t count, uint16_t* done);
+// AH=42h: move the file pointer; the new position goes to *position.
+int dos_seek(uint16_t handle, int32_t offset, uint8_t origin, uint32_t* position);
+// AH=41h.
+int dos_delete(const char* path);
+// AH=4Eh and AH=4Fh. The pattern may carry a drive and directory.
+int dos_find_first(const char* pattern, uint8_t attrib, DosFindData* dta);
+int dos_find_next(DosFindData* dta);
+
+// AH=35h and AH=25h. Interrupt handlers are plain functions; an INT 24h
+// handler returns its action code (CRIT_IGNORE, CRIT_RETRY, CRIT_FAIL).
+using InterruptHandler = int (*)();
+InterruptHandler dos_get_vector(uint8_t number);
+void dos_set_vector(uint8_t number, InterruptHandler handler);
+
+// Standard output (handle 1), printf-style. Goes to the real standard output
+// unless the full-screen session is on (then the emulated console).
+void dos_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void dos_write_stdout(const char* text, size_t length);
+
+// AH=4Ch: end the program with an exit code.
+[[noreturn]] void dos_exit(int code);
+
+// ---- Below: the machine's set-up, for main, hosts and tests ----
+
+struct DriveEntry {
+    char letter;           // 'C'..'Z'
+    std::string host_root; // host directory that is the drive's root
+    std::string label;     // volume label, empty for none (at most 11 characters)
+};
+
+// The drive table: C: = "/", then removable volumes; or a test's own table.
+void dos_init_host_drives();
+void dos_set_drives(const std::vector<DriveEntry>& drives);
+// Current drive and directory from a host directory (must lie on a drive).
+bool dos_set_current_host_dir(const std::string& host_dir);
+// DOS path (with drive, 8.3 names) of a host path, or "" when on no drive.
+std::string dos_path_of_host(const std::string& host_path);
+// Host path of a DOS path (resolved against the current drive and directory),
+// or "" when it does not resolve. Components that do not exist are kept as
+// given (lower-cased unless they have lower case of their own).
+std::string dos_host_path_of(const char* dos_path);
+// Closes every handle and forgets searches: a fresh DOS.
+void dos_reset();
+
+// Error injection: the next matching host calls fail with host_errno.
+enum class DosOp { OPEN, CREATE, READ, WRITE, SEEK, CLOSE, DELETE, FIND, CHDIR, ANY };
+struct DosFault {
+    std::string path_contains; // matches the host path of the file; "" = any
+    DosOp op = DosOp::ANY;
+    int host_errno = 0; // EIO and the like go through INT 24h; ENOSPC on a
+                        // write makes it short (partial_bytes written)
+    int skip = 0;       // matching calls to let through first
+    int count = 1;      // how many calls fail (-1: all)
+    int partial_bytes = 0;
+};
+void dos_inject_fault(const DosFault& fault);
+void dos_clear_faults();

@@ -1,0 +1,42 @@
+// Start of the emulated PC and the program's home directory.
+#include "platform/machine.h"
+#include "platform/dos.h"
+#include "platform/memory.h"
+#include "platform/video.h"
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+void machine_boot()
+{
+    reset_memory();
+    dos_reset();
+    dos_init_host_drives();
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd)) {
+        dos_set_current_host_dir(cwd);
+    }
+    video_configure(VideoConfig{});
+}
+
+std::string machine_program_path()
+{
+    std::filesystem::path home;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        home = std::filesystem::path(xdg) / "vimbral";
+    } else if (const char* user_home = std::getenv("HOME"); user_home && *user_home) {
+        home = std::filesystem::path(user_home) / ".local" / "share" / "vimbral";
+    } else {
+        return "";
+    }
+    std::error_code error;
+    std::filesystem::create_directories(home, error);
+    if (!std::filesystem::is_directory(home)) {
+        return "";
+    }
+    std::string dos_home = dos_path_of_host(std::filesystem::canonical(home, error).string());
+    if (dos_home.empty()) {
+        return "";
+    }
+    return dos_home + "\\VIMBRAL.EXE";
+}

@@ -1,0 +1,15 @@
+// The GIF reader: headers, colour tables and the first image's rows.
+#pragma once
+#include "readers/picture.h"
+
+constexpr int GIF_INPUT_FAILED = -1;
+constexpr int GIF_NO_MEMORY = -10;
+constexpr int GIF_BAD_CODE_SIZE = -20;
+
+extern RowSink row_sink; // shared with the JPEG reader
+
+int gif_read_info(const char* name);
+int gif_decode(const char* name, RowSink sink);
+int read_gif_header(const char* name);
+void read_colour_table(int entries);
+int decode_gif_rows(int width);

@@ -1,0 +1,10 @@
+// Entry, command line, start-up and shutdown.
+#pragma once
+
+// Applies the options, then runs start-up, the main loop and shutdown, and
+// prints the exit banner. Returns the exit code of a normal end.
+int parse_command_line(int argc, char** argv);
+bool validate_path(char* path);
+void startup(const char* program_path, bool vesa_info);
+void shutdown();
+void print_usage();

@@ -1,0 +1,30 @@
+// A fresh headless machine for each test, with a temporary directory as drive C:.
+#pragma once
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+class MachineTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Host path of a file or directory inside drive C:.
+    std::filesystem::path host(const std::string& relative) const { return root / relative; }
+    void write_file(const std::string& relative, const std::string& bytes) const;
+    std::string read_file(const std::string& relative) const;
+    void make_dir(const std::string& relative) const;
+    // Brings the text screen up as start-up does (mode 3, init, screen ready).
+    void start_text_ui();
+
+    std::filesystem::path root;
+};
+
+// Path of a file in ../shared/corpus, or "" when the corpus is absent.
+std::string corpus_file(const std::string& relative);
+// Skips the current test with a clear message when the corpus is absent.
+#define REQUIRE_CORPUS()                                                                           \
+    do {                                                                                           \
+        if (corpus_file("SOURCES.md").empty())                                                     \
+            GTEST_SKIP() << "../shared/corpus is not there";                                       \
+    } while (0)
