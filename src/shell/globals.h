@@ -18,5 +18,5 @@ extern bool screen_ready;
 // The 60000-byte MIV pixel buffer: its segment and two views of its first byte.
 constexpr uint16_t PIXEL_BLOCK_SIZE = 60000;
 extern uint16_t pixel_block_seg;
-extern uint8_t* pixel_block;   // byte access
-extern uint16_t* pixel_words;  // 16-bit word access (little-endian host)
+extern uint8_t* pixel_block;  // byte access
+extern uint16_t* pixel_words; // 16-bit word access (little-endian host)

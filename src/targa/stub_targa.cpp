@@ -1,10 +1,22 @@
-// Placeholders until the real targa code lands; each goes as it is built.
+// Placeholder until the real code of targa.h lands; delete it then.
+#include "targa/targa.h"
 #include <cstdlib>
 #include <type_traits>
 #pragma GCC diagnostic ignored "-Wunused-parameter"
-#include "targa/targa.h"
 
-bool write_targa_page(bool rgb332) { return {}; }
-bool write_targa_grey() { return {}; }
-bool write_targa_rgb332() { return {}; }
-bool write_targa_hicolor() { return {}; }
+bool write_targa_page(bool rgb332)
+{
+    return {};
+}
+bool write_targa_grey()
+{
+    return {};
+}
+bool write_targa_rgb332()
+{
+    return {};
+}
+bool write_targa_hicolor()
+{
+    return {};
+}

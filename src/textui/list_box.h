@@ -27,5 +27,5 @@ struct ListBox {
 
 int list_box(ListBox list);
 void draw_list(int width, int height, int top, int current, int count, const char* const* items,
-               const uint8_t* marks, int normal, int current_colour, int marked,
-               int marked_current, ItemDrawer drawer);
+               const uint8_t* marks, int normal, int current_colour, int marked, int marked_current,
+               ItemDrawer drawer);
