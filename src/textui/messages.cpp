@@ -14,11 +14,11 @@ constexpr int MAX_CHOICES = 10;
 constexpr int CHOICES_LENGTH = 79;
 constexpr int TITLE_LENGTH = 131;
 
-TextWindow red_window(int text_attr)
+TextWindow red_window(int text_attr, int fill_attr)
 {
     TextWindow w{};
     w.text_attr = int16_t(text_attr);
-    w.fill_attr = 0x44;
+    w.fill_attr = int16_t(fill_attr);
     w.frame_attr = 0x47;
     w.frame_style = FRAME_SINGLE;
     w.fill_char = ' ';
@@ -47,7 +47,7 @@ void message_box(const char* message)
     if (!text_screen.text_mode_active) {
         restore_text_mode();
     }
-    TextWindow w = red_window(0x4E);
+    TextWindow w = red_window(0x4E, 0x44);
     // A box wider than the screen would lose its right side: keep it on screen.
     w.width = int16_t(min(max(int(std::strlen(message)) + 4, 12), SCREEN_COLUMNS));
     w.height = 3;
@@ -91,7 +91,7 @@ int choose(const char* question, const char* choices, int initial)
     }
 
     int title_width = int(std::strlen(question)) + 2;
-    TextWindow w = red_window(0x47);
+    TextWindow w = red_window(0x47, 0x47);
     w.height = int16_t(n + 2);
     w.width = int16_t(title_width > longest ? title_width : longest + 2);
     w.x = int16_t((text_screen.columns - max(title_width, longest) - 2) / 2);

@@ -1,0 +1,248 @@
+#include "platform/keyboard.h"
+#include "platform/video.h"
+#include "shell/globals.h"
+#include "textui/keys.h"
+#include "textui/messages.h"
+#include "textui_fixture.h"
+#include <vector>
+
+namespace {
+
+using MessagesTest = TextUiTest;
+
+// The screen's cells (code page 437) as the program showed them while it
+// waited for its first key; the keys are queued then.
+struct Shown {
+    std::string cells;
+    std::string text(int x, int y, int width) const
+    {
+        std::string out;
+        for (int i = 0; i < width; ++i) {
+            out += cells[((y * 80) + x + i) * 2];
+        }
+        return out;
+    }
+    uint8_t at(int x, int y) const { return uint8_t(cells[(y * 80 + x) * 2 + 1]); }
+};
+
+void capture_then(std::initializer_list<int> keys, Shown& shown)
+{
+    std::vector<int> queued(keys);
+    headless_on_wait([&shown, queued] {
+        if (!shown.cells.empty()) {
+            return;
+        }
+        shown.cells = std::string(reinterpret_cast<char*>(far_ptr(TEXT_SCREEN_SEG)), 4000);
+        for (int k : queued) {
+            headless_key(k);
+        }
+    });
+}
+
+struct BoxCase {
+    const char* message;
+    int x, width;
+};
+
+TEST_F(MessagesTest, MessageBoxGeometry)
+{
+    const BoxCase cases[] = {
+        {"Can't write setup file", 27, 26},
+        {"Hi", 34, 12},
+        {"12345678", 34, 12},
+        {"123456789", 33, 13},
+    };
+    for (const BoxCase& c : cases) {
+        fill_pattern();
+        std::string before = snapshot();
+        Shown shown;
+        capture_then({' '}, shown);
+        message_box(c.message);
+        headless_on_wait(nullptr);
+        int title = c.x + (c.width - 6 + 1) / 2;
+        EXPECT_EQ(shown.text(c.x, 11, 1), "\xDA") << c.message;
+        EXPECT_EQ(shown.text(c.x + c.width - 1, 13, 1), "\xD9") << c.message;
+        EXPECT_EQ(shown.text(title, 11, 5), "Error") << c.message;
+        EXPECT_EQ(shown.text(c.x, 13, 10), "\xC0Hit a key") << c.message;
+        EXPECT_EQ(shown.text(c.x + 1, 12, int(strlen(c.message)) + 1), std::string(" ") + c.message)
+            << c.message;
+        EXPECT_EQ(shown.at(c.x + 2, 12), 0x4E) << c.message;
+        EXPECT_EQ(shown.at(c.x + c.width - 2, 12), 0x44) << c.message;
+        EXPECT_EQ(shown.at(c.x, 11), 0x47) << c.message;
+        EXPECT_EQ(shown.at(title, 11), 0x47) << c.message;
+        EXPECT_EQ(snapshot(), before) << c.message;
+        EXPECT_EQ(window_depth(), 0) << c.message;
+        EXPECT_TRUE(keyboard_empty()) << c.message;
+    }
+}
+
+TEST_F(MessagesTest, MessageBoxOverGraphicsReturnsToTextModeFirst)
+{
+    fill_pattern();
+    text_screen.text_mode_active = false;
+    Shown shown;
+    capture_then({KEY_ESC}, shown);
+    message_box("Bad picture");
+    headless_on_wait(nullptr);
+    EXPECT_TRUE(text_screen.text_mode_active);
+    EXPECT_FALSE(video.graphics);
+    EXPECT_EQ(video.bios_mode, 3);
+    // The box stands on an empty screen.
+    EXPECT_EQ(shown.text(0, 0, 80), std::string(80, ' '));
+    EXPECT_EQ(shown.text(33, 12, 12), " Bad picture");
+}
+
+TEST_F(MessagesTest, MessageBoxAndChooseDoNotCloseAWindowTheyCouldNotOpen)
+{
+    TextWindow stack[MAX_WINDOWS];
+    for (int i = 0; i < MAX_WINDOWS; ++i) {
+        stack[i] = window(0, 0, 10, 5);
+        ASSERT_TRUE(open_window(&stack[i]));
+    }
+    std::string full = snapshot();
+    headless_keys({KEY_ENTER});
+    message_box("Lost");
+    EXPECT_EQ(choose("Confirm exit?", " Yes / No  /", 0), 0);
+    EXPECT_EQ(window_depth(), MAX_WINDOWS);
+    EXPECT_EQ(snapshot(), full);
+    for (int i = 0; i < MAX_WINDOWS; ++i) {
+        close_window();
+    }
+}
+
+struct ChooseGeometry {
+    const char* question;
+    const char* choices;
+    int x, y, width, height, column, choice_width;
+    std::vector<std::string> rows;
+};
+
+TEST_F(MessagesTest, ChooseGeometry)
+{
+    const ChooseGeometry cases[] = {
+        {"Confirm exit?", " Yes / No  /", 31, 11, 15, 4, 5, 5, {" Yes ", " No  "}},
+        {"Hardware error",
+         "Ignore/Retry/Fail/",
+         31,
+         11,
+         16,
+         5,
+         5,
+         6,
+         {"Ignore", "Retry ", "Fail  "}},
+        {"Delete A.GIF?", " Yes / No/ All/", 31, 11, 15, 5, 5, 5, {" Yes ", " No  ", " All "}},
+        // Choices wider than the question; text after the last "/" is ignored.
+        {"Go?",
+         " Choose this one / Or that/ignored",
+         30,
+         11,
+         19,
+         4,
+         1,
+         17,
+         {" Choose this one ", " Or that         "}},
+    };
+    for (const ChooseGeometry& c : cases) {
+        fill_pattern();
+        std::string before = snapshot();
+        Shown shown;
+        capture_then({KEY_ESC}, shown);
+        EXPECT_EQ(choose(c.question, c.choices, 0), 0) << c.question;
+        headless_on_wait(nullptr);
+        EXPECT_EQ(shown.text(c.x, c.y, 1), "\xDA") << c.question;
+        EXPECT_EQ(shown.text(c.x + c.width - 1, c.y + c.height - 1, 1), "\xD9") << c.question;
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            int y = c.y + 1 + int(i);
+            EXPECT_EQ(shown.text(c.x + c.column, y, c.choice_width), c.rows[i])
+                << c.question << " row " << i;
+            int want = i == 0 ? 0x1E : 0x4E;
+            EXPECT_EQ(shown.at(c.x + c.column, y), want) << c.question << " row " << i;
+            EXPECT_EQ(shown.at(c.x + c.column + c.choice_width - 1, y), want) << c.question;
+            EXPECT_EQ(shown.at(c.x + c.column + c.choice_width, y), 0x47) << c.question;
+        }
+        if (c.column > 1) {
+            EXPECT_EQ(shown.at(c.x + 1, c.y + 1), 0x47) << c.question; // the fill
+        }
+        EXPECT_EQ(snapshot(), before) << c.question;
+        EXPECT_EQ(window_depth(), 0) << c.question;
+    }
+}
+
+TEST_F(MessagesTest, ChooseTitleIsTheCentredQuestion)
+{
+    Shown shown;
+    capture_then({KEY_ENTER}, shown);
+    choose("^Hardware error", "Ignore/Retry/Fail/", 0);
+    headless_on_wait(nullptr);
+    // The caret centres: (17 - 15 + 1) / 2 = 1 from the window's corner at 31.
+    EXPECT_EQ(shown.text(30, 11, 17), "\xDAHardware error\xC4\xBF");
+}
+
+struct ChooseKeys {
+    const char* choices;
+    int initial;
+    std::vector<int> keys;
+    int result;
+};
+
+TEST_F(MessagesTest, ChooseKeys)
+{
+    const ChooseKeys cases[] = {
+        {" Yes / No  /", 0, {KEY_ENTER}, 1},
+        {" Yes / No  /", 0, {KEY_DOWN, KEY_ENTER}, 2},
+        {" Yes / No  /", 0, {KEY_ESC}, 0},
+        {" Yes / No  /", 0, {KEY_UP, KEY_ENTER}, 1},
+        {" Yes / No  /", 0, {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER}, 2},
+        {" Yes / No  /", 0, {'y', KEY_TAB, KEY_PGDN, KEY_ENTER}, 1},
+        {" Yes / No  /", 1, {KEY_ENTER}, 2},
+        {"Ignore/Retry/Fail/", 0, {KEY_DOWN, KEY_DOWN, KEY_UP, KEY_ENTER}, 2},
+        {"1/2/3/4/5/6/7/8/9/10/11/",
+         0,
+         {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN,
+          KEY_DOWN, KEY_DOWN, KEY_ENTER},
+         10},
+    };
+    for (const ChooseKeys& c : cases) {
+        for (int key : c.keys) {
+            headless_key(key);
+        }
+        EXPECT_EQ(choose("Question?", c.choices, c.initial), c.result) << c.choices;
+        EXPECT_TRUE(keyboard_empty()) << c.choices;
+        EXPECT_EQ(window_depth(), 0);
+    }
+}
+
+TEST_F(MessagesTest, ElevenChoicesGiveTenRows)
+{
+    Shown shown;
+    capture_then({KEY_ESC}, shown);
+    choose("Pick", "1/2/3/4/5/6/7/8/9/10/11/", 0);
+    headless_on_wait(nullptr);
+    // n = 10: height 12 at y = (25 - 10) / 2 = 7; M = 2, T = 6: x = (80 - 6 - 2) / 2 = 36.
+    EXPECT_EQ(shown.text(36, 7, 1), "\xDA");
+    EXPECT_EQ(shown.text(36, 18, 6), "\xC0\xC4\xC4\xC4\xC4\xD9");
+    EXPECT_EQ(shown.text(38, 17, 2), "10");
+}
+
+TEST_F(MessagesTest, ChooseOverAnotherWindowKeepsItsOutputState)
+{
+    TextWindow below = window(0, 0, 80, 25);
+    ASSERT_TRUE(open_window(&below));
+    set_view(3, 3, 20, 5);
+    goto_xy(4, 2);
+    set_text_attr(0x0E);
+    TextScreen state = text_screen;
+    headless_keys({KEY_DOWN, KEY_ENTER});
+    EXPECT_EQ(choose("Hardware error", "Ignore/Retry/Fail/", 0), 2);
+    EXPECT_EQ(text_screen.view_left, state.view_left);
+    EXPECT_EQ(text_screen.view_top, state.view_top);
+    EXPECT_EQ(text_screen.view_width, state.view_width);
+    EXPECT_EQ(text_screen.cursor_x, state.cursor_x);
+    EXPECT_EQ(text_screen.cursor_y, state.cursor_y);
+    EXPECT_EQ(text_screen.text_attr, state.text_attr);
+    EXPECT_EQ(text_screen.fill_attr, state.fill_attr);
+    EXPECT_EQ(text_screen.view_depth, state.view_depth);
+    close_window();
+}
+
+} // namespace
