@@ -1,10 +1,8 @@
 // Text output into the current view: strings, formatted text, fills, scrolling.
-#include "platform/memory.h"
 #include "textui/detail/screen_cells.h"
 #include "textui/text_screen.h"
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 

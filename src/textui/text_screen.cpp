@@ -1,12 +1,11 @@
 // The text screen: geometry, mode, views, cursor and attributes.
 #include "textui/text_screen.h"
-#include "platform/memory.h"
 #include "platform/video.h"
 #include "shell/dos_handlers.h"
 #include "shell/para_block.h"
 #include "textui/detail/screen_cells.h"
+#include "textui/detail/window_stack.h"
 #include "textui/messages.h"
-#include <cstring>
 
 namespace {
 

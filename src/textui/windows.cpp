@@ -2,6 +2,7 @@
 // state of the window below, and closing it puts both back.
 #include "shell/para_block.h"
 #include "textui/detail/screen_cells.h"
+#include "textui/detail/window_stack.h"
 #include "textui/text_screen.h"
 #include <cstring>
 #include <string>

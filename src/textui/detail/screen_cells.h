@@ -28,6 +28,3 @@ inline void set_cursor(int x, int y)
     text_screen.cursor_y = int16_t(y);
     text_screen.cell_offset = int16_t((y * text_screen.columns + x) * 2);
 }
-
-// Resets the window stack (start of a run).
-void reset_windows();
