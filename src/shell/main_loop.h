@@ -14,4 +14,6 @@ void set_help_frame(bool active);
 // Opens the centred red dialog; false when the window could not be opened.
 bool open_dialog(int width, int height, const char* title, const char* bottom);
 void close_dialog();
+// Forgets every dialog: the window stack starts empty (start-up).
+void reset_dialogs();
 void ask_targa_prefix();

@@ -8,3 +8,5 @@ bool validate_path(char* path);
 void startup(const char* program_path, bool vesa_info);
 void shutdown();
 void print_usage();
+// The banner on standard output after shutdown, with the version.
+void print_exit_banner();

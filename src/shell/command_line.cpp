@@ -1,0 +1,107 @@
+// The command line: options, the usage text and the check of a given directory.
+#include "platform/dos.h"
+#include "shell/globals.h"
+#include "shell/main_loop.h"
+#include "shell/startup.h"
+#include "textui/messages.h"
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const char* const USAGE_TEXT = "Use : vimbral [-v] [-g path] [-t path] [-f filename]\n"
+                               "      -v : print vesa information\n"
+                               "      -g : group path\n"
+                               "      -t : output Targa path\n"
+                               "      -f : output Targa file prefix\n"
+                               "  ";
+
+void copy_cut(char* out, size_t size, const char* text)
+{
+    snprintf(out, size, "%s", text);
+}
+
+void strip_trailing_backslash(char* path)
+{
+    size_t length = strlen(path);
+    if (length > 0 && path[length - 1] == '\\') {
+        path[length - 1] = 0;
+    }
+}
+
+} // namespace
+
+void print_usage()
+{
+    dos_printf("%s", USAGE_TEXT);
+}
+
+bool validate_path(char* path)
+{
+    int saved_drive = dos_current_drive();
+    char saved_dir[PATH_MAX_DOS + 2] = "\\";
+    dos_getcwd(0, saved_dir + 1);
+
+    strip_trailing_backslash(path);
+    if (strlen(path) == 2 && path[1] == ':') {
+        strcat(path, "\\"); // a bare drive means its root
+    }
+    bool ok = path[0] != 0;
+    if (ok && path[1] == ':') {
+        int letter = toupper(static_cast<unsigned char>(path[0]));
+        if (letter < 'C' || letter > 'Z') {
+            ok = false; // never the floppy drives
+        } else {
+            dos_select_drive(letter - 'A');
+            ok = dos_current_drive() == letter - 'A';
+        }
+    }
+    if (ok && dos_chdir(path) != DOS_OK) {
+        ok = false;
+    }
+    strip_trailing_backslash(path);
+
+    dos_select_drive(saved_drive);
+    dos_chdir(saved_dir);
+    return ok;
+}
+
+int parse_command_line(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        if (!option.empty() && option[0] == '/') {
+            option[0] = '-';
+        }
+        bool takes_value = option == "-g" || option == "-t" || option == "-f";
+        const char* value = "";
+        if (takes_value && i + 1 < argc) {
+            value = argv[++i];
+        }
+        if (option == "-v") {
+            vesa_info_flag = true;
+        } else if (option == "-g") {
+            copy_cut(group_path, sizeof group_path, value);
+            if (!validate_path(group_path)) {
+                fatal_error("Invalid group path specified");
+            }
+        } else if (option == "-t") {
+            copy_cut(output_path, sizeof output_path, value);
+            if (!validate_path(output_path)) {
+                fatal_error("Invalid output path specified");
+            }
+        } else if (option == "-f") {
+            copy_cut(targa_prefix, sizeof targa_prefix, value);
+        } else {
+            print_usage();
+            dos_exit(1);
+        }
+    }
+    startup(argv[0], vesa_info_flag);
+    main_loop();
+    shutdown();
+    print_exit_banner();
+    return 0;
+}
