@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+// Window A (writes) and window B (reads) are tracked apart, since this
+// adapter moves them independently: a read never trusts where writes left A.
 struct FrameBuffer {
     uint16_t window_seg;
     uint32_t window_mask;
@@ -9,8 +11,10 @@ struct FrameBuffer {
     uint8_t window_shift;
     uint32_t cursor_address;
     uint16_t cursor_offset;
-    uint32_t window_base;
+    uint32_t window_base; // of window A
     uint16_t window_pos;
+    uint32_t read_base; // of window B
+    uint16_t read_pos;
 };
 extern FrameBuffer frame_buffer;
 
