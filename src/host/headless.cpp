@@ -132,6 +132,18 @@ int headless_waits()
     return waits;
 }
 
+uint16_t headless_pixel(int x, int y)
+{
+    if (!video.graphics || x < 0 || y < 0 || x >= video.width || y >= video.height) {
+        return 0;
+    }
+    uint32_t i = uint32_t(y) * video.width + uint32_t(x);
+    if (video.bits == 8) {
+        return video.vram[i];
+    }
+    return uint16_t(video.vram[2 * i] | video.vram[2 * i + 1] << 8);
+}
+
 bool headless_save_frame(const std::string& path)
 {
     if (!video.graphics) {

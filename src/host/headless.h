@@ -1,6 +1,7 @@
 // The headless host: keys come from a queue a test fills; the text screen,
 // cursor, mode, frame buffer and DAC can be read back.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -32,5 +33,8 @@ uint8_t headless_attr(int x, int y);
 std::string headless_take_stdout();
 // How often the program blocked for a key (present before a read).
 int headless_waits();
+// The pixel at (x, y) of the graphics screen as stored: a palette index in
+// 8-bit modes, a 5:5:5 word in HiColor modes; 0 outside the screen or in text.
+uint16_t headless_pixel(int x, int y);
 // Writes the frame buffer (through the DAC for 8-bit modes) as a PPM file.
 bool headless_save_frame(const std::string& path);

@@ -1,5 +1,6 @@
 #include "display/frame_buffer.h"
 #include "display/video_modes.h"
+#include "host/headless.h"
 #include "platform/video.h"
 #include "support/machine.h"
 
@@ -86,7 +87,7 @@ TEST_F(FrameBufferTest, SixteenBitPixelsAreLittleEndianWordsInRowOrder)
     EXPECT_EQ(video.vram[at], 0x34);
     EXPECT_EQ(video.vram[at + 1], 0x12);
     EXPECT_EQ(video.vram[at + 2] | video.vram[at + 3] << 8, 0x7FFF);
-    EXPECT_EQ(video.vram[(51 * 640) * 2], 0x21);
+    EXPECT_EQ(headless_pixel(0, 51), 0x0421);
     EXPECT_EQ(get_pixel16(638, 50), 0x1234);
     EXPECT_EQ(get_next16(), 0x7FFF);
     EXPECT_EQ(get_next16(), 0x0421);
@@ -127,7 +128,7 @@ TEST_F(FrameBufferTest, ModeThirteenNeverMovesTheWindow)
             get_next8();
         }
         EXPECT_EQ(video.window_moves, 0u);
-        EXPECT_EQ(video.vram[63999], 4);
-        EXPECT_EQ(video.vram[0], 3);
+        EXPECT_EQ(headless_pixel(319, 199), 4);
+        EXPECT_EQ(headless_pixel(0, 0), 3);
     }
 }
