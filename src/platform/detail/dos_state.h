@@ -1,0 +1,83 @@
+// State and helpers shared by the parts of the DOS service.
+#pragma once
+#include "platform/dos.h"
+#include <functional>
+#include <string>
+#include <vector>
+
+constexpr int DOS_DRIVE_COUNT = 26; // A: .. Z:, what select drive reports
+constexpr int DOS_CWD_MAX = 64;     // characters of a current directory
+constexpr int DOSERR_INVALID_FUNCTION = 0x01;
+
+struct DriveState {
+    bool present = false;
+    std::string host_root;
+    std::string label;
+    std::vector<std::string> cwd; // host names of the components below the root
+};
+
+extern DriveState dos_drives[DOS_DRIVE_COUNT];
+extern int dos_drive; // current drive, 0 = A:
+
+// ---- directories (dos_dirs.cpp) ----
+
+struct DirEntry {
+    std::string host_name;
+    std::string dos_name; // 8.3, upper case
+    bool is_dir = false;
+};
+
+// A host directory as DOS sees it: regular files and directories in host
+// name order, each with its 8.3 name. False (errno set) when it cannot be read.
+bool list_host_dir(const std::string& host_dir, std::vector<DirEntry>* entries);
+// The entry a DOS path component names: by exact name, 8.3 name or name
+// without regard to case. Null when there is none.
+const DirEntry* match_entry(const std::vector<DirEntry>& entries, const std::string& component);
+// Looks a component up in a host directory.
+bool find_entry(const std::string& host_dir, const std::string& component, DirEntry* entry);
+
+std::string host_join(const std::string& root, const std::vector<std::string>& parts);
+std::string host_child(const std::string& dir, const std::string& name);
+
+// ---- paths (dos_paths.cpp) ----
+
+struct ParsedPath {
+    int drive = 0;
+    bool absolute = false;
+    std::vector<std::string> components; // raw, without empty ones
+};
+
+// Splits a DOS path; DOSERR_PATH_NOT_FOUND for a missing drive.
+int parse_dos_path(const char* path, ParsedPath* parsed);
+// Walks the first `count` components as existing directories (with "." and
+// ".."); out gets the host names below the drive root.
+int walk_dirs(const ParsedPath& parsed, size_t count, std::vector<std::string>* out);
+
+// A path split into its directory (existing, resolved) and its last name.
+struct ResolvedName {
+    int drive = 0;
+    std::vector<std::string> dir; // host names below the root
+    std::string dir_host;         // host path of the directory
+    std::string name;             // last component as given ("" for a directory path)
+};
+int resolve_name(const char* path, ResolvedName* out);
+// The DOS text of a drive directory (8.3 names joined with "\").
+std::string dos_dir_text(int drive, const std::vector<std::string>& host_parts);
+
+// ---- host calls (dos_faults.cpp) ----
+
+enum class HostOutcome { DONE, ERROR, IGNORED, FAILED };
+
+// Runs a host call (answering -1 with errno on failure) with the injected
+// faults and the critical-error convention: hardware-like errors go to the
+// INT 24h handler, which may ignore, retry or fail. On ERROR *error holds
+// the errno; for an injected short write *value holds the bytes allowed.
+HostOutcome host_call(DosOp op, const std::string& host_path, const std::function<long()>& call,
+                      long* value, int* error);
+// The DOS error for an ordinary host error; `missing` is the code for ENOENT.
+int dos_error_of(int error, int missing);
+
+// ---- reset hooks ----
+void dos_close_all_files();
+void dos_forget_searches();
+void dos_reset_vectors();

@@ -1,0 +1,116 @@
+// Host directories as DOS sees them: which entries show and their 8.3 names.
+#include "platform/detail/dos_names.h"
+#include "platform/detail/dos_state.h"
+#include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace {
+
+// Regular file or directory (following links); others are not shown.
+bool shown_kind(const std::string& dir, const dirent* d, bool* is_dir)
+{
+    if (d->d_type == DT_REG || d->d_type == DT_DIR) {
+        *is_dir = d->d_type == DT_DIR;
+        return true;
+    }
+    if (d->d_type != DT_LNK && d->d_type != DT_UNKNOWN) {
+        return false;
+    }
+    struct stat st;
+    if (stat(host_child(dir, d->d_name).c_str(), &st) != 0) {
+        return false;
+    }
+    *is_dir = S_ISDIR(st.st_mode);
+    return S_ISDIR(st.st_mode) || S_ISREG(st.st_mode);
+}
+
+std::string strip_trailing_dot(const std::string& component)
+{
+    if (component.size() > 1 && component.back() == '.' && component != "..") {
+        return component.substr(0, component.size() - 1);
+    }
+    return component;
+}
+
+} // namespace
+
+std::string host_child(const std::string& dir, const std::string& name)
+{
+    return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+std::string host_join(const std::string& root, const std::vector<std::string>& parts)
+{
+    std::string path = root;
+    for (const std::string& part : parts) {
+        path = host_child(path, part);
+    }
+    return path;
+}
+
+bool list_host_dir(const std::string& host_dir, std::vector<DirEntry>* entries)
+{
+    entries->clear();
+    DIR* dir = opendir(host_dir.c_str());
+    if (!dir) {
+        return false;
+    }
+    while (const dirent* d = readdir(dir)) {
+        std::string name = d->d_name;
+        bool is_dir = false;
+        if (name == "." || name == ".." || !shown_kind(host_dir, d, &is_dir)) {
+            continue;
+        }
+        entries->push_back(DirEntry{name, "", is_dir});
+    }
+    closedir(dir);
+    std::sort(entries->begin(), entries->end(),
+              [](const DirEntry& a, const DirEntry& b) { return a.host_name < b.host_name; });
+    std::vector<std::string> names;
+    for (const DirEntry& e : *entries) {
+        names.push_back(e.host_name);
+    }
+    std::vector<std::string> shown = make_83_names(names);
+    for (size_t i = 0; i < entries->size(); i++) {
+        (*entries)[i].dos_name = shown[i];
+    }
+    return true;
+}
+
+const DirEntry* match_entry(const std::vector<DirEntry>& entries, const std::string& component)
+{
+    for (const DirEntry& e : entries) {
+        if (e.host_name == component) {
+            return &e;
+        }
+    }
+    std::string dos = upper_ascii(strip_trailing_dot(component));
+    for (const DirEntry& e : entries) {
+        if (e.dos_name == dos) {
+            return &e;
+        }
+    }
+    for (const DirEntry& e : entries) {
+        if (equal_nocase(e.host_name, component)) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+bool find_entry(const std::string& host_dir, const std::string& component, DirEntry* entry)
+{
+    if (component.empty() || component.find('/') != std::string::npos) {
+        return false;
+    }
+    std::vector<DirEntry> entries;
+    if (!list_host_dir(host_dir, &entries)) {
+        return false;
+    }
+    const DirEntry* found = match_entry(entries, component);
+    if (found) {
+        *entry = *found;
+    }
+    return found != nullptr;
+}

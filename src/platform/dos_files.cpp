@@ -1,0 +1,402 @@
+// File handles: create, open, close, read, write, seek and delete.
+#include "platform/detail/dos_names.h"
+#include "platform/detail/dos_state.h"
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t FIRST_FILE_HANDLE = 5; // 0..4 are the standard devices
+constexpr int DOSERR_INVALID_ACCESS = 0x0C;
+
+struct OpenFile {
+    bool used = false;
+    int fd = -1;
+    uint8_t access = DOS_OPEN_READ;
+    std::string host_path;
+};
+
+OpenFile files[DOS_MAX_HANDLES];
+
+OpenFile* file_of(uint16_t handle)
+{
+    if (handle < FIRST_FILE_HANDLE || handle >= FIRST_FILE_HANDLE + DOS_MAX_HANDLES) {
+        return nullptr;
+    }
+    OpenFile* file = &files[handle - FIRST_FILE_HANDLE];
+    return file->used ? file : nullptr;
+}
+
+bool is_standard_handle(uint16_t handle)
+{
+    return handle < FIRST_FILE_HANDLE;
+}
+
+int free_slot()
+{
+    for (int i = 0; i < DOS_MAX_HANDLES; i++) {
+        if (!files[i].used) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// No write permission for anyone, or none for us: DOS's read-only attribute.
+bool host_read_only(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 &&
+           ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0);
+}
+
+// Runs the open or create of a host file into a free handle.
+int open_handle(DosOp op, const std::string& host_path, int flags, mode_t mode, uint8_t access,
+                uint16_t* handle)
+{
+    int slot = free_slot();
+    if (slot < 0) {
+        return DOSERR_TOO_MANY_FILES;
+    }
+    long fd = -1;
+    int error = 0;
+    HostOutcome outcome = host_call(
+        op, host_path, [&]() -> long { return ::open(host_path.c_str(), flags | O_CLOEXEC, mode); },
+        &fd, &error);
+    if (outcome == HostOutcome::ERROR) {
+        return dos_error_of(error, DOSERR_FILE_NOT_FOUND);
+    }
+    if (outcome != HostOutcome::DONE) {
+        return DOSERR_FAIL_ON_INT24; // there is no file to give a handle for
+    }
+    files[slot] = OpenFile{true, int(fd), access, host_path};
+    *handle = uint16_t(FIRST_FILE_HANDLE + slot);
+    return DOS_OK;
+}
+
+// The linear range of a far buffer, cut where the address space ends.
+uint32_t far_count(FarPtr buffer, uint16_t count)
+{
+    uint32_t start = linear(buffer.seg, buffer.off);
+    return std::min<uint32_t>(count, MEMORY_SIZE - start);
+}
+
+bool touches_video_window(FarPtr buffer, uint32_t count)
+{
+    uint32_t start = linear(buffer.seg, buffer.off);
+    return start < 0xB0000 && start + count > 0xA0000;
+}
+
+} // namespace
+
+void dos_close_all_files()
+{
+    for (OpenFile& file : files) {
+        if (file.used) {
+            ::close(file.fd);
+        }
+        file = OpenFile{};
+    }
+}
+
+// INT 21h AH=3Dh
+int dos_open(const char* path, uint8_t access, uint16_t* handle)
+{
+    access &= 7; // sharing modes mean nothing here
+    if (access > DOS_OPEN_READWRITE) {
+        return DOSERR_INVALID_ACCESS;
+    }
+    ResolvedName resolved;
+    if (int error = resolve_name(path, &resolved)) {
+        return error;
+    }
+    if (resolved.name.empty()) {
+        return DOSERR_ACCESS_DENIED;
+    }
+    DirEntry entry;
+    if (!find_entry(resolved.dir_host, resolved.name, &entry)) {
+        return DOSERR_FILE_NOT_FOUND;
+    }
+    std::string host_path = host_child(resolved.dir_host, entry.host_name);
+    if (entry.is_dir || (access != DOS_OPEN_READ && host_read_only(host_path))) {
+        return DOSERR_ACCESS_DENIED;
+    }
+    int flags = access == DOS_OPEN_READ ? O_RDONLY : access == DOS_OPEN_WRITE ? O_WRONLY : O_RDWR;
+    return open_handle(DosOp::OPEN, host_path, flags, 0, access, handle);
+}
+
+// INT 21h AH=3Ch: creates the file, or empties it when it exists.
+int dos_create(const char* path, uint8_t attrib, uint16_t* handle)
+{
+    ResolvedName resolved;
+    if (int error = resolve_name(path, &resolved)) {
+        return error;
+    }
+    if (resolved.name.empty()) {
+        return DOSERR_ACCESS_DENIED;
+    }
+    if (has_wildcards(resolved.name)) {
+        return DOSERR_PATH_NOT_FOUND;
+    }
+    DirEntry entry;
+    std::string host_path;
+    if (find_entry(resolved.dir_host, resolved.name, &entry)) {
+        host_path = host_child(resolved.dir_host, entry.host_name);
+        if (entry.is_dir || host_read_only(host_path)) {
+            return DOSERR_ACCESS_DENIED;
+        }
+    } else {
+        host_path = host_child(resolved.dir_host, new_host_name(resolved.name));
+    }
+    mode_t mode = (attrib & DOS_ATTR_READONLY) ? 0444 : 0666;
+    return open_handle(DosOp::CREATE, host_path, O_RDWR | O_CREAT | O_TRUNC, mode,
+                       DOS_OPEN_READWRITE, handle);
+}
+
+// INT 21h AH=3Eh
+int dos_close(uint16_t handle)
+{
+    if (is_standard_handle(handle)) {
+        return DOS_OK;
+    }
+    OpenFile* file = file_of(handle);
+    if (!file) {
+        return DOSERR_INVALID_HANDLE;
+    }
+    bool closed = false;
+    long value = 0;
+    int error = 0;
+    HostOutcome outcome = host_call(
+        DosOp::CLOSE, file->host_path,
+        [&]() -> long {
+            if (closed) {
+                return 0; // a retry after a real failure: the descriptor is gone
+            }
+            closed = true;
+            return ::close(file->fd);
+        },
+        &value, &error);
+    if (!closed) {
+        ::close(file->fd);
+    }
+    *file = OpenFile{};
+    if (outcome == HostOutcome::FAILED) {
+        return DOSERR_FAIL_ON_INT24;
+    }
+    return outcome == HostOutcome::ERROR ? dos_error_of(error, DOSERR_INVALID_HANDLE) : DOS_OK;
+}
+
+// INT 21h AH=3Fh
+int dos_read(uint16_t handle, void* buffer, uint16_t count, uint16_t* done)
+{
+    *done = 0;
+    if (is_standard_handle(handle)) {
+        return DOS_OK; // no console input through handles
+    }
+    OpenFile* file = file_of(handle);
+    if (!file) {
+        return DOSERR_INVALID_HANDLE;
+    }
+    if (file->access == DOS_OPEN_WRITE) {
+        return DOSERR_ACCESS_DENIED;
+    }
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    while (*done < count) {
+        long n = 0;
+        int error = 0;
+        HostOutcome outcome = host_call(
+            DosOp::READ, file->host_path,
+            [&]() -> long { return ::read(file->fd, bytes + *done, count - *done); }, &n, &error);
+        if (outcome == HostOutcome::FAILED) {
+            return DOSERR_FAIL_ON_INT24;
+        }
+        if (outcome == HostOutcome::ERROR) {
+            return dos_error_of(error, DOSERR_ACCESS_DENIED);
+        }
+        if (outcome == HostOutcome::IGNORED || n == 0) {
+            break;
+        }
+        *done = uint16_t(*done + n);
+    }
+    return DOS_OK;
+}
+
+namespace {
+
+// A zero-length write: the file ends at the current position.
+int cut_file(OpenFile* file)
+{
+    long value = 0;
+    int error = 0;
+    HostOutcome outcome = host_call(
+        DosOp::WRITE, file->host_path,
+        [&]() -> long {
+            off_t position = lseek(file->fd, 0, SEEK_CUR);
+            return position < 0 ? -1 : ftruncate(file->fd, position);
+        },
+        &value, &error);
+    if (outcome == HostOutcome::FAILED) {
+        return DOSERR_FAIL_ON_INT24;
+    }
+    return outcome == HostOutcome::ERROR ? dos_error_of(error, DOSERR_ACCESS_DENIED) : DOS_OK;
+}
+
+// Writes what an injected disk-full fault lets through, without faults.
+uint16_t write_plain(int fd, const uint8_t* bytes, uint16_t count)
+{
+    uint16_t written = 0;
+    while (written < count) {
+        ssize_t n = ::write(fd, bytes + written, count - written);
+        if (n <= 0) {
+            break;
+        }
+        written = uint16_t(written + n);
+    }
+    return written;
+}
+
+} // namespace
+
+// INT 21h AH=40h. A full disk gives a short write, not an error, as on DOS.
+int dos_write(uint16_t handle, const void* buffer, uint16_t count, uint16_t* done)
+{
+    *done = 0;
+    if (handle == 1 || handle == 2) {
+        dos_write_stdout(static_cast<const char*>(buffer), count);
+        *done = count;
+        return DOS_OK;
+    }
+    if (is_standard_handle(handle)) {
+        return DOS_OK;
+    }
+    OpenFile* file = file_of(handle);
+    if (!file) {
+        return DOSERR_INVALID_HANDLE;
+    }
+    if (file->access == DOS_OPEN_READ) {
+        return DOSERR_ACCESS_DENIED;
+    }
+    if (count == 0) {
+        return cut_file(file);
+    }
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    while (*done < count) {
+        long n = 0;
+        int error = 0;
+        HostOutcome outcome = host_call(
+            DosOp::WRITE, file->host_path,
+            [&]() -> long { return ::write(file->fd, bytes + *done, count - *done); }, &n, &error);
+        if (outcome == HostOutcome::FAILED) {
+            return DOSERR_FAIL_ON_INT24;
+        }
+        if (outcome == HostOutcome::IGNORED) {
+            break;
+        }
+        if (outcome == HostOutcome::ERROR) {
+            if (error != ENOSPC) {
+                return dos_error_of(error, DOSERR_ACCESS_DENIED);
+            }
+            uint16_t allowed = uint16_t(std::min<long>(n, count - *done));
+            *done = uint16_t(*done + write_plain(file->fd, bytes + *done, allowed));
+            break;
+        }
+        if (n == 0) {
+            break;
+        }
+        *done = uint16_t(*done + n);
+    }
+    return DOS_OK;
+}
+
+int dos_read_far(uint16_t handle, FarPtr buffer, uint16_t count, uint16_t* done)
+{
+    uint32_t n = far_count(buffer, count);
+    uint32_t start = linear(buffer.seg, buffer.off);
+    if (!touches_video_window(buffer, n)) {
+        return dos_read(handle, memory + start, uint16_t(n), done);
+    }
+    std::vector<uint8_t> bytes(n);
+    int error = dos_read(handle, bytes.data(), uint16_t(n), done);
+    for (uint32_t i = 0; i < *done; i++) {
+        uint32_t at = start + i;
+        poke8(uint16_t(at >> 4), uint16_t(at & 15), bytes[i]);
+    }
+    return error;
+}
+
+int dos_write_far(uint16_t handle, FarPtr buffer, uint16_t count, uint16_t* done)
+{
+    uint32_t n = far_count(buffer, count);
+    uint32_t start = linear(buffer.seg, buffer.off);
+    if (!touches_video_window(buffer, n)) {
+        return dos_write(handle, memory + start, uint16_t(n), done);
+    }
+    std::vector<uint8_t> bytes(n);
+    for (uint32_t i = 0; i < n; i++) {
+        uint32_t at = start + i;
+        bytes[i] = peek8(uint16_t(at >> 4), uint16_t(at & 15));
+    }
+    return dos_write(handle, bytes.data(), uint16_t(n), done);
+}
+
+// INT 21h AH=42h
+int dos_seek(uint16_t handle, int32_t offset, uint8_t origin, uint32_t* position)
+{
+    OpenFile* file = file_of(handle);
+    if (!file) {
+        return DOSERR_INVALID_HANDLE;
+    }
+    if (origin > DOS_SEEK_END) {
+        return DOSERR_INVALID_FUNCTION;
+    }
+    int whence = origin == DOS_SEEK_SET ? SEEK_SET : origin == DOS_SEEK_CUR ? SEEK_CUR : SEEK_END;
+    // From the start the offset is an unsigned 32-bit position.
+    off_t target = origin == DOS_SEEK_SET ? off_t(uint32_t(offset)) : off_t(offset);
+    long value = 0;
+    int error = 0;
+    HostOutcome outcome = host_call(
+        DosOp::SEEK, file->host_path, [&]() -> long { return lseek(file->fd, target, whence); },
+        &value, &error);
+    if (outcome == HostOutcome::FAILED) {
+        return DOSERR_FAIL_ON_INT24;
+    }
+    if (outcome == HostOutcome::ERROR) {
+        return dos_error_of(error, DOSERR_INVALID_HANDLE);
+    }
+    if (outcome == HostOutcome::IGNORED) {
+        value = lseek(file->fd, 0, SEEK_CUR);
+    }
+    *position = uint32_t(value);
+    return DOS_OK;
+}
+
+// INT 21h AH=41h
+int dos_delete(const char* path)
+{
+    ResolvedName resolved;
+    if (int error = resolve_name(path, &resolved)) {
+        return error;
+    }
+    DirEntry entry;
+    if (resolved.name.empty() || has_wildcards(resolved.name) ||
+        !find_entry(resolved.dir_host, resolved.name, &entry)) {
+        return DOSERR_FILE_NOT_FOUND;
+    }
+    std::string host_path = host_child(resolved.dir_host, entry.host_name);
+    if (entry.is_dir || host_read_only(host_path)) {
+        return DOSERR_ACCESS_DENIED;
+    }
+    long value = 0;
+    int error = 0;
+    HostOutcome outcome = host_call(
+        DosOp::DELETE, host_path, [&]() -> long { return ::unlink(host_path.c_str()); }, &value,
+        &error);
+    if (outcome == HostOutcome::FAILED) {
+        return DOSERR_FAIL_ON_INT24;
+    }
+    return outcome == HostOutcome::ERROR ? dos_error_of(error, DOSERR_FILE_NOT_FOUND) : DOS_OK;
+}

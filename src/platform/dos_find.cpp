@@ -1,0 +1,182 @@
+// Directory searches: find first and find next.
+#include "platform/detail/dos_names.h"
+#include "platform/detail/dos_state.h"
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr unsigned SEARCH_SLOTS = 16; // searches left unfinished are dropped in turn
+
+struct Found {
+    std::string name;
+    uint8_t attrib = 0;
+    uint16_t time = 0;
+    uint16_t date = 0;
+    uint32_t size = 0;
+};
+
+struct Search {
+    int id = 0;
+    std::vector<Found> found;
+    size_t next = 0;
+};
+
+Search searches[SEARCH_SLOTS];
+int next_search_id = 1;
+
+void dos_time_of(time_t when, uint16_t* time, uint16_t* date)
+{
+    tm local{};
+    localtime_r(&when, &local);
+    int year = std::clamp(local.tm_year + 1900, 1980, 2107);
+    if (local.tm_year + 1900 < 1980) {
+        *time = 0;
+        *date = uint16_t(1 << 5 | 1);
+        return;
+    }
+    *time = uint16_t(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
+    *date = uint16_t((year - 1980) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
+}
+
+Found found_of(const std::string& host_path, const std::string& name, bool is_dir)
+{
+    Found f;
+    f.name = name;
+    struct stat st;
+    if (stat(host_path.c_str(), &st) == 0) {
+        dos_time_of(st.st_mtime, &f.time, &f.date);
+        if (!is_dir) {
+            f.size = uint32_t(std::min<uint64_t>(uint64_t(st.st_size), UINT32_MAX));
+            bool read_only = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+                             access(host_path.c_str(), W_OK) != 0;
+            f.attrib = read_only ? DOS_ATTR_READONLY : 0;
+        }
+    }
+    f.attrib |= is_dir ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
+    return f;
+}
+
+// A label as DOS lists it: a name of 8 and an extension of 3 characters.
+std::string label_name(const std::string& label)
+{
+    return label.size() > 8 ? label.substr(0, 8) + "." + label.substr(8) : label;
+}
+
+bool name_wanted(const std::string& pattern, const DirEntry& entry, const DirEntry* exact)
+{
+    return has_wildcards(pattern) ? wildcard_match(pattern, entry.dos_name) : &entry == exact;
+}
+
+// Fills `found` with what the search shows; a DOS error or DOS_OK.
+int collect(const ResolvedName& where, uint8_t attrib, std::vector<Found>* found)
+{
+    const std::string& pattern = where.name;
+    if (attrib & DOS_ATTR_VOLUME) {
+        std::string label = label_name(dos_drives[where.drive].label);
+        if (!label.empty() && wildcard_match(pattern, label)) {
+            Found f;
+            f.name = label;
+            f.attrib = DOS_ATTR_VOLUME;
+            found->push_back(f);
+        }
+        return DOS_OK;
+    }
+    std::vector<DirEntry> entries;
+    long value = 0;
+    int error = 0;
+    HostOutcome outcome = host_call(
+        DosOp::FIND, where.dir_host,
+        [&]() -> long { return list_host_dir(where.dir_host, &entries) ? 0 : -1; }, &value, &error);
+    if (outcome == HostOutcome::FAILED) {
+        return DOSERR_FAIL_ON_INT24;
+    }
+    if (outcome == HostOutcome::ERROR) {
+        return dos_error_of(error, DOSERR_PATH_NOT_FOUND);
+    }
+    if (outcome == HostOutcome::IGNORED) {
+        return DOS_OK; // as if the directory were empty
+    }
+    bool want_dirs = attrib & DOS_ATTR_DIRECTORY;
+    if (want_dirs && !where.dir.empty()) {
+        if (wildcard_match(pattern, ".")) {
+            found->push_back(found_of(where.dir_host, ".", true));
+        }
+        if (wildcard_match(pattern, "..")) {
+            std::vector<std::string> parent(where.dir.begin(), where.dir.end() - 1);
+            found->push_back(
+                found_of(host_join(dos_drives[where.drive].host_root, parent), "..", true));
+        }
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const DirEntry& a, const DirEntry& b) { return a.dos_name < b.dos_name; });
+    const DirEntry* exact = has_wildcards(pattern) ? nullptr : match_entry(entries, pattern);
+    for (const DirEntry& entry : entries) {
+        if ((entry.is_dir && !want_dirs) || !name_wanted(pattern, entry, exact)) {
+            continue;
+        }
+        found->push_back(
+            found_of(host_child(where.dir_host, entry.host_name), entry.dos_name, entry.is_dir));
+    }
+    return DOS_OK;
+}
+
+// Copies the next entry of a search into the transfer area.
+int give_next(Search& search, DosFindData* dta)
+{
+    if (search.next >= search.found.size()) {
+        search = Search{};
+        return DOSERR_NO_MORE_FILES;
+    }
+    const Found& f = search.found[search.next++];
+    dta->attrib = f.attrib;
+    dta->time = f.time;
+    dta->date = f.date;
+    dta->size = f.size;
+    std::memset(dta->name, 0, sizeof dta->name);
+    std::memcpy(dta->name, f.name.c_str(), std::min(f.name.size(), sizeof dta->name - 1));
+    dta->search_id = search.id;
+    return DOS_OK;
+}
+
+} // namespace
+
+void dos_forget_searches()
+{
+    for (Search& search : searches) {
+        search = Search{};
+    }
+}
+
+// INT 21h AH=4Eh
+int dos_find_first(const char* pattern, uint8_t attrib, DosFindData* dta)
+{
+    ResolvedName where;
+    if (int error = resolve_name(pattern, &where)) {
+        return error;
+    }
+    if (where.name.empty()) {
+        return DOSERR_NO_MORE_FILES;
+    }
+    std::vector<Found> found;
+    if (int error = collect(where, attrib, &found)) {
+        return error;
+    }
+    int id = next_search_id++;
+    Search& search = searches[unsigned(id) % SEARCH_SLOTS];
+    search = Search{id, std::move(found), 0};
+    return give_next(search, dta);
+}
+
+// INT 21h AH=4Fh
+int dos_find_next(DosFindData* dta)
+{
+    Search& search = searches[unsigned(dta->search_id) % SEARCH_SLOTS];
+    if (search.id == 0 || search.id != dta->search_id) {
+        return DOSERR_NO_MORE_FILES;
+    }
+    return give_next(search, dta);
+}
