@@ -1,0 +1,142 @@
+// Setting up a making: the MIV's size, the steps and the progress window.
+#include "miv/detail/making.h"
+#include "miv/resample.h"
+#include "shell/globals.h"
+#include "shell/main_loop.h"
+#include "shell/setup_options.h"
+#include "store/group_store.h"
+#include "textui/messages.h"
+#include <cstdio>
+#include <cstring>
+
+ResampleState resample;
+
+namespace {
+
+constexpr uint8_t KEEP_NO = 0;
+constexpr uint8_t KEEP_YES = 1;
+constexpr uint8_t KEEP_ASK = 2;
+// Steps this close count as the same ratio, and "Ask" asks nothing.
+constexpr uint32_t SAME_RATIO = 10;
+// Pictures this small are made 1.2 times taller relative to their width.
+constexpr uint32_t LOW_RES_WIDTH = 320;
+constexpr uint32_t LOW_RES_HEIGHT = 200;
+
+uint32_t smaller(uint32_t a, uint32_t b)
+{
+    return a < b ? a : b;
+}
+
+uint32_t larger(uint32_t a, uint32_t b)
+{
+    return a > b ? a : b;
+}
+
+// The MIV must fit the work areas and the PixelBlock, and every step must be
+// at least one source pixel (the caller's size check already sees to that).
+bool sizes_usable()
+{
+    return group.miv_width >= 1 && group.miv_width <= MAX_MIV_COLUMNS && group.miv_height >= 1 &&
+           group.miv_height <= MAX_MIV_ROWS && picture_info.width >= group.miv_width &&
+           picture_info.height >= group.miv_height;
+}
+
+void clear_areas(bool colour)
+{
+    std::memset(pixel_block, 0, PIXEL_BLOCK_SIZE);
+    if (colour) {
+        std::memset(resample.work_row_rgb, 0, MAX_MIV_COLUMNS * 3);
+        std::memset(resample.column_sums_rgb, 0, MAX_MIV_COLUMNS * 3 * sizeof(int32_t));
+    } else {
+        std::memset(resample.work_row, 0, MAX_MIV_COLUMNS);
+        std::memset(resample.column_sums, 0, MAX_MIV_COLUMNS * sizeof(int32_t));
+    }
+}
+
+// 1 Yes, 0 No, -1 when the user pressed ESC.
+int ask_keep_aspect()
+{
+    char question[64];
+    std::snprintf(question, sizeof question, "Keep aspect ratio for %.12s?", picture_info.name);
+    switch (choose(question, " Yes / No/", 0)) {
+    case 0:
+        return -1;
+    case 1:
+        return KEEP_YES;
+    default:
+        return KEEP_NO;
+    }
+}
+
+// A size from a step, within 1..limit: a very wide or tall picture with its
+// ratio kept would otherwise get no rows or columns at all.
+uint16_t out_size(uint32_t pixels, uint32_t step, uint32_t limit)
+{
+    uint32_t size = smaller(pixels * STEP_UNIT / step, limit);
+    return uint16_t(size == 0 ? 1 : size);
+}
+
+void set_final_steps(uint32_t width, uint32_t height)
+{
+    resample.x_step = width * STEP_UNIT / resample.out_width;
+    resample.y_step = height * STEP_UNIT / resample.out_height;
+    resample.x_divisor = uint16_t(resample.x_step / 1000);
+    resample.y_divisor = uint16_t(resample.y_step / 1000);
+    resample.x_fraction = uint16_t(resample.x_step % STEP_UNIT / WEIGHT_UNIT);
+    resample.y_fraction = uint16_t(resample.y_step % STEP_UNIT / WEIGHT_UNIT);
+}
+
+void start_counters()
+{
+    resample.out_index = 0;
+    resample.source_row = 0;
+    resample.rows_done = 0;
+    resample.y_position = resample.y_step;
+    resample.y_boundary = uint16_t(resample.y_step / STEP_UNIT);
+    resample.y_weight = resample.y_fraction;
+}
+
+} // namespace
+
+int begin_resample(bool colour)
+{
+    if (!sizes_usable() || !obtain_work_areas()) {
+        return 0;
+    }
+    clear_areas(colour);
+    uint32_t width = picture_info.width;
+    uint32_t height = picture_info.height;
+    uint32_t x_step = width * STEP_UNIT / group.miv_width;
+    uint32_t y_step = height * STEP_UNIT / group.miv_height;
+
+    int keep = setup.keep_aspect;
+    uint32_t apart = x_step > y_step ? x_step - y_step : y_step - x_step;
+    if (keep == KEEP_ASK && apart > SAME_RATIO) {
+        keep = ask_keep_aspect();
+        if (keep < 0) {
+            release_work_areas();
+            return 0;
+        }
+    }
+    if (keep != KEEP_NO) {
+        x_step = y_step = larger(x_step, y_step);
+    }
+    if (width <= LOW_RES_WIDTH && height <= LOW_RES_HEIGHT && keep != KEEP_ASK) {
+        y_step = y_step * 10 / 12;
+    }
+    resample.out_width = out_size(width, x_step, group.miv_width);
+    resample.out_height = out_size(height, y_step, group.miv_height);
+
+    current_header.image_width = uint8_t(resample.out_width);
+    current_header.image_height = uint8_t(resample.out_height);
+    current_header.pic_width = picture_info.width;
+    current_header.pic_height = picture_info.height;
+
+    set_final_steps(width, height);
+    start_counters();
+
+    char title[32];
+    std::snprintf(title, sizeof title, "^Resizing %.12s", picture_info.name);
+    open_dialog(30, 3, title, "ESC to abort");
+    return 1;
+}

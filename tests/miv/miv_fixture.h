@@ -1,0 +1,103 @@
+// A machine with the text screen up, a PixelBlock full of stale bytes, an
+// open group's MIV size and a prepared picture, so makings can be driven
+// through begin_resample and the sinks without a picture file.
+#pragma once
+#include "host/headless.h"
+#include "miv/detail/making.h"
+#include "miv/resample.h"
+#include "platform/memory.h"
+#include "readers/picture.h"
+#include "shell/globals.h"
+#include "shell/main_loop.h"
+#include "shell/para_block.h"
+#include "shell/setup_options.h"
+#include "store/group_store.h"
+#include "support/machine.h"
+#include "textui/text_screen.h"
+#include <cstring>
+#include <functional>
+#include <vector>
+
+class MivTest : public MachineTest {
+  protected:
+    static constexpr uint8_t STALE = 0xA5;
+
+    void SetUp() override
+    {
+        MachineTest::SetUp();
+        start_text_ui();
+        reset_dialogs();
+        ASSERT_TRUE(alloc_para_block(PIXEL_BLOCK_SIZE, &pixel_block_seg));
+        pixel_block = far_ptr(pixel_block_seg);
+        pixel_words = reinterpret_cast<uint16_t*>(pixel_block);
+        std::memset(pixel_block, STALE, PIXEL_BLOCK_SIZE);
+        current_header = MivHeader{};
+        setup.keep_aspect = 0;
+        picture(72, 54);
+        group_size(72, 54);
+        grey_palette();
+    }
+
+    void TearDown() override
+    {
+        release_work_areas();
+        MachineTest::TearDown();
+    }
+
+    static void picture(int width, int height)
+    {
+        std::strcpy(picture_info.name, "TEST.GIF");
+        picture_info.width = uint16_t(width);
+        picture_info.height = uint16_t(height);
+    }
+
+    static void group_size(int width, int height)
+    {
+        group.miv_width = uint16_t(width);
+        group.miv_height = uint16_t(height);
+    }
+
+    // Index i is grey level i for i < 64 (all three channels equal).
+    static void grey_palette()
+    {
+        for (int i = 0; i < 256; ++i) {
+            for (int k = 0; k < 3; ++k) {
+                picture_info.palette[i][k] = uint8_t(i & 63);
+            }
+        }
+    }
+
+    // The source pixel (x, y) as a palette index.
+    using Source = std::function<uint8_t(int x, int y)>;
+
+    // Feeds `rows` rows of the picture through the sink, then flushes as the
+    // maker does; answers the last sink result. The window stays open.
+    static int feed(bool colour, const Source& source, int rows)
+    {
+        std::vector<uint8_t> row(picture_info.width);
+        int result = 1;
+        for (int y = 0; y < rows && result == 1; ++y) {
+            for (int x = 0; x < picture_info.width; ++x) {
+                row[x] = source(x, y);
+            }
+            result = colour ? colour_row_sink(row.data(), uint16_t(row.size()))
+                            : grey_row_sink(row.data(), uint16_t(row.size()));
+        }
+        flush_last_row(colour);
+        return result;
+    }
+
+    // A whole making of the prepared picture, window closed at the end.
+    static int make(bool colour, const Source& source)
+    {
+        if (!begin_resample(colour)) {
+            return 0;
+        }
+        int result = feed(colour, source, picture_info.height);
+        close_dialog();
+        release_work_areas();
+        return result;
+    }
+
+    static uint8_t grey_pixel(int x, int y) { return pixel_block[y * resample.out_width + x]; }
+};
