@@ -191,4 +191,40 @@ TEST_F(MakingTest, EscStopsAndOtherKeysAreSwallowed)
     close_dialog();
 }
 
+// 5:5:5 from 6-bit levels, written out here: bit 15 zero, each level halved.
+uint16_t packed(int red, int green, int blue)
+{
+    return uint16_t((red & 0x3E) << 9 | (green & 0x3E) << 4 | blue >> 1);
+}
+
+TEST_F(MakingTest, ColourPictureOfTheMivSizeGivesItsOwnLevels)
+{
+    for (int i = 0; i < 256; ++i) {
+        picture_info.palette[i][0] = uint8_t(i % 64);
+        picture_info.palette[i][1] = uint8_t(i * 5 % 64);
+        picture_info.palette[i][2] = uint8_t(i * 11 % 64);
+    }
+    auto index = [](int x, int y) { return uint8_t(x + y * 3); };
+    ASSERT_EQ(make(true, index), 1);
+    for (int y = 0; y < 54; ++y) {
+        for (int x = 0; x < 72; ++x) {
+            const uint8_t* p = picture_info.palette[index(x, y)];
+            ASSERT_EQ(pixel_words[y * 72 + x], packed(p[0], p[1], p[2])) << x << "," << y;
+        }
+    }
+    for (int i = 2 * 72 * 54; i < PIXEL_BLOCK_SIZE; ++i) {
+        ASSERT_EQ(pixel_block[i], 0) << "byte " << i;
+    }
+}
+
+// Averages above 63 in any channel pack as the top level.
+TEST_F(MakingTest, WhiteColourPictureIsWhite)
+{
+    picture(112, 80);
+    ASSERT_EQ(make(true, [](int, int) { return uint8_t(63); }), 1);
+    for (int i = 0; i < 72 * 54; ++i) {
+        ASSERT_EQ(pixel_words[i], 0x7FFF) << "pixel " << i;
+    }
+}
+
 } // namespace
