@@ -1,0 +1,286 @@
+// Frame buffer to a terminal picture through libchafa. chafa's terminal
+// database says what the terminal can show; the host adds what only the
+// terminal's answer tells (sixel) and what a multiplexer hides.
+#include "host/graphics_present.h"
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const char* env_value(char** environment, const char* name)
+{
+    return g_environ_getenv(environment, name);
+}
+
+bool starts_with(const char* text, const char* prefix)
+{
+    return text && strncmp(text, prefix, strlen(prefix)) == 0;
+}
+
+// tmux and screen pass no kitty or iTerm2 images; sixel only where the
+// multiplexer itself answers that it has it.
+bool in_multiplexer(char** environment)
+{
+    const char* term = env_value(environment, "TERM");
+    return env_value(environment, "TMUX") || env_value(environment, "STY") ||
+           starts_with(term, "screen") || starts_with(term, "tmux");
+}
+
+PixelMode choose_mode(char** environment, ChafaTermInfo* info, bool sixel_answer)
+{
+    PixelMode chosen;
+    if (parse_graphics_setting(env_value(environment, "VIMBRAL_GRAPHICS"), &chosen)) {
+        return chosen;
+    }
+    if (in_multiplexer(environment)) {
+        return sixel_answer ? PixelMode::SIXEL : PixelMode::SYMBOLS;
+    }
+    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
+        return PixelMode::KITTY;
+    }
+    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE)) {
+        return PixelMode::ITERM;
+    }
+    if (sixel_answer || chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) {
+        return PixelMode::SIXEL;
+    }
+    return PixelMode::SYMBOLS;
+}
+
+// The sequences of a mode chosen by hand or by the terminal's answer, taken
+// from a terminal chafa knows to have them.
+void add_mode_sequences(ChafaTermInfo* info, PixelMode mode)
+{
+    const char* source_env[] = {nullptr, nullptr};
+    switch (mode) {
+    case PixelMode::KITTY:
+        source_env[0] = "TERM=xterm-kitty";
+        break;
+    case PixelMode::ITERM:
+        source_env[0] = "TERM_PROGRAM=iTerm.app";
+        break;
+    case PixelMode::SIXEL:
+        source_env[0] = "TERM=mlterm";
+        break;
+    case PixelMode::SYMBOLS:
+        return;
+    }
+    ChafaTermInfo* source =
+        chafa_term_db_detect(chafa_term_db_get_default(), const_cast<gchar**>(source_env));
+    chafa_term_info_supplement(info, source);
+    chafa_term_info_unref(source);
+}
+
+ChafaCanvasMode symbol_colours(ChafaTermInfo* info)
+{
+    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) {
+        return CHAFA_CANVAS_MODE_TRUECOLOR;
+    }
+    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)) {
+        return CHAFA_CANVAS_MODE_INDEXED_240;
+    }
+    return CHAFA_CANVAS_MODE_INDEXED_16;
+}
+
+ChafaPixelMode chafa_mode(PixelMode mode)
+{
+    switch (mode) {
+    case PixelMode::SIXEL:
+        return CHAFA_PIXEL_MODE_SIXELS;
+    case PixelMode::KITTY:
+        return CHAFA_PIXEL_MODE_KITTY;
+    case PixelMode::ITERM:
+        return CHAFA_PIXEL_MODE_ITERM2;
+    case PixelMode::SYMBOLS:
+        break;
+    }
+    return CHAFA_PIXEL_MODE_SYMBOLS;
+}
+
+void make_config(GraphicsOutput& output)
+{
+    output.config = chafa_canvas_config_new();
+    chafa_canvas_config_set_pixel_mode(output.config, chafa_mode(output.mode));
+    chafa_canvas_config_set_canvas_mode(output.config, output.mode == PixelMode::SYMBOLS
+                                                           ? output.canvas_mode
+                                                           : CHAFA_CANVAS_MODE_TRUECOLOR);
+    if (output.console_font) {
+        // The console font has the half and full blocks of code page 437.
+        ChafaSymbolMap* map = chafa_symbol_map_new();
+        for (gunichar c : {0x20u, 0x2580u, 0x2584u, 0x2588u, 0x258Cu, 0x2590u}) {
+            chafa_symbol_map_add_by_range(map, c, c);
+        }
+        chafa_canvas_config_set_symbol_map(output.config, map);
+        chafa_symbol_map_unref(map);
+    }
+}
+
+// The canvas for this many cells of this size, made again only when they change.
+ChafaCanvas* canvas_for(GraphicsOutput& output, int columns, int rows, int cell_width,
+                        int cell_height)
+{
+    int key[4] = {columns, rows, cell_width, cell_height};
+    if (output.canvas && std::equal(key, key + 4, output.canvas_key)) {
+        return output.canvas;
+    }
+    if (output.canvas) {
+        chafa_canvas_unref(output.canvas);
+    }
+    chafa_canvas_config_set_geometry(output.config, columns, rows);
+    chafa_canvas_config_set_cell_geometry(output.config, cell_width, cell_height);
+    output.canvas = chafa_canvas_new(output.config);
+    std::copy(key, key + 4, output.canvas_key);
+    return output.canvas;
+}
+
+uint8_t level8(uint8_t level6)
+{
+    return uint8_t((level6 & 63) << 2 | (level6 & 63) >> 4);
+}
+
+uint8_t channel8(unsigned channel5)
+{
+    return uint8_t(channel5 << 3 | channel5 >> 2);
+}
+
+} // namespace
+
+bool parse_graphics_setting(const char* text, PixelMode* mode)
+{
+    struct Name {
+        const char* name;
+        PixelMode mode;
+    };
+    static const Name NAMES[] = {{"kitty", PixelMode::KITTY},
+                                 {"sixel", PixelMode::SIXEL},
+                                 {"iterm", PixelMode::ITERM},
+                                 {"symbols", PixelMode::SYMBOLS}};
+    if (!text) {
+        return false;
+    }
+    for (const Name& n : NAMES) {
+        if (g_ascii_strcasecmp(text, n.name) == 0) {
+            *mode = n.mode;
+            return true;
+        }
+    }
+    return false;
+}
+
+void graphics_output_open(GraphicsOutput& output, char** environment, bool sixel_answer)
+{
+    graphics_output_close(output);
+    output.info = chafa_term_db_detect(chafa_term_db_get_default(), environment);
+    output.mode = choose_mode(environment, output.info, sixel_answer);
+    add_mode_sequences(output.info, output.mode);
+    output.canvas_mode = symbol_colours(output.info);
+    output.console_font = starts_with(env_value(environment, "TERM"), "linux");
+    make_config(output);
+}
+
+void graphics_output_close(GraphicsOutput& output)
+{
+    if (output.canvas) {
+        chafa_canvas_unref(output.canvas);
+    }
+    if (output.config) {
+        chafa_canvas_config_unref(output.config);
+    }
+    if (output.info) {
+        chafa_term_info_unref(output.info);
+    }
+    output = GraphicsOutput{};
+}
+
+void frame_rgba(const FrameSource& frame, std::vector<uint8_t>& rgba)
+{
+    size_t pixels = size_t(frame.width) * size_t(frame.height);
+    size_t bytes_per_pixel = frame.bits == 16 ? 2 : 1;
+    rgba.assign(pixels * 4, 0);
+    size_t available = std::min(pixels, frame.length / bytes_per_pixel);
+    uint8_t* out = rgba.data();
+    if (bytes_per_pixel == 1) {
+        uint8_t palette[256][4];
+        for (int i = 0; i < 256; ++i) {
+            palette[i][0] = level8(frame.dac[i][0]);
+            palette[i][1] = level8(frame.dac[i][1]);
+            palette[i][2] = level8(frame.dac[i][2]);
+            palette[i][3] = 255;
+        }
+        for (size_t i = 0; i < available; ++i) {
+            memcpy(out + i * 4, palette[frame.pixels[i]], 4);
+        }
+    } else {
+        for (size_t i = 0; i < available; ++i) {
+            unsigned w = frame.pixels[2 * i] | frame.pixels[2 * i + 1] << 8;
+            out[i * 4] = channel8(w >> 10 & 31);
+            out[i * 4 + 1] = channel8(w >> 5 & 31);
+            out[i * 4 + 2] = channel8(w & 31);
+            out[i * 4 + 3] = 255;
+        }
+    }
+    for (size_t i = available; i < pixels; ++i) {
+        out[i * 4 + 3] = 255;
+    }
+}
+
+void fit_picture(int width, int height, const TermGeometry& area, int* columns, int* rows)
+{
+    int64_t aspect_w = std::max(width, 1), aspect_h = std::max(height, 1);
+    if (int64_t(width) * 5 == int64_t(height) * 8) {
+        aspect_w = 4; // 16:10 modes filled a 4:3 monitor
+        aspect_h = 3;
+    }
+    int64_t box_w = int64_t(area.columns) * area.cell_width;
+    int64_t box_h = int64_t(area.rows) * area.cell_height;
+    int64_t picture_w = box_w, picture_h = box_h;
+    if (box_w * aspect_h > box_h * aspect_w) {
+        picture_w = box_h * aspect_w / aspect_h;
+    } else {
+        picture_h = box_w * aspect_h / aspect_w;
+    }
+    auto cells = [](int64_t pixels, int cell, int most) {
+        int64_t n = (pixels + cell / 2) / std::max(cell, 1);
+        return int(std::clamp<int64_t>(n, 1, std::max(most, 1)));
+    };
+    *columns = cells(picture_w, area.cell_width, area.columns);
+    *rows = cells(picture_h, area.cell_height, area.rows);
+}
+
+void render_picture(GraphicsOutput& output, const FrameSource& frame, const TermGeometry& terminal,
+                    std::string& out)
+{
+    if (!output.config || frame.width <= 0 || frame.height <= 0) {
+        return;
+    }
+    TermGeometry area = terminal;
+    if (output.mode != PixelMode::SYMBOLS) {
+        // A picture that reaches the last row would scroll the screen.
+        area.rows = std::max(1, area.rows - 1);
+    }
+    int columns, rows;
+    fit_picture(frame.width, frame.height, area, &columns, &rows);
+    int cell_width = std::max(terminal.cell_width, 1);
+    int cell_height = std::max(terminal.cell_height, 1);
+    if (output.mode == PixelMode::KITTY || output.mode == PixelMode::ITERM) {
+        // These terminals scale the picture to its cells themselves: send no
+        // more pixels than the frame has.
+        cell_width = std::clamp(frame.width / columns, 1, cell_width);
+        cell_height = std::clamp(frame.height / rows, 1, cell_height);
+    }
+    ChafaCanvas* canvas = canvas_for(output, columns, rows, cell_width, cell_height);
+    frame_rgba(frame, output.rgba);
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, output.rgba.data(),
+                                 frame.width, frame.height, frame.width * 4);
+    GString* text = chafa_canvas_print(canvas, output.info);
+    out += "\x1b[H";
+    out.append(text->str, text->len);
+    g_string_free(text, TRUE);
+}
+
+void clear_pictures(const GraphicsOutput& output, std::string& out)
+{
+    if (output.mode == PixelMode::KITTY) {
+        out += "\x1b_Ga=d,d=A\x1b\\";
+    }
+}

@@ -1,0 +1,55 @@
+// Graphics modes on a terminal: the frame buffer (through the DAC for 8-bit
+// modes) as a picture drawn by libchafa with the best the terminal offers:
+// kitty graphics, sixel, iTerm2 images, or Unicode blocks.
+#pragma once
+#include <chafa.h>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class PixelMode { SYMBOLS, SIXEL, KITTY, ITERM };
+
+// What the picture is drawn from: video memory as the adapter holds it.
+struct FrameSource {
+    const uint8_t* pixels; // rows of width pixels, 1 byte (8-bit) or 2 (5:5:5)
+    size_t length;         // bytes at pixels
+    int width, height, bits;
+    const uint8_t (*dac)[3]; // 6-bit levels, for 8-bit modes
+};
+
+// The terminal's text area: cells and the pixel size of one cell.
+struct TermGeometry {
+    int columns, rows;
+    int cell_width, cell_height;
+};
+
+struct GraphicsOutput {
+    PixelMode mode = PixelMode::SYMBOLS;
+    ChafaCanvasMode canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR;
+    bool console_font = false; // the Linux console: only its few block glyphs
+    ChafaTermInfo* info = nullptr;
+    ChafaCanvasConfig* config = nullptr;
+    ChafaCanvas* canvas = nullptr;
+    int canvas_key[4] = {}; // columns, rows, cell width, cell height of `canvas`
+    std::vector<uint8_t> rgba;
+};
+
+// VIMBRAL_GRAPHICS=kitty|sixel|iterm|symbols; false for anything else.
+bool parse_graphics_setting(const char* text, PixelMode* mode);
+// Sets the output up for the terminal the environment describes (chafa's
+// terminal database, VIMBRAL_GRAPHICS, whether a multiplexer is in between)
+// and whether its device attributes listed sixel.
+void graphics_output_open(GraphicsOutput& output, char** environment, bool sixel_answer);
+void graphics_output_close(GraphicsOutput& output);
+
+// The frame as 8-bit RGBA (6-bit DAC levels and 5-bit channels scaled to 0..255).
+void frame_rgba(const FrameSource& frame, std::vector<uint8_t>& rgba);
+// How many cells the picture takes: as large as fits, with the mode's shape
+// (320 x 200 and 640 x 400 are shown 4:3, as on a PC monitor).
+void fit_picture(int width, int height, const TermGeometry& area, int* columns, int* rows);
+// Appends the picture at the top-left corner, drawn over what is there.
+void render_picture(GraphicsOutput& output, const FrameSource& frame, const TermGeometry& terminal,
+                    std::string& out);
+// Appends what takes away pictures the terminal keeps apart from its cells.
+void clear_pictures(const GraphicsOutput& output, std::string& out);

@@ -1,0 +1,224 @@
+#include "host/graphics_present.h"
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+struct Env {
+    std::vector<std::string> vars;
+    std::vector<char*> pointers;
+    Env(std::initializer_list<const char*> list) : vars(list.begin(), list.end())
+    {
+        for (std::string& v : vars) {
+            pointers.push_back(v.data());
+        }
+        pointers.push_back(nullptr);
+    }
+    char** get() { return pointers.data(); }
+};
+
+const char* mode_name(PixelMode mode)
+{
+    switch (mode) {
+    case PixelMode::SYMBOLS:
+        return "symbols";
+    case PixelMode::SIXEL:
+        return "sixel";
+    case PixelMode::KITTY:
+        return "kitty";
+    case PixelMode::ITERM:
+        return "iterm";
+    }
+    return "?";
+}
+
+// A small 8-bit frame: a diagonal gradient through a palette ramp.
+struct TestFrame {
+    std::vector<uint8_t> pixels;
+    uint8_t dac[256][3];
+    FrameSource source(int width, int height)
+    {
+        pixels.resize(size_t(width) * height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                pixels[size_t(y) * width + x] = uint8_t(x + y);
+            }
+        }
+        for (int i = 0; i < 256; ++i) {
+            dac[i][0] = uint8_t(i >> 2);
+            dac[i][1] = uint8_t(63 - (i >> 2));
+            dac[i][2] = uint8_t(i & 63);
+        }
+        return FrameSource{pixels.data(), pixels.size(), width, height, 8, dac};
+    }
+};
+
+} // namespace
+
+TEST(GraphicsPresent, EightBitFramesGoThroughTheDacScaledToEightBits)
+{
+    uint8_t dac[256][3] = {};
+    std::vector<uint8_t> pixels(64);
+    for (int i = 0; i < 64; ++i) {
+        dac[i][0] = uint8_t(i);
+        dac[i][1] = uint8_t(63 - i);
+        dac[i][2] = uint8_t((i * 5 + 17) % 64);
+        pixels[i] = uint8_t(i);
+    }
+    std::vector<uint8_t> rgba;
+    frame_rgba(FrameSource{pixels.data(), pixels.size(), 8, 8, 8, dac}, rgba);
+    ASSERT_EQ(rgba.size(), 64u * 4);
+    for (int i = 0; i < 64; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            int level = dac[i][c];
+            EXPECT_EQ(rgba[i * 4 + c], (level << 2) | (level >> 4)) << i << " " << c;
+        }
+        EXPECT_EQ(rgba[i * 4 + 3], 255);
+    }
+}
+
+TEST(GraphicsPresent, HiColorWordsAreSplitInto555AndScaled)
+{
+    std::vector<uint8_t> pixels(32768 * 2);
+    for (int w = 0; w < 32768; ++w) {
+        pixels[2 * w] = uint8_t(w & 0xFF);
+        pixels[2 * w + 1] = uint8_t(w >> 8);
+    }
+    std::vector<uint8_t> rgba;
+    frame_rgba(FrameSource{pixels.data(), pixels.size(), 256, 128, 16, nullptr}, rgba);
+    auto scale = [](int c) { return (c << 3) | (c >> 2); };
+    for (int w = 0; w < 32768; ++w) {
+        ASSERT_EQ(rgba[w * 4], scale(w >> 10 & 31)) << w;
+        ASSERT_EQ(rgba[w * 4 + 1], scale(w >> 5 & 31)) << w;
+        ASSERT_EQ(rgba[w * 4 + 2], scale(w & 31)) << w;
+    }
+}
+
+TEST(GraphicsPresent, PictureFitsTheTerminalWithTheModesShape)
+{
+    struct Case {
+        int width, height;
+        TermGeometry area;
+        int columns, rows;
+    };
+    const Case CASES[] = {
+        {320, 200, {100, 30, 8, 16}, 80, 30},     // shown 4:3
+        {640, 400, {100, 30, 8, 16}, 80, 30},     // shown 4:3
+        {640, 480, {80, 24, 8, 16}, 64, 24},      // height decides
+        {800, 600, {40, 50, 8, 16}, 40, 15},      // width decides
+        {1280, 1024, {160, 50, 10, 20}, 125, 50}, // 5:4 stays 5:4
+        {1024, 768, {1, 1, 8, 16}, 1, 1},
+    };
+    for (const Case& c : CASES) {
+        int columns = 0, rows = 0;
+        fit_picture(c.width, c.height, c.area, &columns, &rows);
+        EXPECT_EQ(columns, c.columns) << c.width << "x" << c.height;
+        EXPECT_EQ(rows, c.rows) << c.width << "x" << c.height;
+    }
+}
+
+TEST(GraphicsPresent, ModeFollowsTheTerminalTheSettingAndTheMultiplexer)
+{
+    struct Case {
+        Env env;
+        bool sixel_answer;
+        PixelMode mode;
+    };
+    Case cases[] = {
+        {{"TERM=xterm-kitty"}, false, PixelMode::KITTY},
+        {{"TERM=xterm-256color", "TERM_PROGRAM=iTerm.app"}, false, PixelMode::ITERM},
+        {{"TERM=mlterm"}, false, PixelMode::SIXEL},
+        {{"TERM=xterm-256color"}, false, PixelMode::SYMBOLS},
+        {{"TERM=xterm-256color"}, true, PixelMode::SIXEL}, // xterm says so only when asked
+        {{"TERM=linux"}, false, PixelMode::SYMBOLS},
+        {{"TERM=screen", "TMUX=/tmp/tmux-0/default,1,0"}, false, PixelMode::SYMBOLS},
+        {{"TERM=tmux-256color", "TMUX=/tmp/t,1,0", "TERM_PROGRAM=iTerm.app"},
+         false,
+         PixelMode::SYMBOLS},
+        {{"TERM=tmux-256color", "TMUX=/tmp/t,1,0"}, true, PixelMode::SIXEL},
+        {{"TERM=screen", "STY=1.pts-0"}, false, PixelMode::SYMBOLS},
+        {{"TERM=xterm-kitty", "VIMBRAL_GRAPHICS=symbols"}, false, PixelMode::SYMBOLS},
+        {{"TERM=xterm", "VIMBRAL_GRAPHICS=kitty"}, false, PixelMode::KITTY},
+        {{"TERM=screen", "TMUX=/t,1,0", "VIMBRAL_GRAPHICS=sixel"}, false, PixelMode::SIXEL},
+        {{"TERM=xterm", "VIMBRAL_GRAPHICS=iterm"}, false, PixelMode::ITERM},
+        {{"TERM=xterm-kitty", "VIMBRAL_GRAPHICS=bogus"}, false, PixelMode::KITTY},
+    };
+    for (Case& c : cases) {
+        GraphicsOutput output;
+        graphics_output_open(output, c.env.get(), c.sixel_answer);
+        EXPECT_STREQ(mode_name(output.mode), mode_name(c.mode))
+            << c.env.vars[0] << " " << c.env.vars.back();
+        graphics_output_close(output);
+    }
+}
+
+TEST(GraphicsPresent, EachModeDrawsAtTheTopLeftWithItsOwnSequences)
+{
+    struct Case {
+        const char* setting;
+        const char* introducer;
+    };
+    const Case CASES[] = {
+        {"VIMBRAL_GRAPHICS=kitty", "\x1b_G"},
+        {"VIMBRAL_GRAPHICS=sixel", "\x1bP"},
+        {"VIMBRAL_GRAPHICS=iterm", "\x1b]1337;File="},
+        {"VIMBRAL_GRAPHICS=symbols", "\x1b["},
+    };
+    TestFrame frame;
+    FrameSource source = frame.source(320, 200);
+    for (const Case& c : CASES) {
+        Env env{"TERM=xterm-256color", c.setting};
+        GraphicsOutput output;
+        graphics_output_open(output, env.get(), false);
+        std::string out;
+        render_picture(output, source, TermGeometry{100, 30, 8, 16}, out);
+        EXPECT_EQ(out.rfind("\x1b[H", 0), 0u) << c.setting;
+        EXPECT_NE(out.find(c.introducer), std::string::npos) << c.setting;
+        graphics_output_close(output);
+    }
+}
+
+TEST(GraphicsPresent, SymbolsFillTheFittedCellsRowByRow)
+{
+    TestFrame frame;
+    FrameSource source = frame.source(320, 200);
+    Env env{"TERM=xterm-256color", "COLORTERM=truecolor"};
+    GraphicsOutput output;
+    graphics_output_open(output, env.get(), false);
+    std::string out;
+    render_picture(output, source, TermGeometry{100, 30, 8, 16}, out);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 29);
+    EXPECT_NE(out.find("\x1b[38;2;"), std::string::npos); // 24-bit colours
+    graphics_output_close(output);
+}
+
+TEST(GraphicsPresent, TheLinuxConsoleGetsOnlyGlyphsItsFontHas)
+{
+    TestFrame frame;
+    FrameSource source = frame.source(320, 200);
+    Env env{"TERM=linux"};
+    GraphicsOutput output;
+    graphics_output_open(output, env.get(), false);
+    std::string out;
+    render_picture(output, source, TermGeometry{80, 25, 8, 16}, out);
+    graphics_output_close(output);
+    const std::set<std::string> allowed = {" ", "\u2580", "\u2584", "\u2588", "\u258c", "\u2590"};
+    size_t i = 0;
+    while (i < out.size()) {
+        unsigned char b = out[i];
+        if (b == 0x1b) {
+            size_t end = out.find_first_of("mH", i); // SGR and the cursor home only
+            ASSERT_NE(end, std::string::npos);
+            i = end + 1;
+            continue;
+        }
+        if (b == '\n') {
+            ++i;
+            continue;
+        }
+        size_t n = b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        ASSERT_TRUE(allowed.count(out.substr(i, n))) << "glyph " << out.substr(i, n);
+        i += n;
+    }
+}
