@@ -84,7 +84,7 @@ ReadImage read_image(const std::string& host_path)
         return image;
     }
     std::string pixels =
-        run(std::string(reader_tool()) + " " + quoted + " -depth 8 rgb:- 2>/dev/null");
+        run(std::string(reader_tool()) + " " + quoted + " -auto-orient -depth 8 rgb:- 2>/dev/null");
     image.rgb.assign(pixels.begin(), pixels.end());
     image.ok = image.rgb.size() == size_t(image.width) * image.height * 3;
     return image;
