@@ -104,6 +104,14 @@ bool find_entry(const std::string& host_dir, const std::string& component, DirEn
     if (component.empty() || component.find('/') != std::string::npos) {
         return false;
     }
+    // The exact name comes first; it needs no listing of the directory.
+    struct stat st;
+    if (component != "." && component != ".." &&
+        stat(host_child(host_dir, component).c_str(), &st) == 0 &&
+        (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+        *entry = DirEntry{component, "", S_ISDIR(st.st_mode)};
+        return true;
+    }
     std::vector<DirEntry> entries;
     if (!list_host_dir(host_dir, &entries)) {
         return false;

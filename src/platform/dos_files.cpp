@@ -150,7 +150,11 @@ int dos_create(const char* path, uint8_t attrib, uint16_t* handle)
             return DOSERR_ACCESS_DENIED;
         }
     } else {
-        host_path = host_child(resolved.dir_host, new_host_name(resolved.name));
+        std::string name = resolved.name;
+        while (name.size() > 1 && name.back() == '.') {
+            name.pop_back(); // "NAME." is NAME on DOS
+        }
+        host_path = host_child(resolved.dir_host, new_host_name(name));
     }
     mode_t mode = (attrib & DOS_ATTR_READONLY) ? 0444 : 0666;
     return open_handle(DosOp::CREATE, host_path, O_RDWR | O_CREAT | O_TRUNC, mode,
@@ -312,6 +316,7 @@ int dos_write(uint16_t handle, const void* buffer, uint16_t count, uint16_t* don
     return DOS_OK;
 }
 
+// INT 21h AH=3Fh into far memory.
 int dos_read_far(uint16_t handle, FarPtr buffer, uint16_t count, uint16_t* done)
 {
     uint32_t n = far_count(buffer, count);
@@ -328,6 +333,7 @@ int dos_read_far(uint16_t handle, FarPtr buffer, uint16_t count, uint16_t* done)
     return error;
 }
 
+// INT 21h AH=40h from far memory.
 int dos_write_far(uint16_t handle, FarPtr buffer, uint16_t count, uint16_t* done)
 {
     uint32_t n = far_count(buffer, count);

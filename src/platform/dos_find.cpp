@@ -28,18 +28,19 @@ struct Search {
 Search searches[SEARCH_SLOTS];
 int next_search_id = 1;
 
+// DOS packed time and date; times before 1980 show as 1-1-1980.
 void dos_time_of(time_t when, uint16_t* time, uint16_t* date)
 {
     tm local{};
     localtime_r(&when, &local);
-    int year = std::clamp(local.tm_year + 1900, 1980, 2107);
-    if (local.tm_year + 1900 < 1980) {
+    int year = local.tm_year + 1900;
+    if (year < 1980) {
         *time = 0;
         *date = uint16_t(1 << 5 | 1);
         return;
     }
     *time = uint16_t(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
-    *date = uint16_t((year - 1980) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
+    *date = uint16_t(std::min(year - 1980, 127) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
 }
 
 Found found_of(const std::string& host_path, const std::string& name, bool is_dir)

@@ -1,11 +1,13 @@
 // The drive table: host directories as drives C:, D:, ..., and their labels.
 #include "platform/detail/dos_names.h"
 #include "platform/detail/dos_state.h"
+#include "platform/detail/host_drives.h"
 #include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
 #include <pwd.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,21 +34,6 @@ std::string clean_label(const std::string& label)
         text.pop_back();
     }
     return text;
-}
-
-// udev writes unsafe characters of a label as \xNN.
-std::string decode_udev_name(const std::string& name)
-{
-    std::string out;
-    for (size_t i = 0; i < name.size(); i++) {
-        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x') {
-            out += char(std::strtol(name.substr(i + 2, 2).c_str(), nullptr, 16));
-            i += 3;
-        } else {
-            out += name[i];
-        }
-    }
-    return out;
 }
 
 // The label of the file system a directory lies on, from /dev/disk/by-label.
@@ -99,6 +86,20 @@ std::vector<std::string> subdirectories(const std::string& parent)
 
 } // namespace
 
+std::string decode_udev_name(const std::string& name)
+{
+    std::string out;
+    for (size_t i = 0; i < name.size(); i++) {
+        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x') {
+            out += char(std::strtol(name.substr(i + 2, 2).c_str(), nullptr, 16));
+            i += 3;
+        } else {
+            out += name[i];
+        }
+    }
+    return out;
+}
+
 void dos_set_drives(const std::vector<DriveEntry>& drives)
 {
     for (DriveState& drive : dos_drives) {
@@ -123,30 +124,42 @@ void dos_set_drives(const std::vector<DriveEntry>& drives)
     }
 }
 
-void dos_init_host_drives()
+std::vector<DriveEntry> scan_host_drives(const std::string& fs_root, const std::string& user)
 {
-    std::vector<DriveEntry> drives{DriveEntry{'C', "/", file_system_label("/")}};
-    std::string user = user_name();
+    std::string top = normal_root(fs_root);
+    std::string base = top == "/" ? "" : top;
+    std::vector<DriveEntry> drives{DriveEntry{'C', top, file_system_label(top)}};
     std::vector<std::string> media;
     if (!user.empty()) {
-        for (const std::string& dir : subdirectories("/media/" + user)) {
+        for (const std::string& dir : subdirectories(base + "/media/" + user)) {
             media.push_back(dir);
         }
-        for (const std::string& dir : subdirectories("/run/media/" + user)) {
+        for (const std::string& dir : subdirectories(base + "/run/media/" + user)) {
             media.push_back(dir);
         }
     }
     size_t named = media.size(); // these carry their label in their name
-    for (const std::string& dir : subdirectories("/mnt")) {
+    for (const std::string& dir : subdirectories(base + "/mnt")) {
         media.push_back(dir);
     }
+    std::set<std::string> seen;
     char letter = 'D';
-    for (size_t i = 0; i < media.size() && letter <= 'Z'; i++, letter++) {
+    for (size_t i = 0; i < media.size() && letter <= 'Z'; i++) {
+        std::error_code error;
+        std::string real = std::filesystem::canonical(media[i], error).string();
+        if (error || !seen.insert(real).second) {
+            continue; // the same volume reached twice
+        }
         std::string label = i < named ? std::filesystem::path(media[i]).filename().string()
                                       : file_system_label(media[i]);
-        drives.push_back(DriveEntry{letter, media[i], label});
+        drives.push_back(DriveEntry{letter++, media[i], label});
     }
-    dos_set_drives(drives);
+    return drives;
+}
+
+void dos_init_host_drives()
+{
+    dos_set_drives(scan_host_drives("/", user_name()));
 }
 
 // INT 21h AH=0Eh

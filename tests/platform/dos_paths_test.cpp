@@ -98,6 +98,17 @@ TEST_F(DosPathsTest, HostPathsBothWays)
     EXPECT_EQ(dos_path_of_host("/elsewhere"), "");
 }
 
+TEST_F(DosPathsTest, CurrentDirectoryFitsInSixtyFourCharacters)
+{
+    std::string deep = "aaaaaaa1/aaaaaaa2/aaaaaaa3/aaaaaaa4/aaaaaaa5/aaaaaaa6/aaaaaaa7";
+    make_dir(deep + "/aaaaaaa8");
+    EXPECT_EQ(dos_chdir(deep.c_str()), DOS_OK);
+    EXPECT_EQ(cwd().size(), 62u);
+    EXPECT_EQ(dos_chdir("AAAAAAA8"), DOSERR_PATH_NOT_FOUND); // 71 characters
+    EXPECT_FALSE(dos_set_current_host_dir((root / deep / "aaaaaaa8").string()));
+    EXPECT_EQ(cwd().size(), 62u);
+}
+
 TEST_F(DosPathsTest, CurrentHostDirectory)
 {
     make_dir("a/b");

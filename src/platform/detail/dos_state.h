@@ -33,7 +33,7 @@ bool list_host_dir(const std::string& host_dir, std::vector<DirEntry>* entries);
 // The entry a DOS path component names: by exact name, 8.3 name or name
 // without regard to case. Null when there is none.
 const DirEntry* match_entry(const std::vector<DirEntry>& entries, const std::string& component);
-// Looks a component up in a host directory.
+// Looks a component up in a host directory (its dos_name may be left empty).
 bool find_entry(const std::string& host_dir, const std::string& component, DirEntry* entry);
 
 std::string host_join(const std::string& root, const std::vector<std::string>& parts);

@@ -1,0 +1,144 @@
+// 8.3 names of host entries, and DOS wildcard matching.
+#include "platform/detail/dos_names.h"
+#include "platform/dos.h"
+#include "support/machine.h"
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct AliasCase {
+    std::vector<std::string> host_names; // one directory
+    std::vector<std::string> shown;      // in the same order
+};
+
+TEST(DosNames, ShortNamesAndAliases)
+{
+    const AliasCase cases[] = {
+        {{"photo.gif", "README", "Mixed.Jpg"}, {"PHOTO.GIF", "README", "MIXED.JPG"}},
+        {{"a.b.c"}, {"AB~1.C"}},
+        {{"holiday picture.jpeg"}, {"HOLIDA~1.JPG"}},
+        {{"x.jpe", "y.JFIF", "z.jpg"}, {"X~1.JPG", "Y~1.JPG", "Z.JPG"}},
+        {{"image.tiff", "archive.tar.gz"}, {"IMAGE~1.TIF", "ARCHIV~1.GZ"}},
+        {{".local", ".config", ".jpeg"}, {"LOCAL~1", "CONFIG~1", "JPEG~1"}},
+        {{"My Documents", "a+b=c.gif", "caf\xc3\xa9.gif"},
+         {"MYDOCU~1", "A_B_C~1.GIF", "CAF__~1.GIF"}},
+        // Names alike without regard to case all get aliases, counted in order.
+        {{"A.GIF", "a.gif"}, {"A~1.GIF", "A~2.GIF"}},
+        {{"longfilename.txt", "longfile_other.txt"}, {"LONGFI~2.TXT", "LONGFI~1.TXT"}},
+        // An alias never takes a name that is there already.
+        {{"LONGFI~1.TXT", "longfilename.txt"}, {"LONGFI~1.TXT", "LONGFI~2.TXT"}},
+        {{"noext.", "...", "toolongname"}, {"NOEXT~1", "_~1", "TOOLON~1"}},
+    };
+    for (const AliasCase& c : cases) {
+        std::vector<std::string> sorted = c.host_names;
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<std::string> shown = make_83_names(sorted);
+        for (size_t i = 0; i < c.host_names.size(); i++) {
+            size_t at =
+                size_t(std::find(sorted.begin(), sorted.end(), c.host_names[i]) - sorted.begin());
+            EXPECT_EQ(shown[at], c.shown[i]) << c.host_names[i];
+        }
+    }
+}
+
+TEST(DosNames, ManyAliasesOfOneBaseStayEightCharacters)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; i++) {
+        names.push_back("picture number " + std::to_string(100 + i) + ".gif");
+    }
+    std::vector<std::string> shown = make_83_names(names);
+    EXPECT_EQ(shown[0], "PICTUR~1.GIF");
+    EXPECT_EQ(shown[8], "PICTUR~9.GIF");
+    EXPECT_EQ(shown[9], "PICTU~10.GIF");
+    EXPECT_EQ(shown[11], "PICTU~12.GIF");
+}
+
+TEST(DosNames, WildcardMatching)
+{
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    };
+    const Case cases[] = {
+        {"*.*", "PHOTO.GIF", true},
+        {"*.*", "README", true},
+        {"*.gif", "PHOTO.GIF", true},
+        {"*.GIF", "photo.gif", true},
+        {"*.gif", "PHOTO.GI", false},
+        {"*.jpg", "A.JPEG", false},
+        {"*", "README", true},
+        {"*", "PHOTO.GIF", false},
+        {"P?OTO.*", "PHOTO.GIF", true},
+        {"?????.GIF", "AB.GIF", true},
+        {"AB?.GIF", "ABC.GIF", true},
+        {"AB?.GIF", "ABCD.GIF", false},
+        {"PH*TO.GIF", "PHAAAA.GIF", true}, // "*" ends the field, as on DOS
+        {"README", "README", true},
+        {"*.*", ".", true},
+        {"*.*", "..", true},
+        {"*.gif", "..", false},
+        {"A*.*", "..", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wildcard_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+    }
+}
+
+using DosAliasTest = MachineTest;
+
+TEST_F(DosAliasTest, AliasesWorkAsPathComponents)
+{
+    make_dir(".local/share/vimbral");
+    write_file("Holiday Pictures/beach at dawn.jpeg", "jpeg bytes");
+    write_file("Holiday Pictures/Sea.GIF", "gif");
+    EXPECT_EQ(dos_chdir("HOLIDA~1"), DOS_OK);
+    DosFindData dta{};
+    ASSERT_EQ(dos_find_first("*.jpg", 0, &dta), DOS_OK);
+    EXPECT_STREQ(dta.name, "BEACHA~1.JPG");
+    uint16_t handle = 0;
+    ASSERT_EQ(dos_open("beacha~1.jpg", DOS_OPEN_READ, &handle), DOS_OK);
+    char bytes[4] = {};
+    uint16_t done = 0;
+    dos_read(handle, bytes, 4, &done);
+    EXPECT_EQ(std::string(bytes, done), "jpeg");
+    dos_close(handle);
+    // Exact and case-blind host names match too.
+    EXPECT_EQ(dos_open("C:\\holiday pictures\\BEACH AT DAWN.JPEG", DOS_OPEN_READ, &handle), DOS_OK);
+    dos_close(handle);
+    EXPECT_EQ(dos_open("sea.gif", DOS_OPEN_READ, &handle), DOS_OK);
+    dos_close(handle);
+
+    std::string home = dos_path_of_host((root / ".local/share/vimbral").string());
+    EXPECT_EQ(home, "C:\\LOCAL~1\\SHARE\\VIMBRAL");
+    EXPECT_EQ(dos_host_path_of(home.c_str()), (root / ".local/share/vimbral").string());
+    EXPECT_EQ(dos_host_path_of((home + "\\SETUP.VL").c_str()),
+              (root / ".local/share/vimbral/setup.vl").string());
+    EXPECT_EQ(dos_chdir(home.c_str()), DOS_OK);
+    char cwd[65];
+    dos_getcwd(0, cwd);
+    EXPECT_STREQ(cwd, "LOCAL~1\\SHARE\\VIMBRAL");
+}
+
+TEST_F(DosAliasTest, OnlyFilesAndDirectoriesAreListed)
+{
+    write_file("real.gif", "");
+    make_dir("dir");
+    std::filesystem::create_symlink(host("real.gif"), host("link.gif"));
+    std::filesystem::create_symlink(host("gone.gif"), host("broken.gif"));
+    ASSERT_EQ(mkfifo(host("pipe.gif").c_str(), 0600), 0);
+    std::vector<std::string> names;
+    DosFindData dta{};
+    for (int e = dos_find_first("*.*", DOS_ATTR_DIRECTORY, &dta); e == DOS_OK;
+         e = dos_find_next(&dta)) {
+        names.push_back(dta.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"DIR", "LINK.GIF", "REAL.GIF"}));
+    uint16_t handle = 0;
+    EXPECT_EQ(dos_open("PIPE.GIF", DOS_OPEN_READ, &handle), DOSERR_FILE_NOT_FOUND);
+}
+
+} // namespace
