@@ -1,0 +1,72 @@
+// Opening, validating and closing a group file.
+#include "display/video_modes.h"
+#include "platform/dos.h"
+#include "shell/globals.h"
+#include "store/group_store.h"
+#include <cstdio>
+#include <cstring>
+
+OpenGroup group{};
+MivHeader current_header{};
+
+static const char GROUP_MAGIC[6] = {'K', 'W', 'Z', 'V', 'L', 0};
+
+// Values no program writes are refused where they would overflow the
+// PixelBlock (60000 bytes) or the MIV list (400 places).
+static bool usable_header(const GroupHeader& h)
+{
+    if (memcmp(h.magic, GROUP_MAGIC, sizeof GROUP_MAGIC) != 0)
+        return false;
+    if (h.group_type > GROUP_DITHERED)
+        return false;
+    if (h.group_type == GROUP_COLOR && !any_hicolor)
+        return false;
+    return h.miv_width <= 200 && h.miv_height <= 150 && h.miv_count <= MAX_MIVS;
+}
+
+static void derive_sizes()
+{
+    const GroupHeader& h = group.header;
+    group.miv_width = h.miv_width;
+    group.miv_height = h.miv_height;
+    group.pixel_bytes = uint32_t(h.miv_width) * h.miv_height;
+    if (h.group_type == GROUP_COLOR)
+        group.pixel_bytes *= 2;
+    group.record_size = uint16_t(group.pixel_bytes + MIV_HEADER_SIZE);
+    memcpy(group.text_color, h.text_color, 3);
+    memcpy(group.box_color, h.box_color, 3);
+}
+
+bool open_group(const char* name)
+{
+    group.is_open = false;
+    char path[PATH_MAX_DOS + 1];
+    int length = snprintf(path, sizeof path, "%s\\%s.grp", group_path, name);
+    if (length < 0 || length >= int(sizeof path))
+        return false;
+
+    uint16_t handle;
+    if (dos_open(path, DOS_OPEN_READWRITE, &handle) != DOS_OK) // INT 21h AH=3Dh
+        return false;
+    uint16_t done = 0;
+    int error = dos_read(handle, &group.header, GROUP_HEADER_SIZE, &done);
+    if (error != DOS_OK || done < GROUP_HEADER_SIZE || !usable_header(group.header)) {
+        dos_close(handle);
+        return false;
+    }
+    group.handle = handle;
+    derive_sizes();
+    group.is_open = true;
+    // Lowers an unusable display mode in the header copy only.
+    fit_display_mode();
+    snprintf(open_group_name, sizeof open_group_name, "%s", name);
+    return true;
+}
+
+void close_group()
+{
+    if (!group.is_open)
+        return;
+    group.is_open = false;
+    dos_close(group.handle); // INT 21h AH=3Eh
+}

@@ -1,0 +1,146 @@
+// Reading, writing, appending and deleting the records of the open group.
+#include "platform/dos.h"
+#include "shell/globals.h"
+#include "store/detail/group_file.h"
+#include "store/group_store.h"
+#include "textui/messages.h"
+
+uint32_t record_offset(int n)
+{
+    return GROUP_HEADER_SIZE + uint32_t(n) * group.record_size;
+}
+
+bool seek_to_record(int n)
+{
+    if (n < 0)
+        return false;
+    uint32_t position;
+    return dos_seek(group.handle, int32_t(record_offset(n)), DOS_SEEK_SET, &position) == DOS_OK;
+}
+
+int64_t group_file_length()
+{
+    uint32_t here, end, back;
+    if (dos_seek(group.handle, 0, DOS_SEEK_CUR, &here) != DOS_OK ||
+        dos_seek(group.handle, 0, DOS_SEEK_END, &end) != DOS_OK ||
+        dos_seek(group.handle, int32_t(here), DOS_SEEK_SET, &back) != DOS_OK)
+        return -1;
+    return end;
+}
+
+bool write_header_bytes()
+{
+    uint32_t position;
+    uint16_t done = 0;
+    if (dos_seek(group.handle, 0, DOS_SEEK_SET, &position) != DOS_OK)
+        return false;
+    int error = dos_write(group.handle, &group.header, GROUP_HEADER_SIZE, &done);
+    return error == DOS_OK && done == GROUP_HEADER_SIZE;
+}
+
+void write_group_header()
+{
+    write_header_bytes();
+}
+
+void seek_record(int n)
+{
+    seek_to_record(n);
+}
+
+void cut_records(int n)
+{
+    if (!seek_to_record(n))
+        return;
+    uint16_t done;
+    dos_write(group.handle, &group.header, 0, &done); // a zero-length write ends the file here
+}
+
+static bool in_range(int n)
+{
+    return n >= 0 && n < group.header.miv_count;
+}
+
+// Header and pixels of record n from current_header and the PixelBlock.
+static bool write_record(int n)
+{
+    if (!seek_to_record(n))
+        return false;
+    uint16_t done = 0;
+    int error = dos_write(group.handle, &current_header, MIV_HEADER_SIZE, &done);
+    if (error != DOS_OK || done != MIV_HEADER_SIZE)
+        return false;
+    uint16_t pixels = uint16_t(group.pixel_bytes);
+    error = dos_write_far(group.handle, FarPtr{pixel_block_seg, 0}, pixels, &done);
+    return error == DOS_OK && done == pixels;
+}
+
+// The new record is counted only once the file has grown by exactly one
+// record; otherwise the file goes back to its counted records.
+static bool append_record()
+{
+    GroupHeader& h = group.header;
+    if (h.miv_count < MAX_MIVS) {
+        int64_t before = group_file_length();
+        bool written = write_record(h.miv_count);
+        int64_t after = group_file_length();
+        if (written && before >= 0 && after == before + group.record_size) {
+            h.miv_count++;
+            if (write_header_bytes())
+                return true;
+            h.miv_count--;
+            write_header_bytes();
+        }
+    }
+    cut_records(h.miv_count);
+    message_box("Can't update group");
+    return false;
+}
+
+bool put_record(int n)
+{
+    if (n == -1)
+        return append_record();
+    // A record in place: what was written is not checked.
+    if (in_range(n))
+        write_record(n);
+    return in_range(n);
+}
+
+bool get_record(int n)
+{
+    if (!get_miv_header(n))
+        return false;
+    uint16_t done = 0;
+    uint16_t pixels = uint16_t(group.pixel_bytes);
+    int error = dos_read_far(group.handle, FarPtr{pixel_block_seg, 0}, pixels, &done);
+    return error == DOS_OK && done == pixels;
+}
+
+bool get_miv_header(int n)
+{
+    if (!in_range(n) || !seek_to_record(n))
+        return false;
+    uint16_t done = 0;
+    int error = dos_read(group.handle, &current_header, MIV_HEADER_SIZE, &done);
+    return error == DOS_OK && done >= 1;
+}
+
+// Moves the later records down one place each. A record that cannot be read
+// whole is not written: the moving stops there, and the file still loses
+// its last place so that its length matches the lowered count.
+bool delete_record(int n)
+{
+    if (!in_range(n))
+        return false;
+    bool ok = true;
+    for (int i = n; ok && i < group.header.miv_count - 1; i++) {
+        ok = get_record(i + 1);
+        if (ok)
+            write_record(i);
+    }
+    group.header.miv_count--;
+    write_group_header();
+    cut_records(group.header.miv_count);
+    return ok;
+}

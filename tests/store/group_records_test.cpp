@@ -1,0 +1,219 @@
+#include "host/headless.h"
+#include "platform/dos.h"
+#include "shell/dos_handlers.h"
+#include "shell/globals.h"
+#include "store/group_fixture.h"
+#include <cerrno>
+#include <cstring>
+
+using GroupRecordsTest = GroupTest;
+
+static const GroupHeader GRAY = GroupTest::make_header(GROUP_GRAY, 72, 54, 0);
+static const uint32_t GRAY_RECORD = 41 + 72 * 54;
+
+TEST_F(GroupRecordsTest, AppendsToANewGroup)
+{
+    write_group("new.grp", GRAY);
+    ASSERT_EQ(file_length("new.grp"), 40u);
+    ASSERT_TRUE(open_group("new"));
+    for (int i = 0; i < 3; i++) {
+        prepare_record(GRAY, i);
+        ASSERT_TRUE(put_record(-1));
+        EXPECT_EQ(group.header.miv_count, i + 1);
+        EXPECT_EQ(count_in_file("new.grp"), i + 1);
+        EXPECT_EQ(file_length("new.grp"), 40 + (i + 1) * GRAY_RECORD);
+    }
+    EXPECT_EQ(records_in_file("new.grp"), (std::vector<int>{0, 1, 2}));
+
+    memset(&current_header, 0, sizeof current_header);
+    ASSERT_TRUE(get_record(1));
+    EXPECT_STREQ(current_header.pic_name, "pic1.gif");
+    EXPECT_EQ(current_header.pic_width, 641);
+    EXPECT_EQ(pixel_block[GRAY_RECORD - 42], 8);
+    EXPECT_FALSE(get_record(3));
+    EXPECT_FALSE(get_record(-1));
+}
+
+TEST_F(GroupRecordsTest, PutsARecordInPlace)
+{
+    GroupHeader h = make_header(GROUP_DITHERED, 80, 60, 3);
+    write_group("g.grp", h);
+    ASSERT_TRUE(open_group("g"));
+    prepare_record(h, 7);
+    EXPECT_TRUE(put_record(1));
+    EXPECT_EQ(records_in_file("g.grp"), (std::vector<int>{0, 7, 2}));
+    // A place that is not counted is not written: the file never grows.
+    EXPECT_FALSE(put_record(3));
+    EXPECT_EQ(file_length("g.grp"), 40 + 3 * record_size_of(h));
+}
+
+struct DeleteCase {
+    const char* what;
+    uint16_t count;
+    int deleted;
+    std::vector<int> left;
+};
+
+TEST_F(GroupRecordsTest, DeleteMovesTheLaterRecordsDown)
+{
+    const DeleteCase cases[] = {
+        {"first", 4, 0, {1, 2, 3}},
+        {"middle", 4, 2, {0, 1, 3}},
+        {"last", 4, 3, {0, 1, 2}},
+        {"only", 1, 0, {}},
+    };
+    for (const DeleteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        GroupHeader h = make_header(GROUP_GRAY, 72, 54, c.count);
+        write_group("d.grp", h);
+        ASSERT_TRUE(open_group("d"));
+        EXPECT_TRUE(delete_record(c.deleted));
+        EXPECT_EQ(group.header.miv_count, c.count - 1);
+        EXPECT_EQ(count_in_file("d.grp"), c.count - 1);
+        EXPECT_EQ(file_length("d.grp"), 40 + (c.count - 1) * GRAY_RECORD);
+        EXPECT_EQ(records_in_file("d.grp"), c.left);
+        close_group();
+    }
+}
+
+TEST_F(GroupRecordsTest, DeleteOfNoRecordChangesNothing)
+{
+    write_group("d.grp", make_header(GROUP_GRAY, 72, 54, 2));
+    std::string before = read_file("d.grp");
+    ASSERT_TRUE(open_group("d"));
+    EXPECT_FALSE(delete_record(2));
+    EXPECT_FALSE(delete_record(-1));
+    EXPECT_EQ(group.header.miv_count, 2);
+    EXPECT_EQ(read_file("d.grp"), before);
+}
+
+TEST_F(GroupRecordsTest, RewritesTheAdjustedHeaderWithTheNextChange)
+{
+    GroupHeader h = make_header(GROUP_GRAY, 72, 54, 1);
+    h.reserved[0] = 0x77;
+    write_group("h.grp", h);
+    ASSERT_TRUE(open_group("h"));
+    prepare_record(h, 1);
+    ASSERT_TRUE(put_record(-1));
+    std::string bytes = read_file("h.grp");
+    GroupHeader written;
+    memcpy(&written, bytes.data(), sizeof written);
+    h.miv_count = 2;
+    h.display_mode = group.header.display_mode;
+    EXPECT_EQ(memcmp(&written, &h, sizeof h), 0);
+}
+
+// The message box of a failed append waits for a key.
+class GroupFailureTest : public GroupTest {
+  protected:
+    void SetUp() override
+    {
+        GroupTest::SetUp();
+        start_text_ui();
+    }
+    // Appends record i expecting the failure message; the file must keep
+    // exactly its counted records.
+    void expect_failed_append(const std::string& name, int i, uint16_t count)
+    {
+        prepare_record(GRAY, i);
+        headless_keys({13});
+        EXPECT_FALSE(put_record(-1));
+        EXPECT_NE(headless_screen().find("Can't update group"), std::string::npos);
+        EXPECT_EQ(group.header.miv_count, count);
+        EXPECT_EQ(count_in_file(name), count);
+        EXPECT_EQ(file_length(name), 40 + count * GRAY_RECORD);
+    }
+};
+
+TEST_F(GroupFailureTest, DiskFullOnAppendLeavesTheCountedRecords)
+{
+    struct Full {
+        const char* what;
+        int skip; // writes let through: 0 hits the MIV header, 1 its pixels
+        int partial;
+    };
+    const Full cases[] = {{"header cut", 0, 20}, {"pixels cut", 1, 1000}, {"nothing", 1, 0}};
+    for (const Full& c : cases) {
+        SCOPED_TRACE(c.what);
+        GroupHeader h = GRAY;
+        h.miv_count = 1;
+        write_group("full.grp", h);
+        ASSERT_TRUE(open_group("full"));
+        dos_inject_fault(DosFault{"full.grp", DosOp::WRITE, ENOSPC, c.skip, 1, c.partial});
+        expect_failed_append("full.grp", 1, 1);
+        dos_clear_faults();
+        prepare_record(GRAY, 1);
+        EXPECT_TRUE(put_record(-1));
+        EXPECT_EQ(file_length("full.grp"), 40 + 2 * GRAY_RECORD);
+        EXPECT_EQ(records_in_file("full.grp"), (std::vector<int>{0, 1}));
+        close_group();
+    }
+}
+
+TEST_F(GroupFailureTest, StrayBytesFailOneAppendAndAreCutAway)
+{
+    for (int stray : {10, int(GRAY_RECORD), int(GRAY_RECORD) + 5}) {
+        SCOPED_TRACE(stray);
+        GroupHeader h = GRAY;
+        h.miv_count = 2;
+        write_group("s.grp", h, std::string(stray, 'x'));
+        ASSERT_TRUE(open_group("s"));
+        expect_failed_append("s.grp", 2, 2);
+        EXPECT_EQ(records_in_file("s.grp"), (std::vector<int>{0, 1}));
+        prepare_record(GRAY, 2);
+        EXPECT_TRUE(put_record(-1));
+        EXPECT_EQ(records_in_file("s.grp"), (std::vector<int>{0, 1, 2}));
+        close_group();
+    }
+}
+
+TEST_F(GroupFailureTest, FullGroupTakesNoMoreRecords)
+{
+    GroupHeader h = make_header(GROUP_GRAY, 1, 1, MAX_MIVS);
+    write_group("max.grp", h);
+    ASSERT_TRUE(open_group("max"));
+    headless_keys({13});
+    EXPECT_FALSE(put_record(-1));
+    EXPECT_EQ(group.header.miv_count, MAX_MIVS);
+    EXPECT_EQ(file_length("max.grp"), 40 + MAX_MIVS * 42u);
+}
+
+// An INT 24h handler that fails every call, as a user answering Fail.
+static int failing_calls = 0;
+static int fail_critical_error()
+{
+    failing_calls++;
+    critical_error_flag = 1;
+    return CRIT_FAIL;
+}
+
+TEST_F(GroupRecordsTest, HardwareErrorOnReadFailsTheRead)
+{
+    write_group("e.grp", make_header(GROUP_GRAY, 72, 54, 3));
+    ASSERT_TRUE(open_group("e"));
+    dos_set_vector(0x24, fail_critical_error);
+    failing_calls = 0;
+    critical_error_flag = 0;
+    dos_inject_fault(DosFault{"e.grp", DosOp::READ, EIO, 1, 1, 0});
+    EXPECT_FALSE(get_record(0)); // the pixels fail
+    EXPECT_EQ(failing_calls, 1);
+    EXPECT_EQ(critical_error_flag, 1);
+    critical_error_flag = 0;
+    EXPECT_TRUE(get_record(0));
+}
+
+TEST_F(GroupRecordsTest, DeleteThatCannotReadStillMatchesItsCount)
+{
+    write_group("e.grp", make_header(GROUP_GRAY, 72, 54, 4));
+    ASSERT_TRUE(open_group("e"));
+    dos_set_vector(0x24, fail_critical_error);
+    // Record 2 moves to place 1; reading record 3 fails.
+    dos_inject_fault(DosFault{"e.grp", DosOp::READ, EIO, 3, 1, 0});
+    EXPECT_FALSE(delete_record(1));
+    EXPECT_EQ(group.header.miv_count, 3);
+    EXPECT_EQ(count_in_file("e.grp"), 3);
+    EXPECT_EQ(file_length("e.grp"), 40 + 3 * GRAY_RECORD);
+    // Nothing half read was written: place 2 keeps its old record.
+    EXPECT_EQ(records_in_file("e.grp"), (std::vector<int>{0, 2, 2}));
+    critical_error_flag = 0;
+}
