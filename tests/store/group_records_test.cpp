@@ -116,9 +116,14 @@ class GroupFailureTest : public GroupTest {
     void expect_failed_append(const std::string& name, int i, uint16_t count)
     {
         prepare_record(GRAY, i);
-        headless_keys({13});
+        std::string shown;
+        headless_on_wait([&] {
+            shown = headless_screen();
+            headless_key(13);
+        });
         EXPECT_FALSE(put_record(-1));
-        EXPECT_NE(headless_screen().find("Can't update group"), std::string::npos);
+        headless_on_wait(nullptr);
+        EXPECT_NE(shown.find("Can't update group"), std::string::npos);
         EXPECT_EQ(group.header.miv_count, count);
         EXPECT_EQ(count_in_file(name), count);
         EXPECT_EQ(file_length(name), 40 + count * GRAY_RECORD);
