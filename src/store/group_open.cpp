@@ -39,7 +39,8 @@ static void derive_sizes()
 
 bool open_group(const char* name)
 {
-    group.is_open = false;
+    // Callers close first; closing here too keeps a handle from leaking.
+    close_group();
     char path[PATH_MAX_DOS + 1];
     int length = snprintf(path, sizeof path, "%s\\%s.grp", group_path, name);
     if (length < 0 || length >= int(sizeof path))

@@ -151,3 +151,10 @@ TEST_F(GroupOpenTest, RefusesAPathOverEightyCharacters)
     EXPECT_FALSE(open_group("abcdefgh"));
     EXPECT_TRUE(open_group("abc"));
 }
+
+TEST_F(GroupOpenTest, OpeningAgainReleasesTheOldHandle)
+{
+    write_group("a.grp", make_header(GROUP_GRAY, 72, 54, 0));
+    for (int i = 0; i < DOS_MAX_HANDLES + 5; i++)
+        ASSERT_TRUE(open_group("a")) << i;
+}
