@@ -142,25 +142,21 @@ TEST_F(InputBufferTest, ReadBytesStoresTheLowBytes)
     EXPECT_EQ(std::vector<uint8_t>(dest, dest + 4), (std::vector<uint8_t>{'x', 'y', 0xFF, 0xFF}));
 }
 
-static int fail_critical_error()
-{
-    critical_error_flag = 1;
-    return CRIT_FAIL;
-}
-
 TEST_F(InputBufferTest, HardwareErrorEndsTheData)
 {
-    dos_set_vector(0x24, fail_critical_error);
+    install_graphics_error_handler();
     write_counted("e.gif", 100);
     write_counted("e.jpg", 100);
     ASSERT_EQ(open_input("e.gif", PIC_KIND_GIF), 1);
     dos_inject_fault(DosFault{"e.gif", DosOp::READ, EIO, 0, 1, 0});
     EXPECT_EQ(read_byte(), -1);
+    EXPECT_TRUE(take_critical_error());
     close_input();
 
     ASSERT_EQ(open_input("e.jpg", PIC_KIND_JPEG), 1);
     dos_inject_fault(DosFault{"e.jpg", DosOp::READ, EIO, 0, 1, 0});
     EXPECT_EQ(read_n(2), (std::vector<int>{0xFF, 0xD9}));
+    EXPECT_TRUE(take_critical_error());
 }
 
 TEST_F(InputBufferTest, GifRefillTakesTheCriticalErrorFlag)

@@ -183,35 +183,31 @@ TEST_F(GroupFailureTest, FullGroupTakesNoMoreRecords)
     EXPECT_EQ(file_length("max.grp"), 40 + MAX_MIVS * 42u);
 }
 
-// An INT 24h handler that fails every call, as a user answering Fail.
-static int failing_calls = 0;
-static int fail_critical_error()
-{
-    failing_calls++;
-    critical_error_flag = 1;
-    return CRIT_FAIL;
-}
-
-TEST_F(GroupRecordsTest, HardwareErrorOnReadFailsTheRead)
+TEST_F(GroupFailureTest, HardwareErrorOnReadAsksAndFailsTheRead)
 {
     write_group("e.grp", make_header(GROUP_GRAY, 72, 54, 3));
     ASSERT_TRUE(open_group("e"));
-    dos_set_vector(0x24, fail_critical_error);
-    failing_calls = 0;
-    critical_error_flag = 0;
+    install_text_error_handler();
+    take_critical_error();
     dos_inject_fault(DosFault{"e.grp", DosOp::READ, EIO, 1, 1, 0});
+    std::string shown;
+    headless_on_wait([&] {
+        shown = headless_screen();
+        headless_key(27); // ESC answers Fail
+    });
     EXPECT_FALSE(get_record(0)); // the pixels fail
-    EXPECT_EQ(failing_calls, 1);
-    EXPECT_EQ(critical_error_flag, 1);
-    critical_error_flag = 0;
+    headless_on_wait(nullptr);
+    EXPECT_NE(shown.find("Hardware error"), std::string::npos);
+    EXPECT_TRUE(take_critical_error());
     EXPECT_TRUE(get_record(0));
+    EXPECT_FALSE(take_critical_error());
 }
 
 TEST_F(GroupRecordsTest, DeleteThatCannotReadStillMatchesItsCount)
 {
     write_group("e.grp", make_header(GROUP_GRAY, 72, 54, 4));
     ASSERT_TRUE(open_group("e"));
-    dos_set_vector(0x24, fail_critical_error);
+    install_graphics_error_handler();
     // Record 2 moves to place 1; reading record 3 fails.
     dos_inject_fault(DosFault{"e.grp", DosOp::READ, EIO, 3, 1, 0});
     EXPECT_FALSE(delete_record(1));
@@ -220,5 +216,5 @@ TEST_F(GroupRecordsTest, DeleteThatCannotReadStillMatchesItsCount)
     EXPECT_EQ(file_length("e.grp"), 40 + 3 * GRAY_RECORD);
     // Nothing half read was written: place 2 keeps its old record.
     EXPECT_EQ(records_in_file("e.grp"), (std::vector<int>{0, 2, 2}));
-    critical_error_flag = 0;
+    EXPECT_TRUE(take_critical_error());
 }
