@@ -1,3 +1,4 @@
+#include "display/video_modes.h"
 #include "host/headless.h"
 #include "platform/dos.h"
 #include "shell/dos_handlers.h"
@@ -87,19 +88,25 @@ TEST_F(GroupRecordsTest, DeleteOfNoRecordChangesNothing)
     EXPECT_EQ(read_file("d.grp"), before);
 }
 
-TEST_F(GroupRecordsTest, RewritesTheAdjustedHeaderWithTheNextChange)
+TEST_F(GroupRecordsTest, RewritesTheFittedHeaderWithTheNextChange)
 {
+    for (int i = 0; i < MODES_256; i++)
+        mode_table.modes_256[i].usable = i < 2;
     GroupHeader h = make_header(GROUP_GRAY, 72, 54, 1);
+    h.display_mode = 4;
     h.reserved[0] = 0x77;
     write_group("h.grp", h);
+    std::string before = read_file("h.grp");
     ASSERT_TRUE(open_group("h"));
+    EXPECT_EQ(group.header.display_mode, 1);
+    EXPECT_EQ(read_file("h.grp"), before);
+
     prepare_record(h, 1);
     ASSERT_TRUE(put_record(-1));
-    std::string bytes = read_file("h.grp");
     GroupHeader written;
-    memcpy(&written, bytes.data(), sizeof written);
+    memcpy(&written, read_file("h.grp").data(), sizeof written);
     h.miv_count = 2;
-    h.display_mode = group.header.display_mode;
+    h.display_mode = 1;
     EXPECT_EQ(memcmp(&written, &h, sizeof h), 0);
 }
 
