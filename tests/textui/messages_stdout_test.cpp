@@ -1,0 +1,39 @@
+#include "platform/keyboard.h"
+#include "platform/video.h"
+#include "shell/globals.h"
+#include "textui/messages.h"
+#include "textui_fixture.h"
+
+namespace {
+
+using MessagesStdoutTest = TextUiTest;
+
+TEST_F(MessagesStdoutTest, MessageBoxBeforeTheScreenIsReadyPrintsAndWaits)
+{
+    screen_ready = false;
+    fill_pattern();
+    std::string before = snapshot();
+    headless_take_stdout();
+    headless_keys({'x'});
+    message_box("Not a valid group file");
+    EXPECT_EQ(headless_take_stdout(), "Not a valid group file\n");
+    EXPECT_TRUE(keyboard_empty());
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(MessagesStdoutTest, FatalErrorRestoresTextModeShowsTheCursorPrintsAndExits)
+{
+    text_screen.text_mode_active = false;
+    headless_take_stdout();
+    try {
+        fatal_error("Not enough free memory");
+        FAIL() << "fatal_error returned";
+    } catch (const HeadlessExit& e) {
+        EXPECT_EQ(e.code, 1);
+    }
+    EXPECT_EQ(headless_take_stdout(), "Not enough free memory\n");
+    EXPECT_TRUE(text_screen.text_mode_active);
+    EXPECT_EQ(video.cursor_shape, 0x0707);
+}
+
+} // namespace
