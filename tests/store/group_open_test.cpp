@@ -20,7 +20,7 @@ TEST_F(GroupOpenTest, OpensAGroupAndDerivesItsSizes)
     EXPECT_EQ(group.miv_height, 54);
     EXPECT_EQ(group.pixel_bytes, 72u * 54);
     EXPECT_EQ(group.record_size, 41 + 72 * 54);
-    EXPECT_EQ(group.header.miv_count, 2);
+    EXPECT_EQ(int(group.header.miv_count), 2);
     EXPECT_EQ(group.text_color[0], 200);
     EXPECT_EQ(group.box_color[2], 100);
     close_group();

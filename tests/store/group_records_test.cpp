@@ -20,7 +20,7 @@ TEST_F(GroupRecordsTest, AppendsToANewGroup)
     for (int i = 0; i < 3; i++) {
         prepare_record(GRAY, i);
         ASSERT_TRUE(put_record(-1));
-        EXPECT_EQ(group.header.miv_count, i + 1);
+        EXPECT_EQ(int(group.header.miv_count), i + 1);
         EXPECT_EQ(count_in_file("new.grp"), i + 1);
         EXPECT_EQ(file_length("new.grp"), 40 + (i + 1) * GRAY_RECORD);
     }
@@ -29,7 +29,7 @@ TEST_F(GroupRecordsTest, AppendsToANewGroup)
     memset(&current_header, 0, sizeof current_header);
     ASSERT_TRUE(get_record(1));
     EXPECT_STREQ(current_header.pic_name, "pic1.gif");
-    EXPECT_EQ(current_header.pic_width, 641);
+    EXPECT_EQ(int(current_header.pic_width), 641);
     EXPECT_EQ(pixel_block[GRAY_RECORD - 42], 8);
     EXPECT_FALSE(get_record(3));
     EXPECT_FALSE(get_record(-1));
@@ -69,7 +69,7 @@ TEST_F(GroupRecordsTest, DeleteMovesTheLaterRecordsDown)
         write_group("d.grp", h);
         ASSERT_TRUE(open_group("d"));
         EXPECT_TRUE(delete_record(c.deleted));
-        EXPECT_EQ(group.header.miv_count, c.count - 1);
+        EXPECT_EQ(int(group.header.miv_count), c.count - 1);
         EXPECT_EQ(count_in_file("d.grp"), c.count - 1);
         EXPECT_EQ(file_length("d.grp"), 40 + (c.count - 1) * GRAY_RECORD);
         EXPECT_EQ(records_in_file("d.grp"), c.left);
@@ -84,7 +84,7 @@ TEST_F(GroupRecordsTest, DeleteOfNoRecordChangesNothing)
     ASSERT_TRUE(open_group("d"));
     EXPECT_FALSE(delete_record(2));
     EXPECT_FALSE(delete_record(-1));
-    EXPECT_EQ(group.header.miv_count, 2);
+    EXPECT_EQ(int(group.header.miv_count), 2);
     EXPECT_EQ(read_file("d.grp"), before);
 }
 
@@ -131,7 +131,7 @@ class GroupFailureTest : public GroupTest {
         EXPECT_FALSE(put_record(-1));
         headless_on_wait(nullptr);
         EXPECT_NE(shown.find("Can't update group"), std::string::npos);
-        EXPECT_EQ(group.header.miv_count, count);
+        EXPECT_EQ(int(group.header.miv_count), count);
         EXPECT_EQ(count_in_file(name), count);
         EXPECT_EQ(file_length(name), 40 + count * GRAY_RECORD);
     }
@@ -186,7 +186,7 @@ TEST_F(GroupFailureTest, FullGroupTakesNoMoreRecords)
     ASSERT_TRUE(open_group("max"));
     headless_keys({13});
     EXPECT_FALSE(put_record(-1));
-    EXPECT_EQ(group.header.miv_count, MAX_MIVS);
+    EXPECT_EQ(int(group.header.miv_count), MAX_MIVS);
     EXPECT_EQ(file_length("max.grp"), 40 + MAX_MIVS * 42u);
 }
 
@@ -218,7 +218,7 @@ TEST_F(GroupRecordsTest, DeleteThatCannotReadStillMatchesItsCount)
     // Record 2 moves to place 1; reading record 3 fails.
     dos_inject_fault(DosFault{"e.grp", DosOp::READ, EIO, 3, 1, 0});
     EXPECT_FALSE(delete_record(1));
-    EXPECT_EQ(group.header.miv_count, 3);
+    EXPECT_EQ(int(group.header.miv_count), 3);
     EXPECT_EQ(count_in_file("e.grp"), 3);
     EXPECT_EQ(file_length("e.grp"), 40 + 3 * GRAY_RECORD);
     // Nothing half read was written: place 2 keeps its old record.
