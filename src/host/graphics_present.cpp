@@ -26,6 +26,15 @@ bool in_multiplexer(char** environment)
            starts_with(term, "screen") || starts_with(term, "tmux");
 }
 
+// Terminals with kitty graphics that chafa's database knows only by TERM.
+bool kitty_by_environment(char** environment)
+{
+    const char* program = env_value(environment, "TERM_PROGRAM");
+    return env_value(environment, "KITTY_WINDOW_ID") ||
+           starts_with(env_value(environment, "TERM"), "xterm-ghostty") ||
+           (program && strcmp(program, "ghostty") == 0);
+}
+
 PixelMode choose_mode(char** environment, ChafaTermInfo* info, bool sixel_answer)
 {
     PixelMode chosen;
@@ -35,7 +44,8 @@ PixelMode choose_mode(char** environment, ChafaTermInfo* info, bool sixel_answer
     if (in_multiplexer(environment)) {
         return sixel_answer ? PixelMode::SIXEL : PixelMode::SYMBOLS;
     }
-    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
+    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1) ||
+        kitty_by_environment(environment)) {
         return PixelMode::KITTY;
     }
     if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE)) {

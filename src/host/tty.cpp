@@ -29,7 +29,12 @@ void write_all(int fd, const char* bytes, size_t length)
     while (length > 0) {
         ssize_t n = write(fd, bytes, length);
         if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN) {
+            if (errno == EINTR) {
+                continue;
+            }
+            if (errno == EAGAIN) {
+                pollfd out{fd, POLLOUT, 0};
+                poll(&out, 1, 100);
                 continue;
             }
             return; // the terminal is gone; nothing left to show

@@ -127,6 +127,9 @@ TEST(GraphicsPresent, ModeFollowsTheTerminalTheSettingAndTheMultiplexer)
     };
     Case cases[] = {
         {{"TERM=xterm-kitty"}, false, PixelMode::KITTY},
+        {{"TERM=xterm-256color", "KITTY_WINDOW_ID=3"}, false, PixelMode::KITTY},
+        {{"TERM=xterm-ghostty", "TERM_PROGRAM=ghostty"}, false, PixelMode::KITTY},
+        {{"TERM=screen", "TMUX=/t,1,0", "KITTY_WINDOW_ID=3"}, false, PixelMode::SYMBOLS},
         {{"TERM=xterm-256color", "TERM_PROGRAM=iTerm.app"}, false, PixelMode::ITERM},
         {{"TERM=mlterm"}, false, PixelMode::SIXEL},
         {{"TERM=xterm-256color"}, false, PixelMode::SYMBOLS},
