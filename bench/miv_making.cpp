@@ -1,0 +1,346 @@
+// MIV makings from large GIF and JPEG pictures: the time of a whole making,
+// the share of it the resampling takes next to the decoding, and the heap a
+// making needs (which must not grow with the picture).
+#include "host/headless.h"
+#include "miv/detail/making.h"
+#include "miv/resample.h"
+#include "platform/dos.h"
+#include "platform/memory.h"
+#include "platform/video.h"
+#include "readers/input_buffer.h"
+#include "readers/picture.h"
+#include "shell/globals.h"
+#include "shell/main_loop.h"
+#include "shell/para_block.h"
+#include "shell/setup_options.h"
+#include "store/group_store.h"
+#include "textui/text_screen.h"
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <gif_lib.h>
+#include <jpeglib.h>
+#include <malloc.h>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+struct Picture {
+    const char* name; // as the program opens it
+    PicKind kind;
+    int width, height;
+};
+
+const Picture BIG_GIF{"BIG.GIF", PIC_KIND_GIF, 4000, 3000};
+const Picture BIG_JPEG{"BIG.JPG", PIC_KIND_JPEG, 4000, 3000};
+const Picture SMALL_GIF{"SMALL.GIF", PIC_KIND_GIF, 1000, 750};
+const Picture SMALL_JPEG{"SMALL.JPG", PIC_KIND_JPEG, 1000, 750};
+
+std::filesystem::path drive_root;
+
+// A photo-like picture: smooth gradients with some noise, so that neither
+// LZW nor JPEG finds it unusually easy.
+uint8_t sample(int x, int y, int channel, std::minstd_rand& noise)
+{
+    int base = channel == 0 ? x / 16 : channel == 1 ? y / 12 : (x + y) / 28;
+    return uint8_t((base + int(noise() % 24)) & 255);
+}
+
+bool write_gif(const std::string& path, int width, int height)
+{
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+    if (!gif) {
+        return false;
+    }
+    GifColorType colours[256];
+    for (int i = 0; i < 256; ++i) {
+        colours[i] = GifColorType{uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)};
+    }
+    ColorMapObject* map = GifMakeMapObject(256, colours);
+    bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK &&
+              EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
+    std::vector<GifPixelType> row(static_cast<size_t>(width));
+    std::minstd_rand noise(1);
+    for (int y = 0; ok && y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            row[size_t(x)] = sample(x, y, 0, noise);
+        }
+        ok = EGifPutLine(gif, row.data(), width) == GIF_OK;
+    }
+    GifFreeMapObject(map);
+    return EGifCloseFile(gif, &error) == GIF_OK && ok;
+}
+
+bool write_jpeg(const std::string& path, int width, int height)
+{
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) {
+        return false;
+    }
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, out);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 85, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<size_t>(width) * 3);
+    std::minstd_rand noise(2);
+    while (info.next_scanline < info.image_height) {
+        int y = int(info.next_scanline);
+        for (int x = 0; x < width; ++x) {
+            for (int k = 0; k < 3; ++k) {
+                row[size_t(x) * 3 + size_t(k)] = sample(x, y, k, noise);
+            }
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return std::fclose(out) == 0;
+}
+
+std::string lower(std::string name)
+{
+    for (char& c : name) {
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return name;
+}
+
+bool make_picture(const Picture& p)
+{
+    std::string path = (drive_root / lower(p.name)).string();
+    return p.kind == PIC_KIND_GIF ? write_gif(path, p.width, p.height)
+                                  : write_jpeg(path, p.width, p.height);
+}
+
+// The machine as start-up leaves it, with a temporary directory as drive C:.
+bool start_machine()
+{
+    char pattern[] = "/tmp/vimbral-bench-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        return false;
+    }
+    drive_root = pattern;
+    reset_memory();
+    dos_reset();
+    dos_set_drives({DriveEntry{'C', drive_root.string(), "BENCH"}});
+    dos_set_current_host_dir(drive_root.string());
+    video_configure(VideoConfig{});
+    headless_install();
+    restore_text_mode();
+    init_text_screen();
+    screen_ready = true;
+    reset_dialogs();
+    if (!alloc_para_block(PIXEL_BLOCK_SIZE, &pixel_block_seg) || !alloc_input_buffer()) {
+        return false;
+    }
+    pixel_block = far_ptr(pixel_block_seg);
+    pixel_words = reinterpret_cast<uint16_t*>(pixel_block);
+    setup.keep_aspect = 0;
+    return true;
+}
+
+void set_group(int width, int height)
+{
+    group.miv_width = uint16_t(width);
+    group.miv_height = uint16_t(height);
+}
+
+int make(const Picture& p, bool colour)
+{
+    return colour ? make_colour_miv(p.name, p.kind) : make_grey_miv(p.name, p.kind);
+}
+
+// --- Whole makings -------------------------------------------------------
+
+void BM_MakeMiv(benchmark::State& state, const Picture* p, int width, int height, bool colour)
+{
+    set_group(width, height);
+    for (auto _ : state) {
+        if (make(*p, colour) != 1) {
+            state.SkipWithError("the making failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * p->width * p->height);
+}
+
+BENCHMARK_CAPTURE(BM_MakeMiv, gif_72x54_grey, &BIG_GIF, 72, 54, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MakeMiv, gif_200x150_colour, &BIG_GIF, 200, 150, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MakeMiv, jpeg_72x54_grey, &BIG_JPEG, 72, 54, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MakeMiv, jpeg_200x150_colour, &BIG_JPEG, 200, 150, true)
+    ->Unit(benchmark::kMillisecond);
+
+// --- Resampling next to decoding ---------------------------------------
+
+int ignore_row(uint8_t*, uint16_t)
+{
+    return 1;
+}
+
+std::vector<std::vector<uint8_t>>* captured_rows;
+
+int capture_row(uint8_t* row, uint16_t length)
+{
+    captured_rows->emplace_back(row, row + length);
+    return 1;
+}
+
+struct Decoded {
+    std::vector<std::vector<uint8_t>> rows;
+    PictureInfo info;
+};
+
+bool decode_all(const Picture& p, Decoded& out)
+{
+    captured_rows = &out.rows;
+    bool ok = read_picture_info(p.name, p.kind) && decode_picture(p.name, p.kind, capture_row);
+    out.info = picture_info;
+    return ok && out.rows.size() == size_t(p.height);
+}
+
+// The sink and the flush over rows decoded beforehand: the resampling alone.
+void resample_rows(const Decoded& d, bool colour)
+{
+    picture_info = d.info;
+    if (!begin_resample(colour)) {
+        return;
+    }
+    std::vector<uint8_t> row(d.info.width);
+    for (const std::vector<uint8_t>& source : d.rows) {
+        std::memcpy(row.data(), source.data(), source.size());
+        if (colour) {
+            colour_row_sink(row.data(), uint16_t(source.size()));
+        } else {
+            grey_row_sink(row.data(), uint16_t(source.size()));
+        }
+    }
+    flush_last_row(colour);
+    close_dialog();
+    release_work_areas();
+}
+
+double best_seconds(const std::function<void()>& work, int runs)
+{
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        work();
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+void compare_with_decoding(const Picture& p)
+{
+    Decoded d;
+    if (!decode_all(p, d)) {
+        std::printf("%s: could not be decoded\n", p.name);
+        return;
+    }
+    double decoding = best_seconds([&p] { decode_picture(p.name, p.kind, ignore_row); }, 3);
+    struct Size {
+        int width, height;
+        bool colour;
+    };
+    for (Size s :
+         {Size{72, 54, false}, Size{72, 54, true}, Size{200, 150, false}, Size{200, 150, true}}) {
+        set_group(s.width, s.height);
+        double resampling = best_seconds([&d, s] { resample_rows(d, s.colour); }, 3);
+        std::printf("%-9s %3dx%-3d %-6s decode %7.1f ms  resample %6.1f ms  = %4.1f%%\n", p.name,
+                    s.width, s.height, s.colour ? "colour" : "grey", decoding * 1e3,
+                    resampling * 1e3, 100 * resampling / decoding);
+    }
+}
+
+// --- Heap used by one making ---------------------------------------------
+
+size_t heap_in_use()
+{
+    struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+size_t heap_base, heap_peak;
+RowSink measured_sink;
+
+int sampling_sink(uint8_t* row, uint16_t length)
+{
+    int result = measured_sink(row, length);
+    heap_peak = std::max(heap_peak, heap_in_use());
+    return result;
+}
+
+// The maker's steps, with the heap sampled after every row.
+size_t making_heap(const Picture& p, bool colour)
+{
+    heap_base = heap_peak = heap_in_use();
+    measured_sink = colour ? colour_row_sink : grey_row_sink;
+    if (!read_picture_info(p.name, p.kind) || !begin_resample(colour)) {
+        return 0;
+    }
+    decode_picture(p.name, p.kind, sampling_sink);
+    flush_last_row(colour);
+    close_dialog();
+    release_work_areas();
+    return heap_peak - heap_base;
+}
+
+void report_memory()
+{
+    set_group(200, 150);
+    for (const Picture* p : {&SMALL_GIF, &BIG_GIF, &SMALL_JPEG, &BIG_JPEG}) {
+        for (bool colour : {false, true}) {
+            std::printf("%-9s %4dx%-4d %-6s heap during the making: %8zu bytes\n", p->name,
+                        p->width, p->height, colour ? "colour" : "grey", making_heap(*p, colour));
+        }
+    }
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak resident size of the whole run: %ld KiB\n", usage.ru_maxrss);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!start_machine()) {
+        std::fprintf(stderr, "could not set up the machine\n");
+        return 1;
+    }
+    for (const Picture* p : {&BIG_GIF, &BIG_JPEG, &SMALL_GIF, &SMALL_JPEG}) {
+        if (!make_picture(*p)) {
+            std::fprintf(stderr, "could not write %s\n", p->name);
+            return 1;
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("\n");
+    report_memory();
+    std::printf("\nResampling over decoded rows next to decoding alone (best of 3):\n");
+    compare_with_decoding(BIG_GIF);
+    compare_with_decoding(BIG_JPEG);
+    std::filesystem::remove_all(drive_root);
+    return 0;
+}
