@@ -41,6 +41,8 @@ const Picture BIG_GIF{"BIG.GIF", PIC_KIND_GIF, 4000, 3000};
 const Picture BIG_JPEG{"BIG.JPG", PIC_KIND_JPEG, 4000, 3000};
 const Picture SMALL_GIF{"SMALL.GIF", PIC_KIND_GIF, 1000, 750};
 const Picture SMALL_JPEG{"SMALL.JPG", PIC_KIND_JPEG, 1000, 750};
+const Picture WIDE_GIF{"WIDE.GIF", PIC_KIND_GIF, 4000, 750};
+const Picture WIDE_JPEG{"WIDE.JPG", PIC_KIND_JPEG, 4000, 750};
 
 std::filesystem::path drive_root;
 
@@ -308,7 +310,7 @@ size_t making_heap(const Picture& p, bool colour)
 void report_memory()
 {
     set_group(200, 150);
-    for (const Picture* p : {&SMALL_GIF, &BIG_GIF, &SMALL_JPEG, &BIG_JPEG}) {
+    for (const Picture* p : {&SMALL_GIF, &WIDE_GIF, &BIG_GIF, &SMALL_JPEG, &WIDE_JPEG, &BIG_JPEG}) {
         for (bool colour : {false, true}) {
             std::printf("%-9s %4dx%-4d %-6s heap during the making: %8zu bytes\n", p->name,
                         p->width, p->height, colour ? "colour" : "grey", making_heap(*p, colour));
@@ -327,7 +329,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not set up the machine\n");
         return 1;
     }
-    for (const Picture* p : {&BIG_GIF, &BIG_JPEG, &SMALL_GIF, &SMALL_JPEG}) {
+    for (const Picture* p : {&BIG_GIF, &BIG_JPEG, &SMALL_GIF, &SMALL_JPEG, &WIDE_GIF, &WIDE_JPEG}) {
         if (!make_picture(*p)) {
             std::fprintf(stderr, "could not write %s\n", p->name);
             return 1;

@@ -1,6 +1,7 @@
 // The horizontal pass: one source row reduced to out_width MIV columns.
 #include "miv/detail/making.h"
 #include "miv/resample.h"
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +24,51 @@ void next_column_end(ColumnEnd& end)
     end.weight = int32_t(end.position % STEP_UNIT / WEIGHT_UNIT);
 }
 
+// The colour pass adds the three channels of a pixel in one 64-bit add, each
+// channel in its own 21-bit lane. A lane holds 8192 levels of up to 255, so
+// runs are added in pieces of that many pixels and then spread out.
+constexpr int LANE_BITS = 21;
+constexpr uint64_t LANE_MASK = (uint64_t(1) << LANE_BITS) - 1;
+constexpr uint32_t LANE_PIXELS = 8192;
+
+uint64_t packed_levels[256];
+
+void pack_palette()
+{
+    for (int i = 0; i < 256; ++i) {
+        const uint8_t* p = picture_info.palette[i];
+        packed_levels[i] =
+            uint64_t(p[0]) | uint64_t(p[1]) << LANE_BITS | uint64_t(p[2]) << (2 * LANE_BITS);
+    }
+}
+
+// Adds the levels of pixels from..to-1 wholly inside the current column.
+void add_colour_run(const uint8_t* row, uint32_t from, uint32_t to, int32_t sum[3])
+{
+    while (from < to) {
+        uint32_t piece_end = std::min(to, from + LANE_PIXELS);
+        uint64_t lanes = 0;
+        for (; from < piece_end; ++from) {
+            lanes += packed_levels[row[from]];
+        }
+        sum[0] += int32_t(lanes & LANE_MASK);
+        sum[1] += int32_t(lanes >> LANE_BITS & LANE_MASK);
+        sum[2] += int32_t(lanes >> (2 * LANE_BITS));
+    }
+}
+
+// Turns pixels from..to-1 into grey levels and adds them: they lie wholly
+// inside the current column.
+int32_t add_grey_run(uint8_t* row, uint32_t from, uint32_t to, const uint8_t grey[256])
+{
+    int32_t sum = 0;
+    for (; from < to; ++from) {
+        row[from] = grey[row[from]];
+        sum += row[from];
+    }
+    return sum;
+}
+
 } // namespace
 
 int grey_level(int index)
@@ -37,19 +83,22 @@ void resample_row_grey(uint8_t* row, uint16_t length)
     for (int i = 0; i < 256; ++i) {
         grey[i] = uint8_t(grey_level(i));
     }
-    for (uint32_t j = 0; j < length; ++j) {
-        row[j] = grey[row[j]];
-    }
     uint8_t* out = resample.work_row;
     int32_t sum = 0;
     uint16_t column = 0;
     ColumnEnd end = first_column_end();
-    for (uint32_t j = 0; j < length; ++j) {
-        int32_t p = row[j];
-        if (j < end.boundary) {
-            sum += p;
-            continue;
+    uint32_t j = 0;
+    while (j < length) {
+        // Pixels before the boundary lie wholly inside the column.
+        uint32_t run_end = std::max(j, std::min<uint32_t>(end.boundary, length));
+        sum += add_grey_run(row, j, run_end, grey);
+        j = run_end;
+        if (j == length) {
+            break;
         }
+        // Pixel j straddles the column's end: split in whole percent.
+        row[j] = grey[row[j]];
+        int32_t p = row[j];
         sum += p * end.weight / 100;
         if (column < resample.out_width) {
             out[column] = uint8_t(step_average(sum, resample.x_divisor));
@@ -57,6 +106,7 @@ void resample_row_grey(uint8_t* row, uint16_t length)
         ++column;
         sum = p * (100 - end.weight) / 100;
         next_column_end(end);
+        ++j;
     }
     // The last column ends on the row's end, where nothing is left to split.
     if (column < resample.out_width) {
@@ -66,18 +116,20 @@ void resample_row_grey(uint8_t* row, uint16_t length)
 
 void resample_row_colour(const uint8_t* row, uint16_t length)
 {
+    pack_palette();
     uint8_t* out = resample.work_row_rgb;
     int32_t sum[3] = {0, 0, 0};
     uint16_t column = 0;
     ColumnEnd end = first_column_end();
-    for (uint32_t j = 0; j < length; ++j) {
-        const uint8_t* p = picture_info.palette[row[j]];
-        if (j < end.boundary) {
-            sum[0] += p[0];
-            sum[1] += p[1];
-            sum[2] += p[2];
-            continue;
+    uint32_t j = 0;
+    while (j < length) {
+        uint32_t run_end = std::max(j, std::min<uint32_t>(end.boundary, length));
+        add_colour_run(row, j, run_end, sum);
+        j = run_end;
+        if (j == length) {
+            break;
         }
+        const uint8_t* p = picture_info.palette[row[j]];
         for (int k = 0; k < 3; ++k) {
             sum[k] += p[k] * end.weight / 100;
             if (column < resample.out_width) {
@@ -87,6 +139,7 @@ void resample_row_colour(const uint8_t* row, uint16_t length)
         }
         ++column;
         next_column_end(end);
+        ++j;
     }
     if (column < resample.out_width) {
         for (int k = 0; k < 3; ++k) {
