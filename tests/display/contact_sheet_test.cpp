@@ -1,0 +1,492 @@
+#include "display/colour_pack.h"
+#include "display/contact_sheet.h"
+#include "display/label_font.h"
+#include "display/video_modes.h"
+#include "host/headless.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/memory.h"
+#include "platform/video.h"
+#include "shell/globals.h"
+#include "shell/para_block.h"
+#include "shell/setup_options.h"
+#include "store/group_store.h"
+#include "support/machine.h"
+#include "support/targa_reader.h"
+#include "textui/keys.h"
+#include "textui/text_screen.h"
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int KEY_SPACE = ' ';
+const uint8_t TEXT_COLOUR[3] = {40, 220, 90};
+const uint8_t BOX_COLOUR[3] = {200, 100, 220};
+
+struct Miv {
+    std::string name, disk;
+    uint8_t width, height;
+    uint16_t pic_width, pic_height;
+};
+
+struct GroupShape {
+    GroupType type;
+    uint8_t display_mode, mw, mh, dx, dy;
+};
+
+class ContactSheetTest : public MachineTest {
+  protected:
+    void SetUp() override
+    {
+        MachineTest::SetUp();
+        detect_video_modes(false);
+        setup = SetupOptions{1, 1, 1, 0, 1, 1, 1};
+        apply_mode_options();
+        start_text_ui();
+        ASSERT_TRUE(alloc_para_block(PIXEL_BLOCK_SIZE, &pixel_block_seg));
+        pixel_block = far_ptr(pixel_block_seg);
+        pixel_words = reinterpret_cast<uint16_t*>(pixel_block);
+        make_dir("grp");
+        make_dir("out");
+        std::snprintf(group_path, sizeof group_path, "C:\\GRP");
+        std::snprintf(output_path, sizeof output_path, "C:\\OUT");
+        std::snprintf(targa_prefix, sizeof targa_prefix, "vl");
+    }
+
+    void TearDown() override
+    {
+        close_group();
+        MachineTest::TearDown();
+    }
+
+    // Pixel k of record r: never 0 (the background), and for grey groups a
+    // multiple of 4 as grey MIVs are, so never the box or label index.
+    static uint16_t miv_pixel(GroupType type, int r, int k)
+    {
+        int v = (k * 7 + r * 11) % 63 + 1;
+        switch (type) {
+        case GROUP_COLOR:
+            return uint16_t(v * 0x0421 ^ r << 10);
+        case GROUP_DITHERED:
+            return uint16_t((v * 4 + r) & 0xFF) | 1;
+        default:
+            return uint16_t(4 * v);
+        }
+    }
+
+    // Writes the group file byte by byte as the format has it and opens it.
+    void make_group(const GroupShape& g, const std::vector<Miv>& mivs)
+    {
+        shape = g;
+        records = mivs;
+        int bytes = g.type == GROUP_COLOR ? 2 : 1;
+        uint32_t pixel_bytes = uint32_t(g.mw) * g.mh * bytes;
+        std::string file("KWZVL\0", 6);
+        file += char(g.type);
+        file += char(g.display_mode);
+        file += {char(g.mw), char(g.mh), char(g.dx), char(g.dy)};
+        file.append(reinterpret_cast<const char*>(TEXT_COLOUR), 3);
+        file.append(reinterpret_cast<const char*>(BOX_COLOUR), 3);
+        file += {char(mivs.size() & 0xFF), char(mivs.size() >> 8)};
+        file.append(20, '\0');
+        for (size_t r = 0; r < mivs.size(); ++r) {
+            const Miv& m = mivs[r];
+            std::string header(41, '\0');
+            std::memcpy(&header[0], m.name.c_str(), m.name.size());
+            std::memcpy(&header[13], m.disk.c_str(), m.disk.size());
+            header[25] = char(m.width);
+            header[26] = char(m.height);
+            header[27] = char(m.pic_width & 0xFF);
+            header[28] = char(m.pic_width >> 8);
+            header[29] = char(m.pic_height & 0xFF);
+            header[30] = char(m.pic_height >> 8);
+            std::string pixels(pixel_bytes, '\0');
+            for (int k = 0; k < m.width * m.height; ++k) {
+                uint16_t p = miv_pixel(g.type, int(r), k);
+                pixels[k * bytes] = char(p & 0xFF);
+                if (bytes == 2) {
+                    pixels[k * 2 + 1] = char(p >> 8);
+                }
+            }
+            file += header + pixels;
+        }
+        write_file("grp/test.grp", file);
+        ASSERT_TRUE(open_group("TEST"));
+    }
+
+    // A group of n full-size MIVs with names that differ.
+    void make_group(const GroupShape& g, int n)
+    {
+        std::vector<Miv> mivs;
+        for (int i = 0; i < n; ++i) {
+            std::string name = "pic" + std::to_string(i) + ".gif";
+            mivs.push_back({name, "disk_1", g.mw, g.mh, uint16_t(640 + i), 480});
+        }
+        make_group(g, mivs);
+    }
+
+    uint16_t box_colour() const
+    {
+        if (shape.type == GROUP_COLOR) {
+            return pack_rgb555(BOX_COLOUR[0], BOX_COLOUR[1], BOX_COLOUR[2]);
+        }
+        return shape.type == GROUP_DITHERED
+                   ? pack_rgb332(BOX_COLOUR[0], BOX_COLOUR[1], BOX_COLOUR[2])
+                   : 5;
+    }
+
+    uint16_t label_colour() const
+    {
+        if (shape.type == GROUP_COLOR) {
+            return pack_rgb555(TEXT_COLOUR[0], TEXT_COLOUR[1], TEXT_COLOUR[2]);
+        }
+        return shape.type == GROUP_DITHERED
+                   ? pack_rgb332(TEXT_COLOUR[0], TEXT_COLOUR[1], TEXT_COLOUR[2])
+                   : 9;
+    }
+
+    // The label lines of record r, in the order they are drawn.
+    std::vector<std::string> label_lines(int r) const
+    {
+        const Miv& m = records[r];
+        std::vector<std::string> lines;
+        if (setup.show_pic_name) {
+            lines.push_back(m.name);
+        }
+        if (setup.show_pic_size) {
+            lines.push_back(std::to_string(m.pic_width) + "*" + std::to_string(m.pic_height));
+        }
+        if (setup.show_disk_name) {
+            lines.push_back(m.disk);
+        }
+        return lines;
+    }
+
+    // Sets the pixels of a label in a picture of the box, glyph by glyph:
+    // capitals for small letters, the box glyph for anything outside the font.
+    static void paint_label(std::vector<uint16_t>& picture, int width, int x, int y,
+                            const std::string& text, uint16_t colour)
+    {
+        for (char ch : text) {
+            char up = char(std::toupper(static_cast<unsigned char>(ch)));
+            const char* found = std::strchr(label_font.charset + 1, up);
+            int index = up && found ? int(found - label_font.charset) : 0;
+            for (int j = 0; j < label_font.width[index]; ++j) {
+                uint8_t column = label_font.columns[label_font.start[index] + j];
+                for (int k = 0; k < 7; ++k) {
+                    if (column >> k & 1) {
+                        picture[(y + k) * width + x + j] = colour;
+                    }
+                }
+            }
+            x += label_font.width[index] + 1;
+        }
+    }
+
+    // "" when the box at (x, y) shows record r as it should: box colour, the
+    // MIV centred in its cell, the label lines, and background right of and
+    // under the box; else the first pixel that differs.
+    std::string cell_mismatch(int x, int y, int r) const
+    {
+        const Miv& m = records[r];
+        std::vector<std::string> lines = label_lines(r);
+        int bw = shape.mw + 2, bh = shape.mh + 9 * int(lines.size()) + 2;
+        std::vector<uint16_t> want(size_t(bw) * bh, box_colour());
+        int mx = 1 + (shape.mw - m.width) / 2, my = 1 + (shape.mh - m.height) / 2;
+        for (int k = 0; k < m.width * m.height; ++k) {
+            want[(my + k / m.width) * bw + mx + k % m.width] = miv_pixel(shape.type, r, k);
+        }
+        for (size_t l = 0; l < lines.size(); ++l) {
+            int offset = (shape.mw - label_width(lines[l].c_str())) / 2;
+            paint_label(want, bw, 2 + offset, shape.mh + 3 + 9 * int(l), lines[l], label_colour());
+        }
+        for (int j = 0; j <= bh; ++j) {
+            for (int i = 0; i <= bw; ++i) {
+                bool outside = i == bw || j == bh;
+                if (outside && (x + i >= video.width || y + j >= video.height)) {
+                    continue;
+                }
+                uint16_t expected = outside ? 0 : want[j * bw + i];
+                uint16_t got = headless_pixel(x + i, y + j);
+                if (got != expected) {
+                    char text[96];
+                    std::snprintf(text, sizeof text,
+                                  "box of %d at (%d, %d): pixel (%d, %d) is %u, not %u", r, x, y,
+                                  x + i, y + j, got, expected);
+                    return text;
+                }
+            }
+        }
+        return "";
+    }
+
+    // Runs the show; at each page end the callback looks at the screen and
+    // answers the key for that wait (the waits counted from 0).
+    void show(const uint8_t* marks, std::function<int(int)> at_wait)
+    {
+        waits_seen = 0;
+        headless_on_wait([this, at_wait] { headless_key(at_wait(waits_seen++)); });
+        show_group(marks);
+        headless_on_wait(nullptr);
+    }
+
+    GroupShape shape{};
+    std::vector<Miv> records;
+    int waits_seen = 0;
+};
+
+TEST_F(ContactSheetTest, LayoutsPlaceEveryCellOfAPage)
+{
+    struct Case {
+        const char* what;
+        GroupShape shape;
+        SetupOptions labels;
+        std::vector<int> columns, rows;
+        std::vector<int> first_label_lines;
+    };
+    const Case cases[] = {
+        {"640x480, three labels",
+         {GROUP_GRAY, 2, 80, 60, 10, 10},
+         {1, 1, 1, 0, 1, 1, 1},
+         {5, 95, 185, 275, 365, 455, 545},
+         {0, 97, 194, 291, 388},
+         {63, 72, 81}},
+        {"640x480, no labels",
+         {GROUP_GRAY, 2, 72, 54, 3, 3},
+         {1, 1, 1, 0, 0, 0, 0},
+         {20, 95, 170, 245, 320, 395, 470, 545},
+         {12, 69, 126, 183, 240, 297, 354, 411},
+         {}},
+        {"320x200, the size label only",
+         {GROUP_GRAY, 0, 80, 60, 10, 10},
+         {1, 1, 1, 0, 0, 1, 0},
+         {25, 115, 205},
+         {21, 100},
+         {84}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setup = c.labels;
+        int per_page = int(c.columns.size() * c.rows.size());
+        make_group(c.shape, per_page + 1);
+        show(nullptr, [&](int wait) {
+            if (wait == 0) {
+                EXPECT_EQ(video.width, c.shape.display_mode == 0 ? 320 : 640);
+                for (size_t j = 0; j < c.rows.size(); ++j) {
+                    for (size_t i = 0; i < c.columns.size(); ++i) {
+                        int r = int(j * c.columns.size() + i);
+                        EXPECT_EQ(cell_mismatch(c.columns[i], c.rows[j], r), "");
+                    }
+                }
+                // The label lines of the first MIV start where they should.
+                for (size_t l = 0; l < c.first_label_lines.size(); ++l) {
+                    int line = c.first_label_lines[l];
+                    bool drawn = false;
+                    for (int x = c.columns[0]; x < c.columns[0] + c.shape.mw + 2; ++x) {
+                        for (int k = 0; k < 7; ++k) {
+                            drawn = drawn || headless_pixel(x, line + k) == 9;
+                        }
+                        EXPECT_NE(headless_pixel(x, line - 1), 9) << x << " " << line;
+                    }
+                    EXPECT_TRUE(drawn) << line;
+                }
+            } else {
+                // The next page holds the one MIV left, at the first cell.
+                EXPECT_EQ(cell_mismatch(c.columns[0], c.rows[0], per_page), "");
+                EXPECT_EQ(headless_pixel(c.columns[1], c.rows[0]), 0);
+            }
+            return KEY_SPACE;
+        });
+        EXPECT_EQ(waits_seen, 2);
+        close_group();
+    }
+}
+
+TEST_F(ContactSheetTest, EachGroupTypeDrawsInItsModeAndColours)
+{
+    struct Case {
+        GroupType type;
+        uint8_t display_mode;
+        uint8_t bits;
+        uint16_t width;
+        int x0, y0;
+    };
+    // Cells of 110 x 117 (100 x 80 MIVs, three labels).
+    const Case cases[] = {
+        {GROUP_GRAY, 1, 8, 640, 45, 24},
+        {GROUP_DITHERED, 3, 8, 800, 15, 7},
+        {GROUP_COLOR, 0, 16, 640, 45, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        // MIVs that kept their aspect ratio sit centred with box colour round them.
+        make_group({c.type, c.display_mode, 100, 80, 10, 10},
+                   {{"a.gif", "none", 100, 80, 320, 200},
+                    {"tall.jpg", "x", 41, 80, 41, 80},
+                    {"wide.gif", "x", 100, 31, 1000, 310}});
+        show(nullptr, [&](int) {
+            EXPECT_EQ(video.bits, c.bits);
+            EXPECT_EQ(video.width, c.width);
+            if (c.type == GROUP_DITHERED) {
+                int wrong = 0;
+                for (int i = 0; i < 256; ++i) {
+                    int r = i >> 5, g = i >> 2 & 7, b = i & 3;
+                    wrong += video.dac[i][0] != 9 * r || video.dac[i][1] != 8 * g + r ||
+                             video.dac[i][2] != 16 * b + 2 * r + (g >> 2);
+                }
+                EXPECT_EQ(wrong, 0) << "entries of the 3:3:2 palette";
+            }
+            if (c.type == GROUP_GRAY) {
+                EXPECT_EQ(video.dac[5][0], BOX_COLOUR[0] >> 2);
+                EXPECT_EQ(video.dac[9][1], TEXT_COLOUR[1] >> 2);
+            }
+            for (int r = 0; r < 3; ++r) {
+                EXPECT_EQ(cell_mismatch(c.x0 + 110 * r, c.y0, r), "");
+            }
+            return KEY_ESC;
+        });
+        EXPECT_EQ(waits_seen, 1);
+        close_group();
+    }
+}
+
+// 320 x 200 with the size label only: 3 x 2 MIVs a page.
+const GroupShape SMALL_PAGE = {GROUP_GRAY, 0, 80, 60, 10, 10};
+const SetupOptions SIZE_LABEL = {1, 1, 1, 0, 0, 1, 0};
+
+std::string text_cells()
+{
+    return std::string(reinterpret_cast<char*>(far_ptr(TEXT_SCREEN_SEG)), 80 * 25 * 2);
+}
+
+TEST_F(ContactSheetTest, KeysWhileDrawingAndAtPageEnds)
+{
+    struct Case {
+        const char* what;
+        int mivs;
+        bool no_marks;
+        std::vector<int> typed_first; // waiting before the show starts
+        std::vector<int> page_keys;   // one for each wait
+        int files;
+    };
+    const Case cases[] = {
+        {"an empty group", 0, false, {}, {}, 0},
+        {"a mark table with no mark", 5, true, {}, {}, 0},
+        {"an exact multiple of a page", 12, false, {}, {KEY_SPACE, KEY_SPACE}, 0},
+        {"a partly filled last page", 8, false, {}, {KEY_SPACE, KEY_SPACE}, 0},
+        {"ESC while drawing", 12, false, {KEY_ESC}, {}, 0},
+        {"another key while drawing is dropped", 12, false, {'x'}, {KEY_SPACE, KEY_SPACE}, 0},
+        {"ESC at a page end", 12, false, {}, {KEY_ESC}, 0},
+        {"F9 then ESC", 12, false, {}, {KEY_F9, KEY_ESC}, 1},
+        {"F9 then a key", 12, false, {}, {KEY_F9, KEY_SPACE, KEY_SPACE}, 1},
+        {"F9 twice goes on", 12, false, {}, {KEY_F9, KEY_F9, KEY_ESC}, 1},
+        {"F9 at the last page", 8, false, {}, {KEY_SPACE, KEY_F9, KEY_SPACE}, 1},
+    };
+    setup = SIZE_LABEL;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(host("out"));
+        make_dir("out");
+        make_group(SMALL_PAGE, c.mivs);
+        std::vector<uint8_t> marks(size_t(c.mivs) + 1, 0);
+        for (int k : c.typed_first) {
+            headless_key(k);
+        }
+        std::string before = text_cells();
+        show(c.no_marks ? marks.data() : nullptr, [&](int wait) {
+            EXPECT_TRUE(video.graphics) << "wait " << wait;
+            if (size_t(wait) >= c.page_keys.size()) {
+                ADD_FAILURE() << "an extra wait";
+                return KEY_ESC;
+            }
+            return c.page_keys[size_t(wait)];
+        });
+        EXPECT_EQ(waits_seen, int(c.page_keys.size()));
+        EXPECT_TRUE(keyboard_empty());
+        EXPECT_FALSE(video.graphics);
+        EXPECT_EQ(text_cells(), before) << "the text screen comes back";
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(host("out"))) {
+            files += entry.path().extension() == ".tga";
+        }
+        EXPECT_EQ(files, c.files);
+        close_group();
+    }
+}
+
+TEST_F(ContactSheetTest, MarkedMivsOnlyAreDrawn)
+{
+    setup = SIZE_LABEL;
+    make_group(SMALL_PAGE, 5);
+    const uint8_t marks[5] = {0, 1, 0, 7, 0};
+    show(marks, [&](int) {
+        EXPECT_EQ(cell_mismatch(25, 21, 1), "");
+        EXPECT_EQ(cell_mismatch(115, 21, 3), "");
+        EXPECT_EQ(headless_pixel(205, 21), 0);
+        return KEY_SPACE;
+    });
+    EXPECT_EQ(waits_seen, 1);
+}
+
+TEST_F(ContactSheetTest, F9SavesThePageAsShown)
+{
+    REQUIRE_IMAGE_READER();
+    struct Case {
+        GroupType type;
+        uint8_t display_mode;
+        PageKind kind;
+    };
+    const Case cases[] = {
+        {GROUP_GRAY, 0, PageKind::GREY},
+        {GROUP_DITHERED, 0, PageKind::RGB332},
+        {GROUP_COLOR, 0, PageKind::HICOLOR},
+    };
+    setup = SetupOptions{1, 1, 1, 0, 1, 1, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        std::filesystem::remove_all(host("out"));
+        make_dir("out");
+        make_group({c.type, c.display_mode, 80, 60, 10, 10}, 4);
+        show(nullptr, [&](int wait) {
+            if (wait == 1) {
+                EXPECT_EQ(page_mismatch(read_image(host("out/vl00.tga").string()), c.kind), "");
+            }
+            return wait == 0 ? KEY_F9 : KEY_SPACE;
+        });
+        EXPECT_EQ(waits_seen, 2);
+        close_group();
+    }
+}
+
+TEST_F(ContactSheetTest, AFailedWriteEndsTheShowWithItsMessage)
+{
+    setup = SIZE_LABEL;
+    make_group(SMALL_PAGE, 12);
+    DosFault full;
+    full.path_contains = "vl00.tga";
+    full.op = DosOp::WRITE;
+    full.host_errno = ENOSPC;
+    full.skip = 20;
+    full.count = -1;
+    dos_inject_fault(full);
+    show(nullptr, [&](int wait) {
+        if (wait == 1) {
+            EXPECT_FALSE(video.graphics);
+            EXPECT_NE(headless_screen().find("Can't write Targa file"), std::string::npos)
+                << headless_screen();
+        }
+        return wait == 0 ? KEY_F9 : KEY_SPACE;
+    });
+    EXPECT_EQ(waits_seen, 2) << "the show ends as with ESC";
+    EXPECT_FALSE(video.graphics);
+    EXPECT_LT(std::filesystem::file_size(host("out/vl00.tga")), 18u + 768u + 64000u);
+}
+
+} // namespace
