@@ -1,0 +1,186 @@
+#include "host/headless.h"
+#include "shell/globals.h"
+#include "shell/setup_options.h"
+#include "shell/shell_run.h"
+#include "textui/keys.h"
+#include "textui/text_screen.h"
+#include <cstring>
+
+namespace {
+
+std::string bytes_of(const SetupOptions& options)
+{
+    return std::string(reinterpret_cast<const char*>(&options), sizeof options);
+}
+
+SetupOptions options_of(const std::string& bytes)
+{
+    SetupOptions options{};
+    std::memcpy(&options, bytes.data(), sizeof options);
+    return options;
+}
+
+class SetupFileTest : public ShellTest {
+  protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        snprintf(program_dir, sizeof program_dir, "C:\\VIMBRAL");
+    }
+};
+
+TEST_F(SetupFileTest, LoadTakesTheBytesTheFileHasAndDefaultsWithoutOne)
+{
+    load_setup();
+    EXPECT_EQ(bytes_of(setup), std::string("\1\1\1\2\1\1\1", 7));
+
+    setup = SetupOptions{};
+    write_file("vimbral/setup.vl", std::string("\1\0\1", 3));
+    load_setup();
+    EXPECT_EQ(bytes_of(setup), std::string("\1\0\1\0\0\0\0", 7));
+
+    write_file("vimbral/setup.vl", std::string("\0\1\0\1\0\1\0\7\7", 9));
+    load_setup();
+    EXPECT_EQ(bytes_of(setup), std::string("\0\1\0\1\0\1\0", 7));
+}
+
+TEST_F(SetupFileTest, SaveWritesSevenBytesAndKeepsALongerFilesTail)
+{
+    setup = options_of(std::string("\0\1\0\2\1\0\1", 7));
+    save_setup();
+    EXPECT_EQ(read_file("vimbral/setup.vl"), std::string("\0\1\0\2\1\0\1", 7));
+
+    write_file("vimbral/setup.vl", "ABCDEFGHIJ");
+    save_setup();
+    EXPECT_EQ(read_file("vimbral/setup.vl"), std::string("\0\1\0\2\1\0\1HIJ", 10));
+}
+
+TEST_F(SetupFileTest, ProgramAtTheRootKeepsItsSetupThere)
+{
+    snprintf(program_dir, sizeof program_dir, "C:");
+    setup = options_of(std::string("\1\1\0\1\1\1\1", 7));
+    save_setup();
+    EXPECT_EQ(read_file("setup.vl"), std::string("\1\1\0\1\1\1\1", 7));
+}
+
+TEST_F(SetupFileTest, SaveThatCannotWriteSaysSo)
+{
+    start_text_ui();
+    snprintf(program_dir, sizeof program_dir, "C:\\NODIR");
+    setup = options_of(std::string("\0\0\0\0\0\0\0", 7));
+    std::string box;
+    headless_on_wait([&] {
+        box = headless_text(27, 11, 26, 3);
+        headless_key(' ');
+    });
+    save_setup();
+    EXPECT_EQ(box, "┌────────Error───────────┐\n"
+                   "│ Can't write setup file │\n"
+                   "└Hit a key───────────────┘");
+    EXPECT_EQ(bytes_of(setup), std::string(7, '\0'));
+    EXPECT_FALSE(std::filesystem::exists(host("nodir")));
+}
+
+// The setup dialog, run from the main loop with F10.
+class SetupDialogTest : public ShellTest {
+  protected:
+    // Runs F10, the dialog keys, then leaves the program; returns the dialog's
+    // list rows as they stood before each dialog key.
+    std::vector<std::string> dialog(const std::vector<int>& keys)
+    {
+        std::vector<int> all{KEY_F10};
+        all.insert(all.end(), keys.begin(), keys.end());
+        all.insert(all.end(), {KEY_ESC, KEY_ENTER});
+        EXPECT_EQ(run({}, all), 0);
+        EXPECT_FALSE(out_of_keys);
+        std::vector<std::string> lists;
+        for (size_t i = 1; i <= keys.size() && i < shots.size(); ++i) {
+            lists.push_back(shots[i].text(22, 9, 35, 7));
+        }
+        return lists;
+    }
+    std::string setup_file() const { return read_file("vimbral/setup.vl"); }
+    bool has_setup_file() const { return std::filesystem::exists(host("vimbral/setup.vl")); }
+};
+
+std::string rows(const char* const values[7])
+{
+    const char* const labels[7] = {"Use 800x600 modes",     "Use 1024x768 modes",
+                                   "Use 1280x1024 modes",   "Keep aspect ratio",
+                                   "Show PIC name in MIVs", "Show PIC size in MIVs",
+                                   "Show  diskname in MIVs"};
+    std::string text;
+    for (int i = 0; i < 7; ++i) {
+        char row[64];
+        snprintf(row, sizeof row, "%-25s%10s", labels[i], values[i]);
+        text += row;
+        if (i < 6) {
+            text += '\n';
+        }
+    }
+    return text;
+}
+
+TEST_F(SetupDialogTest, ShowsTheOptionsInACentredBox)
+{
+    ASSERT_EQ(dialog({KEY_ESC}).size(), 1u);
+    const Snapshot& s = shots[1];
+    const char* const defaults[7] = {"Yes", "Yes", "Yes", "Ask", "Yes", "Yes", "Yes"};
+    EXPECT_EQ(s.text(22, 9, 35, 7), rows(defaults));
+    EXPECT_EQ(s.text(21, 8, 37, 1), "┌───────────VIMBRAL Setup───────────┐");
+    EXPECT_EQ(s.text(21, 16, 37, 1), "└◄─┘ to use  F10 to save────────────┘");
+    EXPECT_EQ(s.attr(22, 9), 0x1E);
+    EXPECT_EQ(s.attr(22, 10), 0x4E);
+}
+
+TEST_F(SetupDialogTest, ArrowsStepAspectAndFlipTheOthers)
+{
+    auto lists = dialog({KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_RIGHT,
+                         KEY_RIGHT, KEY_RIGHT, KEY_UP, KEY_RIGHT, KEY_ENTER});
+    ASSERT_EQ(lists.size(), 12u);
+    auto aspect = [&](int i) { return lists[size_t(i)].substr(36 * 3, 35); };
+    EXPECT_EQ(aspect(3), "Keep aspect ratio               Ask");
+    EXPECT_EQ(aspect(4), "Keep aspect ratio               Yes");
+    EXPECT_EQ(aspect(5), "Keep aspect ratio                No");
+    EXPECT_EQ(aspect(6), "Keep aspect ratio                No");
+    EXPECT_EQ(aspect(7), "Keep aspect ratio               Yes");
+    EXPECT_EQ(aspect(8), "Keep aspect ratio               Ask");
+    EXPECT_EQ(aspect(9), "Keep aspect ratio               Ask");
+    EXPECT_EQ(lists[11].substr(36 * 2, 35), "Use 1280x1024 modes              No");
+    // Enter used the options without touching the file.
+    EXPECT_EQ(bytes_of(setup), std::string("\1\1\0\2\1\1\1", 7));
+    EXPECT_FALSE(has_setup_file());
+}
+
+TEST_F(SetupDialogTest, EscDropsTheChanges)
+{
+    dialog({KEY_RIGHT, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_LEFT, KEY_ESC});
+    EXPECT_EQ(bytes_of(setup), std::string("\1\1\1\2\1\1\1", 7));
+    EXPECT_FALSE(has_setup_file());
+}
+
+TEST_F(SetupDialogTest, F10UsesAndSavesSevenBytes)
+{
+    write_file("vimbral/setup.vl", std::string("\1\1\1\2\1\1\1tail", 11));
+    dialog({KEY_DOWN, KEY_RIGHT, KEY_PGDN, KEY_LEFT, KEY_F10});
+    EXPECT_EQ(bytes_of(setup), std::string("\1\0\1\2\1\1\0", 7));
+    EXPECT_EQ(setup_file(), std::string("\1\0\1\2\1\1\0tail", 11));
+}
+
+TEST_F(SetupDialogTest, OddBytesFromTheFile)
+{
+    write_file("vimbral/setup.vl", std::string("\1\1\2\5\1\1\1", 7));
+    auto lists = dialog({KEY_DOWN, KEY_DOWN, KEY_LEFT, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_ENTER});
+    ASSERT_EQ(lists.size(), 7u);
+    auto line = [&](int shot, int row) { return lists[size_t(shot)].substr(size_t(36 * row), 35); };
+    // A Yes/No byte of 2 shows Yes and stays Yes when flipped to 3.
+    EXPECT_EQ(line(0, 2), "Use 1280x1024 modes             Yes");
+    EXPECT_EQ(line(3, 2), "Use 1280x1024 modes             Yes");
+    // An aspect byte of 5 shows the label alone; Left makes it 4, Right does nothing.
+    EXPECT_EQ(line(0, 3), "Keep aspect ratio                  ");
+    EXPECT_EQ(line(5, 3), "Keep aspect ratio                  ");
+    EXPECT_EQ(line(6, 3), "Keep aspect ratio                  ");
+    EXPECT_EQ(bytes_of(setup), std::string("\1\1\3\4\1\1\1", 7));
+}
+
+} // namespace
