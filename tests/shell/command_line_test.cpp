@@ -64,7 +64,7 @@ TEST_F(CommandLineTest, OptionsSetThePathsAndThePrefix)
         SCOPED_TRACE(testing::PrintToString(c.args));
         // "-v" waits for a key after its listing; a spare key does no harm.
         std::vector<int> keys{' ', KEY_ESC, KEY_ENTER};
-        EXPECT_EQ(run(c.args, keys), 0);
+        EXPECT_EQ(run(c.args, keys), 0) << out;
         EXPECT_FALSE(out_of_keys);
         EXPECT_EQ(group_path, c.group);
         EXPECT_EQ(output_path, c.output);

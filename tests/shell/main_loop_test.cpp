@@ -24,7 +24,8 @@ TEST_F(MainLoopTest, ArrowsAndTabsCycleThroughThePanels)
 {
     ASSERT_EQ(run({}, {KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_TAB,
                        KEY_SHIFT_TAB, KEY_ESC, KEY_ENTER}),
-              0);
+              0)
+        << out;
     // One shot per key read; 0 is the exit prompt, where no panel is active.
     EXPECT_EQ(active_panels(shots), (std::vector<int>{1, 2, 3, 1, 3, 2, 1, 2, 1, 0}));
 }
@@ -45,7 +46,7 @@ TEST_F(MainLoopTest, OnlyYesOnTheExitPromptEndsTheLoop)
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.keys));
         shots.clear();
-        EXPECT_EQ(run({}, c.keys), 0);
+        EXPECT_EQ(run({}, c.keys), 0) << out;
         EXPECT_FALSE(out_of_keys);
         EXPECT_EQ(active_panels(shots), c.panels);
     }
@@ -53,7 +54,7 @@ TEST_F(MainLoopTest, OnlyYesOnTheExitPromptEndsTheLoop)
 
 TEST_F(MainLoopTest, ExitPromptAsksConfirmExit)
 {
-    ASSERT_EQ(run({}, {KEY_ESC, KEY_ENTER}), 0);
+    ASSERT_EQ(run({}, {KEY_ESC, KEY_ENTER}), 0) << out;
     ASSERT_EQ(shots.size(), 2u);
     EXPECT_EQ(shots[1].text(31, 11, 15, 4), "┌Confirm exit?┐\n"
                                             "│     Yes     │\n"
@@ -63,7 +64,7 @@ TEST_F(MainLoopTest, ExitPromptAsksConfirmExit)
 
 TEST_F(MainLoopTest, CtrlCNeverEndsTheProgram)
 {
-    ASSERT_EQ(run({}, {3, 3, KEY_RIGHT, 3, KEY_ESC, KEY_ENTER}), 0);
+    ASSERT_EQ(run({}, {3, 3, KEY_RIGHT, 3, KEY_ESC, KEY_ENTER}), 0) << out;
     EXPECT_EQ(active_panels(shots), (std::vector<int>{1, 1, 1, 2, 2, 0}));
 
     // DOS takes a waiting Ctrl-C itself and calls the break handler.
@@ -96,14 +97,14 @@ TEST_F(MainLoopTest, F9EditsTheTargaPrefix)
         std::vector<int> keys{KEY_F9};
         keys.insert(keys.end(), c.keys.begin(), c.keys.end());
         keys.insert(keys.end(), {KEY_ESC, KEY_ENTER});
-        EXPECT_EQ(run({}, keys), 0);
+        EXPECT_EQ(run({}, keys), 0) << out;
         EXPECT_EQ(targa_prefix, c.prefix);
     }
 }
 
 TEST_F(MainLoopTest, DialogsMakeTheHelpFrameSingleWhileOpen)
 {
-    ASSERT_EQ(run({}, {KEY_F9, 'X', KEY_ENTER, KEY_F10, KEY_ESC, KEY_ESC, KEY_ENTER}), 0);
+    ASSERT_EQ(run({}, {KEY_F9, 'X', KEY_ENTER, KEY_F10, KEY_ESC, KEY_ESC, KEY_ENTER}), 0) << out;
     ASSERT_EQ(shots.size(), 7u);
     std::vector<bool> help_double;
     for (const Snapshot& s : shots) {
@@ -122,7 +123,7 @@ TEST_F(MainLoopTest, DialogsMakeTheHelpFrameSingleWhileOpen)
 
 TEST_F(MainLoopTest, ScreenLayoutAtStart)
 {
-    ASSERT_EQ(run({}, {KEY_ESC, KEY_ENTER}), 0);
+    ASSERT_EQ(run({}, {KEY_ESC, KEY_ENTER}), 0) << out;
     const Snapshot& s = shots[0];
     EXPECT_EQ(s.text(60, 1, 19, 23), "╔═════════════════╗\n"
                                      "║F1  Add to group ║\n"
@@ -170,7 +171,7 @@ TEST_F(MainLoopTest, ScreenLayoutAtStart)
 
 TEST_F(MainLoopTest, EachPanelShowsItsLabels)
 {
-    ASSERT_EQ(run({}, {KEY_RIGHT, KEY_RIGHT, KEY_ESC, KEY_ENTER}), 0);
+    ASSERT_EQ(run({}, {KEY_RIGHT, KEY_RIGHT, KEY_ESC, KEY_ENTER}), 0) << out;
     EXPECT_EQ(shots[1].text(65, 2, 13, 12), "             \n"
                                             "Move selected\n"
                                             "             \n"

@@ -1,3 +1,4 @@
+#include "display/video_modes.h"
 #include "host/headless.h"
 #include "shell/globals.h"
 #include "shell/setup_options.h"
@@ -74,7 +75,7 @@ TEST_F(SetupFileTest, SaveThatCannotWriteSaysSo)
         headless_key(' ');
     });
     save_setup();
-    EXPECT_EQ(box, "┌────────Error───────────┐\n"
+    EXPECT_EQ(box, "┌─────────Error──────────┐\n"
                    "│ Can't write setup file │\n"
                    "└Hit a key───────────────┘");
     EXPECT_EQ(bytes_of(setup), std::string(7, '\0'));
@@ -91,7 +92,7 @@ class SetupDialogTest : public ShellTest {
         std::vector<int> all{KEY_F10};
         all.insert(all.end(), keys.begin(), keys.end());
         all.insert(all.end(), {KEY_ESC, KEY_ENTER});
-        EXPECT_EQ(run({}, all), 0);
+        EXPECT_EQ(run({}, all), 0) << out;
         EXPECT_FALSE(out_of_keys);
         std::vector<std::string> lists;
         for (size_t i = 1; i <= keys.size() && i < shots.size(); ++i) {
@@ -181,6 +182,42 @@ TEST_F(SetupDialogTest, OddBytesFromTheFile)
     EXPECT_EQ(line(5, 3), "Keep aspect ratio                  ");
     EXPECT_EQ(line(6, 3), "Keep aspect ratio                  ");
     EXPECT_EQ(bytes_of(setup), std::string("\1\1\3\4\1\1\1", 7));
+}
+
+} // namespace
+
+namespace {
+
+std::vector<bool> usable_with_gate(int gate)
+{
+    std::vector<bool> usable;
+    for (const VideoMode& m : mode_table.modes_256) {
+        if (m.gate == gate) {
+            usable.push_back(m.usable);
+        }
+    }
+    for (const VideoMode& m : mode_table.modes_hicolor) {
+        if (m.gate == gate) {
+            usable.push_back(m.usable);
+        }
+    }
+    return usable;
+}
+
+TEST_F(SetupDialogTest, UsedOptionsNarrowTheModesAtOnce)
+{
+    dialog({KEY_DOWN, KEY_LEFT, KEY_ENTER});
+    EXPECT_EQ(usable_with_gate(1), (std::vector<bool>{false, false}));
+    EXPECT_EQ(usable_with_gate(2), (std::vector<bool>{true, true}));
+}
+
+TEST_F(SetupFileTest, LoadedOptionsNarrowTheModes)
+{
+    detect_video_modes(false);
+    write_file("vimbral/setup.vl", std::string("\0\1\1\2\1\1\1", 7));
+    load_setup();
+    EXPECT_EQ(usable_with_gate(0), (std::vector<bool>{false, false}));
+    EXPECT_EQ(usable_with_gate(1), (std::vector<bool>{true, true}));
 }
 
 } // namespace
