@@ -17,10 +17,8 @@ for ((i = 0; i < 200; ++i)); do
     fi
     sleep 0.05
 done
-if ! e2e_screen | grep -qF "VIMBRAL v1.0"; then
-    echo "SKIP: the program shows no start screen yet (no \"VIMBRAL v1.0\" title)"
-    exit 0
-fi
+e2e_screen | grep -qF "VIMBRAL v1.0" || e2e_fail "no start screen (no \"VIMBRAL v1.0\" title)"
+e2e_wait_for "Add to group" 5 || e2e_fail "the PIC panel's labels are not in the help box"
 
 e2e_keys Escape
 e2e_wait_for "Confirm exit?" 5 || e2e_fail "ESC did not ask to confirm the exit"
@@ -32,5 +30,5 @@ screen=$(e2e_screen)
 if grep -qF "VIMBRAL v1.0" <<<"$screen"; then
     e2e_fail "the program's screen is still shown"
 fi
-grep -qF "1.0" <<<"$screen" || e2e_fail "no exit banner with the version"
+grep -qF "Thank you for using Vimbral v1.0" <<<"$screen" || e2e_fail "no exit banner with the version"
 echo "PASS: start and exit"
