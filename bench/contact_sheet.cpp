@@ -1,0 +1,137 @@
+// A full 1024 x 768 contact-sheet page of 200 x 150 MIVs with all three label
+// lines (4 x 4 MIVs), drawn and saved as a Targa file with F9, in 256 colours
+// and in HiColor.
+#include "display/contact_sheet.h"
+#include "display/video_modes.h"
+#include "host/headless.h"
+#include "platform/dos.h"
+#include "platform/memory.h"
+#include "platform/video.h"
+#include "shell/globals.h"
+#include "shell/para_block.h"
+#include "shell/setup_options.h"
+#include "store/group_store.h"
+#include "textui/keys.h"
+#include "textui/text_screen.h"
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int MIVS_A_PAGE = 16;
+constexpr int MW = 200, MH = 150;
+
+std::filesystem::path drive_root;
+
+void start_machine()
+{
+    char pattern[] = "/tmp/vimbral-bench-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        std::abort();
+    }
+    drive_root = pattern;
+    std::filesystem::create_directories(drive_root / "out");
+    reset_memory();
+    dos_reset();
+    dos_set_drives({DriveEntry{'C', drive_root.string(), "BENCH"}});
+    dos_set_current_host_dir(drive_root.string());
+    video_configure(VideoConfig{});
+    headless_install();
+    detect_video_modes(false);
+    setup = SetupOptions{1, 1, 1, 0, 1, 1, 1};
+    apply_mode_options();
+    restore_text_mode();
+    init_text_screen();
+    screen_ready = true;
+    if (!alloc_para_block(PIXEL_BLOCK_SIZE, &pixel_block_seg)) {
+        std::abort();
+    }
+    pixel_block = far_ptr(pixel_block_seg);
+    pixel_words = reinterpret_cast<uint16_t*>(pixel_block);
+    std::snprintf(group_path, sizeof group_path, "C:");
+    std::snprintf(output_path, sizeof output_path, "C:\\OUT");
+    std::snprintf(targa_prefix, sizeof targa_prefix, "vl");
+}
+
+void stop_machine()
+{
+    close_group();
+    dos_reset();
+    std::filesystem::remove_all(drive_root);
+}
+
+// One page of MIVs, each a different gradient.
+void write_group(GroupType type, uint8_t display_mode)
+{
+    int bytes = type == GROUP_COLOR ? 2 : 1;
+    std::string file("KWZVL\0", 6);
+    file += {char(type), char(display_mode), char(MW), char(MH), 10, 10};
+    file += {char(255), char(255), char(0), char(40), char(40), char(160)};
+    file += {char(MIVS_A_PAGE), 0};
+    file.append(20, '\0');
+    for (int r = 0; r < MIVS_A_PAGE; ++r) {
+        std::string header(41, '\0');
+        std::snprintf(&header[0], 13, "pic%02d.jpg", r);
+        std::snprintf(&header[13], 12, "photos");
+        header[25] = char(MW);
+        header[26] = char(MH);
+        header[27] = char(1024 & 0xFF);
+        header[28] = char(1024 >> 8);
+        header[29] = char(768 & 0xFF);
+        header[30] = char(768 >> 8);
+        file += header;
+        for (int k = 0; k < MW * MH; ++k) {
+            int v = (k % MW + k / MW + r * 8) & 0xFF;
+            file += char(v);
+            if (bytes == 2) {
+                file += char(v >> 1 & 0x7F);
+            }
+        }
+    }
+    std::ofstream(drive_root / "bench.grp", std::ios::binary) << file;
+    if (!open_group("BENCH")) {
+        std::abort();
+    }
+}
+
+void show_page(benchmark::State& state, GroupType type, uint8_t display_mode)
+{
+    start_machine();
+    write_group(type, display_mode);
+    int wait = 0;
+    headless_on_wait([&wait] { headless_key(wait++ % 2 == 0 ? KEY_F9 : KEY_ESC); });
+    for (auto _ : state) {
+        wait = 0;
+        show_group(nullptr);
+        state.PauseTiming();
+        bool saved = wait == 2 && std::filesystem::remove(drive_root / "out" / "vl00.tga");
+        state.ResumeTiming();
+        if (!saved) {
+            state.SkipWithError("the page was not saved");
+            break;
+        }
+    }
+    headless_on_wait(nullptr);
+    state.SetItemsProcessed(int64_t(state.iterations()) * MIVS_A_PAGE);
+    stop_machine();
+}
+
+void BM_ContactSheetPage1024x768x8(benchmark::State& state)
+{
+    show_page(state, GROUP_DITHERED, 4);
+}
+
+void BM_ContactSheetPage1024x768x16(benchmark::State& state)
+{
+    show_page(state, GROUP_COLOR, 2);
+}
+
+} // namespace
+
+BENCHMARK(BM_ContactSheetPage1024x768x8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContactSheetPage1024x768x16)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
