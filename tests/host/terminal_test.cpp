@@ -27,11 +27,29 @@ void put(int col, int row, const char* text)
     }
 }
 
+// A picture in mode 13h until a key, then the text screen as it was.
+void show_picture()
+{
+    uint8_t saved[4000];
+    memcpy(saved, far_ptr(TEXT_SCREEN_SEG), sizeof saved);
+    bios_set_mode(0x13);
+    for (int i = 0; i < 320 * 200; ++i) {
+        video.vram[size_t(i)] = uint8_t(i % 320 + i / 320);
+    }
+    ++video.changes;
+    host().write_stdout("library trace\n", 14); // nowhere in graphics
+    bios_read_key();
+    bios_set_mode(3);
+    memcpy(far_ptr(TEXT_SCREEN_SEG), saved, sizeof saved);
+}
+
 // The program in the child: a title, the code of each key read, ESC ends it
-// with a banner on standard output after the screen is blank again.
+// with a banner on standard output after the screen is blank again; "g"
+// shows a picture, "p" writes to standard output during the session.
 [[noreturn]] void child_program()
 {
     setenv("TERM", "xterm", 1);
+    setenv("VIMBRAL_GRAPHICS", "sixel", 1);
     unsetenv("COLORTERM");
     terminal_install();
     host().write_stdout("before the screen\n", 18);
@@ -42,6 +60,14 @@ void put(int col, int row, const char* text)
         int code = (word & 0xFF) ? (word & 0xFF) : 256 + (word >> 8);
         if (code == 27) {
             break;
+        }
+        if (code == 'g') {
+            show_picture();
+            continue;
+        }
+        if (code == 'p') {
+            host().write_stdout("printed\n", 8);
+            continue;
         }
         char line[32];
         snprintf(line, sizeof line, "key %d: %d.", n, code);
@@ -188,6 +214,31 @@ TEST_F(TerminalHostTest, SigtermPutsTheTerminalBack)
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     EXPECT_NE(child.output.find("\x1b[?1049l", shown), std::string::npos);
     EXPECT_TRUE(child.modes_restored());
+}
+
+TEST_F(TerminalHostTest, PicturesAndConsoleOutputStayInsideTheSession)
+{
+    Child child;
+    child.start(100, 30);
+    child.answer_query();
+    ASSERT_TRUE(child.wait_for("VIMBRAL v1.0"));
+    size_t mark = child.output.size();
+    child.type("p"); // into the text screen, as DOS's console
+    ASSERT_TRUE(child.wait_for("printed", mark));
+    EXPECT_EQ(child.output.find("printed\r\n"), std::string::npos);
+
+    mark = child.output.size();
+    child.type("g");
+    ASSERT_TRUE(child.wait_for("\x1bP", mark)) << "no sixel picture";
+    EXPECT_TRUE(child.wait_for("\x1b\\", mark));
+    mark = child.output.size();
+    child.type("x");
+    ASSERT_TRUE(child.wait_for("VIMBRAL v1.0", mark)); // the text screen drawn again in full
+    EXPECT_NE(child.output.find("\x1b[2J", mark), std::string::npos);
+    EXPECT_EQ(child.output.find("library trace"), std::string::npos);
+    child.type("\x1b");
+    int status = child.wait_status();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(TerminalHostTest, SmallTerminalShowsANoticeUntilItIsResized)
