@@ -4,7 +4,7 @@
 # banner and the shell on the normal screen, a clean exit code.
 set -u
 source "$(dirname "$0")/lib.bash"
-binary=${1:?usage: start_exit.sh path/to/vimbral}
+binary=$(realpath "${1:?usage: start_exit.sh path/to/vimbral}")
 e2e_need_tmux
 
 e2e_start "$binary"
