@@ -146,3 +146,17 @@ TEST_F(CommandLineTest, ValidatePathRewritesAndRestoresTheCurrentDirectory)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CommandLineTest, VesaListingWaitsForAKeyBeforeTheScreenComesUp)
+{
+    ASSERT_EQ(run({"-v"}, {' ', KEY_ESC, KEY_ENTER}), 0) << out;
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_EQ(shots[0].active_panel(), 0);
+    EXPECT_EQ(shots[0].ch(0, 0), ' ');
+    EXPECT_EQ(shots[1].active_panel(), 1);
+    EXPECT_EQ(out.rfind("VESA version", 0), 0u) << out;
+}
+
+} // namespace

@@ -142,6 +142,18 @@ TEST_F(StartupTest, ProgramDirectoryOfEightyCharacters)
     EXPECT_EQ(std::string(group_path), dir);
 }
 
+TEST_F(StartupTest, ProgramAtTheRootOfC)
+{
+    std::string program = "C:\\VIMBRAL.EXE";
+    std::vector<char*> argv{program.data(), nullptr};
+    headless_on_wait([] { headless_keys({KEY_F10, KEY_F10, KEY_ESC, KEY_ENTER}); });
+    ASSERT_EQ(parse_command_line(1, argv.data()), 0);
+    EXPECT_EQ(std::string(program_dir), "C:");
+    EXPECT_EQ(std::string(group_path), "C:");
+    EXPECT_EQ(std::string(output_path), "C:");
+    EXPECT_EQ(read_file("setup.vl"), std::string("\1\1\1\2\1\1\1", 7));
+}
+
 TEST(ExitBannerTest, ProgramFileHoldsItOnlyScrambled)
 {
     std::ifstream in(VIMBRAL_BINARY, std::ios::binary);
