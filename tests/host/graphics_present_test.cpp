@@ -8,14 +8,17 @@ namespace {
 struct Env {
     std::vector<std::string> vars;
     std::vector<char*> pointers;
-    Env(std::initializer_list<const char*> list) : vars(list.begin(), list.end())
+    Env(std::initializer_list<const char*> list) : vars(list.begin(), list.end()) {}
+    // Built at each use: a copied Env must not point into the strings of another.
+    char** get()
     {
+        pointers.clear();
         for (std::string& v : vars) {
             pointers.push_back(v.data());
         }
         pointers.push_back(nullptr);
+        return pointers.data();
     }
-    char** get() { return pointers.data(); }
 };
 
 const char* mode_name(PixelMode mode)

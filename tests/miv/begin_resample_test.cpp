@@ -55,8 +55,8 @@ TEST_F(BeginResampleTest, SizesAndSteps)
         EXPECT_EQ(resample.y_boundary, c.y_step / 10000);
         EXPECT_EQ(current_header.image_width, c.out_width);
         EXPECT_EQ(current_header.image_height, c.out_height);
-        EXPECT_EQ(current_header.pic_width, c.width);
-        EXPECT_EQ(current_header.pic_height, c.height);
+        EXPECT_EQ(uint16_t(current_header.pic_width), c.width);
+        EXPECT_EQ(uint16_t(current_header.pic_height), c.height);
         close_dialog();
         release_work_areas();
     }
