@@ -8,8 +8,11 @@ constexpr int GIF_BAD_CODE_SIZE = -20;
 
 extern RowSink row_sink; // shared with the JPEG reader
 
+// 1 with PictureInfo filled, 0 after a message.
 int gif_read_info(const char* name);
+// Delivers the first image's rows to sink; 1 when all were delivered.
 int gif_decode(const char* name, RowSink sink);
+// 1 with the file left open at the image data, 0 after a message (file closed).
 int read_gif_header(const char* name);
 void read_colour_table(int entries);
 int decode_gif_rows(int width);
