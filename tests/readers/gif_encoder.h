@@ -1,0 +1,34 @@
+// A small GIF writer for the reader tests: one image, chosen tables and code
+// size, and the LZW stream shaped as a case needs (early end code, clear
+// codes, a table left full, no leading clear code).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using Rgb = std::array<uint8_t, 3>;
+
+struct GifSpec {
+    uint16_t width = 1, height = 1;
+    std::vector<uint8_t> pixels; // width * height indexes (or fewer with end_after)
+    int min_code_size = 8;
+    std::vector<Rgb> global_table; // empty: none; else 2, 4, ... 256 entries
+    std::vector<Rgb> local_table;
+    bool interlaced = false;       // only the flag; rows are written in order
+    bool leading_clear = true;     // start the data with a clear code
+    int end_after = -1;            // write the end code after this many pixels
+    bool clear_when_full = true;   // false: keep the full table (no clear)
+    int clear_every = 0;           // > 0: a clear code after this many codes
+    std::string extensions;        // raw bytes between the tables and the image
+    int sub_block = 255;           // data sub-block length
+};
+
+// The whole file, with its trailer.
+std::string encode_gif(const GifSpec& spec);
+// Just the LZW codes of the pixels, before packing into sub-blocks.
+std::vector<int> lzw_codes(const GifSpec& spec);
+// A table of n distinct colours.
+std::vector<Rgb> colour_table(int n, int seed);
+// Pixels of a picture with runs and noise, values below `colours`.
+std::vector<uint8_t> test_pixels(int width, int height, int colours, int seed);

@@ -1,0 +1,31 @@
+// Shared set-up of the reader tests: a machine with the input buffer, every
+// message box answered at once (its text lands on standard output while the
+// text screen is not up), and a sink that keeps the rows it is given.
+#pragma once
+#include "support/machine.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using Rows = std::vector<std::vector<uint8_t>>;
+
+// What capture_sink received, and how it should answer.
+struct Capture {
+    Rows rows;
+    int stop_after = -1; // answer stop_code once this many rows have arrived
+    int stop_code = 0;
+};
+extern Capture capture;
+int capture_sink(uint8_t* row, uint16_t length);
+
+class ReaderTest : public MachineTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The messages shown since the last call, one line each.
+    static std::string messages();
+    // Copies a corpus file into drive C: under a short name; "" without corpus.
+    bool copy_corpus(const std::string& relative, const std::string& name) const;
+};
+
+std::string host_file(const std::string& path);
