@@ -4,8 +4,9 @@
 
 namespace {
 
-// LZW with the code width rules of GIF: the width grows once the entry just
-// made needs one more bit, up to 12 bits.
+// LZW with the code width rules of GIF: after a code is written, the width
+// grows when the table already holds 2^width codes, up to 12 bits (the
+// decoder makes the same step after reading that code).
 struct Encoder {
     const GifSpec& spec;
     std::vector<std::pair<int, int>> out; // code, width
@@ -29,6 +30,8 @@ struct Encoder {
     {
         out.emplace_back(code, bits);
         since_clear++;
+        if (next >= (1 << bits) && bits < 12)
+            bits++;
     }
     void emit_clear()
     {
@@ -39,8 +42,6 @@ struct Encoder {
     {
         if (next < 4096) {
             table[{prefix, pixel}] = next++;
-            if (next > (1 << bits) && bits < 12)
-                bits++;
         } else if (spec.clear_when_full) {
             emit_clear();
         }

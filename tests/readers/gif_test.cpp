@@ -324,6 +324,27 @@ TEST_F(GifTest, ImageWithoutColumnsDeliversNothing)
     EXPECT_EQ(picture_info.height, 5);
 }
 
+TEST_F(GifTest, DamagedImageDataEndsCleanly)
+{
+    GifSpec s = picture(64, 48, 8, 256, 14);
+    const std::string good = encode_gif(s);
+    const size_t data = 13 + 768 + 10;
+    uint32_t r = 12345;
+    for (int round = 0; round < 300; round++) {
+        std::string f = good;
+        for (int k = 0; k <= round % 4; k++) {
+            r = r * 1103515245u + 12345u;
+            f[data + (r >> 8) % (f.size() - data)] = char(r >> 24);
+        }
+        write_file("T.GIF", f);
+        capture = Capture{};
+        gif_decode("T.GIF", capture_sink);
+        messages();
+        for (auto& row : capture.rows)
+            ASSERT_LE(row.size(), 64u);
+    }
+}
+
 TEST_F(GifTest, BadCorpusFilesEndCleanly)
 {
     REQUIRE_CORPUS();

@@ -1,0 +1,106 @@
+#include "jpeg_reference.h"
+#include <algorithm>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstdio>
+#include <jpeglib.h>
+
+namespace {
+
+struct Errors {
+    jpeg_error_mgr mgr;
+    jmp_buf back;
+    char text[JMSG_LENGTH_MAX];
+};
+
+void error_exit(j_common_ptr cinfo)
+{
+    auto* e = reinterpret_cast<Errors*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, e->text);
+    longjmp(e->back, 1);
+}
+
+void quiet(j_common_ptr) {}
+
+} // namespace
+
+JpegReference jpeg_reference(const std::string& bytes)
+{
+    static JpegReference ref;
+    ref = JpegReference{};
+    static jpeg_decompress_struct cinfo;
+    static Errors errors;
+    cinfo.err = jpeg_std_error(&errors.mgr);
+    errors.mgr.error_exit = error_exit;
+    errors.mgr.output_message = quiet;
+    if (setjmp(errors.back)) {
+        ref.message = errors.text;
+        jpeg_destroy_decompress(&cinfo);
+        return ref;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 (unsigned long)bytes.size());
+    jpeg_read_header(&cinfo, TRUE);
+    ref.grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
+    if (ref.grey)
+        cinfo.out_color_space = JCS_GRAYSCALE;
+    cinfo.quantize_colors = TRUE;
+    cinfo.two_pass_quantize = FALSE;
+    cinfo.dither_mode = JDITHER_FS;
+    cinfo.desired_number_of_colors = 256;
+    jpeg_start_decompress(&cinfo);
+    ref.width = int(cinfo.output_width);
+    ref.height = int(cinfo.output_height);
+    for (int i = 0; i < cinfo.actual_number_of_colors; i++) {
+        Rgb c;
+        for (int k = 0; k < 3; k++)
+            c[size_t(k)] = uint8_t(cinfo.colormap[cinfo.out_color_components == 1 ? 0 : k][i] >> 2);
+        ref.colour_map.push_back(c);
+    }
+    std::vector<uint8_t> line(cinfo.output_width);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = line.data();
+        jpeg_read_scanlines(&cinfo, &row, 1);
+        ref.rows.push_back(line);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    ref.ok = true;
+    return ref;
+}
+
+std::string make_jpeg(int width, int height, int channels, int quality, bool progressive)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr errors;
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = channels;
+    cinfo.in_color_space = channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<uint8_t> line(size_t(width) * size_t(channels));
+    while (cinfo.next_scanline < cinfo.image_height) {
+        int y = int(cinfo.next_scanline);
+        for (int x = 0; x < width; x++)
+            for (int c = 0; c < channels; c++)
+                line[size_t(x * channels + c)] =
+                    uint8_t((x * (c + 1) * 255 / std::max(1, width - 1) + y * (3 - c) + (x ^ y) % 37) & 0xFF);
+        JSAMPROW row = line.data();
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::string bytes(reinterpret_cast<char*>(out), size);
+    free(out);
+    return bytes;
+}

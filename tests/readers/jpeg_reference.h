@@ -1,0 +1,19 @@
+// A JPEG decoded by the library directly, with the reader's quantizing
+// settings: the reference the reader's rows and colour map are checked with.
+#pragma once
+#include "gif_encoder.h"
+#include "reader_fixture.h"
+#include <string>
+
+struct JpegReference {
+    bool ok = false;
+    std::string message; // the library's error, formatted
+    int width = 0, height = 0;
+    bool grey = false;
+    std::vector<Rgb> colour_map; // 6-bit levels
+    Rows rows;
+};
+
+JpegReference jpeg_reference(const std::string& bytes);
+// A JPEG of the library's own making, from RGB rows (or grey when channels is 1).
+std::string make_jpeg(int width, int height, int channels, int quality, bool progressive);

@@ -1,0 +1,190 @@
+#include "gif_encoder.h"
+#include "jpeg_reference.h"
+#include "reader_fixture.h"
+#include "host/headless.h"
+#include "readers/jpeg.h"
+#include <filesystem>
+
+namespace {
+
+using JpegTest = ReaderTest;
+
+std::string shown(const JpegReference& ref)
+{
+    return ref.message.substr(0, 80) + "\n";
+}
+
+// jpeg_decode of the file's bytes gives what the library gives directly:
+// the same colour map in the palette and the same rows of indexes.
+void expect_decoded_like_library(const std::string& bytes)
+{
+    JpegReference ref = jpeg_reference(bytes);
+    capture = Capture{};
+    picture_info.colours = 1234;
+    int result = jpeg_decode("T.JPG", capture_sink);
+    std::string message = headless_take_stdout();
+    if (!ref.ok) {
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(message, shown(ref));
+        return;
+    }
+    ASSERT_EQ(result, 1) << message;
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(picture_info.width, ref.width);
+    EXPECT_EQ(picture_info.height, ref.height);
+    EXPECT_EQ(picture_info.colours, 0);
+    EXPECT_STREQ(picture_info.name, "T.JPG");
+    ASSERT_LE(ref.colour_map.size(), 256u);
+    for (size_t i = 0; i < ref.colour_map.size(); i++)
+        for (int c = 0; c < 3; c++)
+            ASSERT_EQ(picture_info.palette[i][c], ref.colour_map[i][size_t(c)]) << "entry " << i;
+    EXPECT_TRUE(capture.rows == ref.rows);
+}
+
+TEST_F(JpegTest, CorpusPicturesDecodeAsTheLibraryQuantizesThem)
+{
+    REQUIRE_CORPUS();
+    int decoded = 0;
+    for (auto& entry : std::filesystem::directory_iterator(corpus_file("jpeg"))) {
+        auto ext = entry.path().extension();
+        if (ext != ".jpg" && ext != ".mpo")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::string bytes = host_file(entry.path().string());
+        write_file("T.JPG", bytes);
+        expect_decoded_like_library(bytes);
+        JpegReference ref = jpeg_reference(bytes);
+        int info = jpeg_read_info("T.JPG");
+        std::string message = messages();
+        if (info) {
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(picture_info.colours, ref.grey ? 258 : 257);
+            EXPECT_EQ(picture_info.width, ref.width);
+            EXPECT_EQ(picture_info.height, ref.height);
+        } else {
+            EXPECT_FALSE(ref.ok);
+            EXPECT_EQ(message, shown(ref));
+        }
+        decoded += ref.ok;
+    }
+    EXPECT_GT(decoded, 25);
+}
+
+TEST_F(JpegTest, MadePicturesDecodeAsTheLibraryQuantizesThem)
+{
+    struct Made {
+        const char* what;
+        int width, height, channels;
+        bool progressive;
+    };
+    const Made cases[] = {
+        {"colour", 203, 77, 3, false},
+        {"grey", 64, 99, 1, false},
+        {"progressive colour", 150, 120, 3, true},
+        {"progressive grey", 31, 17, 1, true},
+    };
+    for (const Made& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = make_jpeg(c.width, c.height, c.channels, 85, c.progressive);
+        write_file("T.JPG", bytes);
+        expect_decoded_like_library(bytes);
+        EXPECT_EQ(jpeg_read_info("T.JPG"), 1);
+        EXPECT_EQ(picture_info.colours, c.channels == 1 ? 258 : 257);
+    }
+}
+
+TEST_F(JpegTest, TruncatedFilesEndAsTheLibraryEndsThem)
+{
+    for (bool progressive : {false, true}) {
+        std::string bytes = make_jpeg(120, 90, 3, 90, progressive);
+        for (size_t cut : {size_t(2), size_t(200), bytes.size() / 2, bytes.size() - 2}) {
+            SCOPED_TRACE(std::to_string(cut) + (progressive ? " progressive" : ""));
+            std::string part = bytes.substr(0, cut);
+            write_file("T.JPG", part);
+            expect_decoded_like_library(part);
+        }
+    }
+    // Cut in the entropy data: the picture is completed, with no message.
+    std::string part = make_jpeg(120, 90, 3, 90, false);
+    part.resize(part.size() / 2);
+    write_file("T.JPG", part);
+    capture = Capture{};
+    EXPECT_EQ(jpeg_decode("T.JPG", capture_sink), 1);
+    EXPECT_EQ(capture.rows.size(), 90u);
+}
+
+TEST_F(JpegTest, RefusedFilesShowTheLibraryMessage)
+{
+    write_file("T.JPG", "GIF89a and more");
+    EXPECT_EQ(jpeg_read_info("T.JPG"), 0);
+    EXPECT_EQ(messages(), "Not a JPEG file: starts with 0x47 0x49\n");
+    EXPECT_EQ(jpeg_decode("T.JPG", capture_sink), 0);
+    EXPECT_EQ(messages(), "Not a JPEG file: starts with 0x47 0x49\n");
+    EXPECT_TRUE(jpeg_failed);
+
+    // An empty file reads as the end-of-image marker the input supplies.
+    write_file("E.JPG", "");
+    EXPECT_EQ(jpeg_read_info("E.JPG"), 0);
+    EXPECT_EQ(messages(), "Not a JPEG file: starts with 0xff 0xd9\n");
+
+    EXPECT_EQ(jpeg_read_info("NOPE.JPG"), 0);
+    EXPECT_EQ(jpeg_decode("NOPE.JPG", capture_sink), 0);
+    EXPECT_TRUE(jpeg_failed);
+    EXPECT_EQ(messages(), "");
+}
+
+TEST_F(JpegTest, SinkStopsTheDecoding)
+{
+    write_file("T.JPG", make_jpeg(40, 64, 3, 80, false));
+    capture.stop_after = 5;
+    capture.stop_code = STOPPED_BY_USER;
+    EXPECT_EQ(jpeg_decode("T.JPG", capture_sink), 0);
+    EXPECT_EQ(capture.rows.size(), 5u);
+    EXPECT_EQ(messages(), "");
+    EXPECT_TRUE(jpeg_failed);
+
+    capture = Capture{};
+    capture.stop_after = 1;
+    capture.stop_code = -1;
+    EXPECT_EQ(jpeg_decode("T.JPG", capture_sink), 0);
+    EXPECT_EQ(capture.rows.size(), 1u);
+    EXPECT_EQ(messages(), "Can't read JPEG file\n");
+
+    // The next run starts afresh.
+    capture = Capture{};
+    EXPECT_EQ(jpeg_decode("T.JPG", capture_sink), 1);
+    EXPECT_EQ(capture.rows.size(), 64u);
+}
+
+TEST_F(JpegTest, HeaderReadThenDecodingSetColours)
+{
+    write_file("T.JPG", make_jpeg(40, 30, 3, 80, false));
+    write_file("G.JPG", make_jpeg(40, 30, 1, 80, false));
+    ASSERT_EQ(jpeg_read_info("T.JPG"), 1);
+    EXPECT_EQ(picture_info.colours, 257);
+    EXPECT_STREQ(picture_info.name, "T.JPG");
+    ASSERT_EQ(jpeg_decode("T.JPG", capture_sink), 1);
+    EXPECT_EQ(picture_info.colours, 0);
+    ASSERT_EQ(jpeg_read_info("G.JPG"), 1);
+    EXPECT_EQ(picture_info.colours, 258);
+    EXPECT_STREQ(picture_info.name, "G.JPG");
+    EXPECT_EQ(messages(), "");
+}
+
+TEST_F(JpegTest, BadCorpusFilesEndCleanly)
+{
+    REQUIRE_CORPUS();
+    for (auto& entry : std::filesystem::directory_iterator(corpus_file("bad"))) {
+        if (entry.path().extension() != ".jpg")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::string bytes = host_file(entry.path().string());
+        write_file("T.JPG", bytes);
+        // Every one of them is only damaged: the library warns and goes on.
+        expect_decoded_like_library(bytes);
+        EXPECT_EQ(jpeg_read_info("T.JPG"), 1);
+        EXPECT_EQ(messages(), "");
+    }
+}
+
+} // namespace
