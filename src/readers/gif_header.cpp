@@ -36,10 +36,11 @@ void read_colour_table(int entries)
 {
     if (entries < 0 || entries > 256)
         entries = 256;
-    uint8_t* levels = &picture_info.palette[0][0];
-    read_header_bytes(levels, 3 * entries);
-    for (int i = 0; i < 3 * entries; i++)
-        levels[i] >>= 2;
+    uint8_t table[256][3];
+    read_header_bytes(&table[0][0], 3 * entries);
+    for (int i = 0; i < entries; i++)
+        for (int c = 0; c < 3; c++)
+            picture_info.palette[i][c] = uint8_t(table[i][c] >> 2);
 }
 
 // Passes over extension blocks as a whole, since their data may hold the

@@ -1,16 +1,48 @@
 // The LZW decoder of GIF image data: codes packed least significant bit
-// first in sub-blocks of up to 255 bytes, strings expanded through a stack.
+// first in sub-blocks of up to 255 bytes, each string written into the row
+// from its last pixel back (through the stack when it crosses into the next row).
 #include "readers/lzw.h"
+#include "platform/memory.h"
 #include "readers/gif.h"
 #include "readers/input_buffer.h"
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 
 LzwState lzw;
 
+// Length of each code's string, so that a string that fits in the row is
+// written there directly, last pixel first, without the stack.
+static uint16_t string_length[LZW_TABLE_SIZE];
+
+// The decoder's moving parts, kept in locals while a picture is decoded
+// (stores into the row could otherwise alias them) and written back after.
+struct Cursor {
+    int code_bits, code_limit, next_free;
+    int bits_left, bit_byte;
+    int block_left, block_length;
+};
+
 // Length of the sub-block in block_bytes; block_left counts down from it.
 static int block_length;
+
+static Cursor load_cursor()
+{
+    return Cursor{lzw.code_bits, lzw.code_limit, lzw.next_free, lzw.bits_left,
+                  lzw.bit_byte,  lzw.block_left, block_length};
+}
+
+static void store_cursor(const Cursor& c)
+{
+    lzw.code_bits = uint16_t(c.code_bits);
+    lzw.code_limit = uint16_t(c.code_limit);
+    lzw.next_free = uint16_t(c.next_free);
+    lzw.bits_left = uint16_t(c.bits_left);
+    lzw.bit_byte = uint8_t(c.bit_byte);
+    lzw.block_left = int16_t(c.block_left);
+    block_length = c.block_length;
+}
 
 void lzw_reset(int code_size)
 {
@@ -24,56 +56,67 @@ void lzw_reset(int code_size)
     lzw.bits_left = 0;
     lzw.block_left = 0;
     block_length = 0;
+    std::fill(string_length, string_length + lzw.first_free, uint16_t(1));
 }
 
-// Reads the next sub-block. An empty one before the end code means the data
+// Reads the next sub-block, straight from the input buffer when it holds
+// the whole block. An empty sub-block before the end code means the data
 // stops short, so it counts as a missing byte.
-static bool read_sub_block()
+static bool read_sub_block(Cursor& c)
 {
     int length = read_byte();
     if (length <= 0)
         return false;
-    for (int i = 0; i < length; i++) {
-        int b = read_byte();
-        if (b < 0)
-            return false;
-        lzw.block_bytes[i] = uint8_t(b);
+    if (available >= length) {
+        memcpy(lzw.block_bytes, far_ptr(input_buffer_seg, uint16_t(read_pos)), size_t(length));
+        read_pos = int16_t(read_pos + length);
+        available = uint16_t(available - length);
+    } else {
+        for (int i = 0; i < length; i++) {
+            int b = read_byte();
+            if (b < 0)
+                return false;
+            lzw.block_bytes[i] = uint8_t(b);
+        }
     }
-    block_length = length;
-    lzw.block_left = int16_t(length);
+    c.block_length = length;
+    c.block_left = length;
     return true;
 }
 
-static inline bool fetch_byte()
+static inline bool fetch_byte(Cursor& c)
 {
-    if (lzw.block_left <= 0 && !read_sub_block())
+    if (c.block_left <= 0 && !read_sub_block(c))
         return false;
-    lzw.bit_byte = lzw.block_bytes[block_length - lzw.block_left];
-    lzw.block_left--;
+    c.bit_byte = lzw.block_bytes[c.block_length - c.block_left];
+    c.block_left--;
     return true;
 }
 
-static inline int next_code()
+static inline int next_code(Cursor& c)
 {
-    if (lzw.bits_left == 0) {
-        if (!fetch_byte())
+    if (c.bits_left == 0) {
+        if (!fetch_byte(c))
             return -1;
-        lzw.bits_left = 8;
+        c.bits_left = 8;
     }
-    unsigned code = unsigned(lzw.bit_byte) >> (8 - lzw.bits_left);
-    while (lzw.code_bits > lzw.bits_left) {
-        if (!fetch_byte())
+    unsigned code = unsigned(c.bit_byte) >> (8 - c.bits_left);
+    while (c.code_bits > c.bits_left) {
+        if (!fetch_byte(c))
             return -1;
-        code |= unsigned(lzw.bit_byte) << lzw.bits_left;
-        lzw.bits_left += 8;
+        code |= unsigned(c.bit_byte) << c.bits_left;
+        c.bits_left += 8;
     }
-    lzw.bits_left -= lzw.code_bits;
-    return int(code & ((1u << lzw.code_bits) - 1));
+    c.bits_left -= c.code_bits;
+    return int(code & ((1u << c.code_bits) - 1));
 }
 
 int lzw_next_code()
 {
-    return next_code();
+    Cursor c = load_cursor();
+    int code = next_code(c);
+    store_cursor(c);
+    return code;
 }
 
 // The row being filled; a full row goes to row_sink at once.
@@ -83,9 +126,8 @@ struct RowOut {
     int pos;
 };
 
-static inline int put_pixel(RowOut& out, uint8_t pixel)
+static inline int flush_if_full(RowOut& out)
 {
-    out.row[out.pos++] = pixel;
     if (out.pos < out.width)
         return 0;
     out.pos = 0;
@@ -93,7 +135,7 @@ static inline int put_pixel(RowOut& out, uint8_t pixel)
 }
 
 // Pops the whole pixel stack (depth pixels) into the rows.
-static inline int put_stack(RowOut& out, int depth)
+static int put_stack(RowOut& out, int depth)
 {
     while (depth > 0) {
         int n = std::min(depth, out.width - out.pos);
@@ -103,45 +145,99 @@ static inline int put_stack(RowOut& out, int depth)
             dest[i] = *--src;
         depth -= n;
         out.pos += n;
-        if (out.pos == out.width) {
-            out.pos = 0;
-            int result = row_sink(out.row, uint16_t(out.width));
-            if (result < 0)
-                return result;
-        }
+        int result = flush_if_full(out);
+        if (result < 0)
+            return result;
     }
     return 0;
 }
 
-// Expands one code that is neither clear nor end; returns the stack depth.
-// Every table entry points to a lower code, so a chain never exceeds the table.
-static inline int expand_code(int code, int& previous, int& first_pixel)
+// Expands one code that is neither clear nor end into the row and adds its
+// table entry. Every entry points to a lower code, so a chain never
+// exceeds the table.
+static inline int expand_code(Cursor& c, RowOut& out, int code, int& previous, int& first_pixel)
 {
+    const int first_free = lzw.first_free;
     int incoming = code;
-    int depth = 0;
-    if (code >= lzw.next_free) {
+    bool unknown = code >= c.next_free;
+    if (unknown) {
         // Not yet in the table; one further on is taken as the next free code too.
-        incoming = lzw.next_free;
+        incoming = c.next_free;
         code = previous;
-        lzw.pixel_stack[depth++] = uint8_t(first_pixel);
     }
-    while (code >= lzw.first_free) {
-        lzw.pixel_stack[depth++] = lzw.suffix_table[code];
-        code = lzw.prefix_table[code];
+    int length = string_length[code] + (unknown ? 1 : 0);
+    int result = 0;
+    if (length <= out.width - out.pos) {
+        uint8_t* p = out.row + out.pos + length;
+        if (unknown)
+            *--p = uint8_t(first_pixel);
+        while (code >= first_free) {
+            *--p = lzw.suffix_table[code];
+            code = lzw.prefix_table[code];
+        }
+        *--p = uint8_t(code);
+        out.pos += length;
+        result = flush_if_full(out);
+    } else {
+        int depth = 0;
+        if (unknown)
+            lzw.pixel_stack[depth++] = uint8_t(first_pixel);
+        while (code >= first_free) {
+            lzw.pixel_stack[depth++] = lzw.suffix_table[code];
+            code = lzw.prefix_table[code];
+        }
+        lzw.pixel_stack[depth++] = uint8_t(code);
+        result = put_stack(out, depth);
     }
-    lzw.pixel_stack[depth++] = uint8_t(code);
-    if (lzw.next_free < lzw.code_limit) {
+    if (c.next_free < c.code_limit) {
         first_pixel = code;
-        lzw.suffix_table[lzw.next_free] = uint8_t(code);
-        lzw.prefix_table[lzw.next_free] = uint16_t(previous);
-        lzw.next_free++;
+        lzw.suffix_table[c.next_free] = uint8_t(code);
+        lzw.prefix_table[c.next_free] = uint16_t(previous);
+        string_length[c.next_free] = uint16_t(string_length[previous] + 1);
+        c.next_free++;
         previous = incoming;
     }
-    if (lzw.next_free >= lzw.code_limit && lzw.code_bits < LZW_MAX_BITS) {
-        lzw.code_limit = uint16_t(lzw.code_limit * 2);
-        lzw.code_bits++;
+    if (c.next_free >= c.code_limit && c.code_bits < LZW_MAX_BITS) {
+        c.code_limit *= 2;
+        c.code_bits++;
     }
-    return depth;
+    return result;
+}
+
+static int decode_codes(Cursor& c, RowOut& out)
+{
+    const int clear_code = lzw.clear_code, end_code = lzw.end_code;
+    int previous = 0, first_pixel = 0;
+    // The first code of the data and the first after a clear code only
+    // start the string chain; they add no table entry.
+    bool at_start = true;
+    for (;;) {
+        int code = next_code(c);
+        if (code < 0)
+            return GIF_INPUT_FAILED;
+        if (code == end_code)
+            return 0;
+        int result;
+        if (code == clear_code) {
+            c.code_bits = lzw.code_size + 1;
+            c.next_free = lzw.first_free;
+            c.code_limit = 1 << c.code_bits;
+            at_start = true;
+            continue;
+        }
+        if (at_start) {
+            if (code >= c.next_free)
+                code = 0;
+            previous = first_pixel = code;
+            at_start = false;
+            out.row[out.pos++] = uint8_t(code);
+            result = flush_if_full(out);
+        } else {
+            result = expand_code(c, out, code, previous, first_pixel);
+        }
+        if (result < 0)
+            return result;
+    }
 }
 
 int lzw_decode(int width)
@@ -158,38 +254,10 @@ int lzw_decode(int width)
     if (!row)
         return GIF_NO_MEMORY;
     RowOut out{row.get(), width, 0};
-
-    int previous = 0, first_pixel = 0;
-    // The first code of the data and the first after a clear code only
-    // start the string chain; they add no table entry.
-    bool at_start = true;
-    for (;;) {
-        int code = next_code();
-        if (code < 0)
-            return GIF_INPUT_FAILED;
-        if (code == lzw.end_code)
-            break;
-        int result;
-        if (code == lzw.clear_code) {
-            lzw.code_bits = uint16_t(s + 1);
-            lzw.next_free = lzw.first_free;
-            lzw.code_limit = uint16_t(1 << lzw.code_bits);
-            at_start = true;
-            continue;
-        }
-        if (at_start) {
-            if (code >= lzw.next_free)
-                code = 0;
-            previous = first_pixel = code;
-            at_start = false;
-            result = put_pixel(out, uint8_t(code));
-        } else {
-            result = put_stack(out, expand_code(code, previous, first_pixel));
-        }
-        if (result < 0)
-            return result;
-    }
-    if (out.pos == 0)
-        return 0;
+    Cursor c = load_cursor();
+    int result = decode_codes(c, out);
+    store_cursor(c);
+    if (result < 0 || out.pos == 0)
+        return result;
     return row_sink(out.row, uint16_t(out.pos));
 }

@@ -15,13 +15,13 @@ struct GifSpec {
     int min_code_size = 8;
     std::vector<Rgb> global_table; // empty: none; else 2, 4, ... 256 entries
     std::vector<Rgb> local_table;
-    bool interlaced = false;       // only the flag; rows are written in order
-    bool leading_clear = true;     // start the data with a clear code
-    int end_after = -1;            // write the end code after this many pixels
-    bool clear_when_full = true;   // false: keep the full table (no clear)
-    int clear_every = 0;           // > 0: a clear code after this many codes
-    std::string extensions;        // raw bytes between the tables and the image
-    int sub_block = 255;           // data sub-block length
+    bool interlaced = false;     // only the flag; rows are written in order
+    bool leading_clear = true;   // start the data with a clear code
+    int end_after = -1;          // write the end code after this many pixels
+    bool clear_when_full = true; // false: keep the full table (no clear)
+    int clear_every = 0;         // > 0: a clear code after this many codes
+    std::string extensions;      // raw bytes between the tables and the image
+    int sub_block = 255;         // data sub-block length
 };
 
 // The whole file, with its trailer.

@@ -117,28 +117,32 @@ std::vector<MadeCase> made_cases()
     for (int cs = 2; cs <= 8; cs++)
         cases.push_back({"code size", picture(37, 23, cs, 1 << cs, cs), Ending::COMPLETE});
     cases.push_back({"few colours, code size 8", picture(40, 30, 8, 3, 1), Ending::COMPLETE});
-    cases.push_back({"local table only", with(picture(19, 7, 4, 16, 2),
-                                              [](GifSpec& s) {
-                                                  s.local_table = s.global_table;
-                                                  s.global_table.clear();
-                                              }),
+    cases.push_back({"local table only",
+                     with(picture(19, 7, 4, 16, 2),
+                          [](GifSpec& s) {
+                              s.local_table = s.global_table;
+                              s.global_table.clear();
+                          }),
                      Ending::COMPLETE});
-    cases.push_back({"16 global, 4 local", with(picture(16, 16, 2, 4, 3),
-                                                [](GifSpec& s) {
-                                                    s.global_table = colour_table(16, 9);
-                                                    s.local_table = colour_table(4, 77);
-                                                }),
+    cases.push_back({"16 global, 4 local",
+                     with(picture(16, 16, 2, 4, 3),
+                          [](GifSpec& s) {
+                              s.global_table = colour_table(16, 9);
+                              s.local_table = colour_table(4, 77);
+                          }),
                      Ending::COMPLETE});
-    cases.push_back(
-        {"end code mid-row", with(picture(20, 10, 4, 16, 4), [](GifSpec& s) { s.end_after = 47; }),
-         Ending::EARLY_END});
+    cases.push_back({"end code mid-row",
+                     with(picture(20, 10, 4, 16, 4), [](GifSpec& s) { s.end_after = 47; }),
+                     Ending::EARLY_END});
     cases.push_back({"clear then end",
                      with(picture(20, 10, 4, 16, 5), [](GifSpec& s) { s.end_after = 0; }),
                      Ending::EARLY_END});
-    cases.push_back({"full table kept without clear",
-                     with(picture(300, 200, 8, 256, 6), [](GifSpec& s) { s.clear_when_full = false; }),
-                     Ending::COMPLETE});
-    cases.push_back({"clear when the table is full", picture(300, 200, 8, 256, 7), Ending::COMPLETE});
+    cases.push_back(
+        {"full table kept without clear",
+         with(picture(300, 200, 8, 256, 6), [](GifSpec& s) { s.clear_when_full = false; }),
+         Ending::COMPLETE});
+    cases.push_back(
+        {"clear when the table is full", picture(300, 200, 8, 256, 7), Ending::COMPLETE});
     cases.push_back({"clear codes every few codes",
                      with(picture(50, 20, 3, 8, 8), [](GifSpec& s) { s.clear_every = 5; }),
                      Ending::COMPLETE});
@@ -245,9 +249,8 @@ std::string gif_with_empty_sub_block()
 TEST_F(GifTest, RefusedFilesGiveTheirMessage)
 {
     std::string ok = encode_gif(picture(8, 8, 3, 8, 1));
-    std::string interlaced = encode_gif(with(picture(8, 8, 3, 8, 1), [](GifSpec& s) {
-        s.interlaced = true;
-    }));
+    std::string interlaced =
+        encode_gif(with(picture(8, 8, 3, 8, 1), [](GifSpec& s) { s.interlaced = true; }));
     const FailCase cases[] = {
         {"not GIF", "GIX" + ok.substr(3), "Not a GIF file:T.GIF\n", 0},
         {"two bytes", "GI", "Not a GIF file:T.GIF\n", 0},
@@ -324,7 +327,7 @@ TEST_F(GifTest, ImageWithoutColumnsDeliversNothing)
     EXPECT_EQ(picture_info.height, 5);
 }
 
-TEST_F(GifTest, DamagedImageDataEndsCleanly)
+TEST_F(GifTest, DamagedImageDataEndsCleanlyAndClosesTheFile)
 {
     GifSpec s = picture(64, 48, 8, 256, 14);
     const std::string good = encode_gif(s);
@@ -343,6 +346,11 @@ TEST_F(GifTest, DamagedImageDataEndsCleanly)
         for (auto& row : capture.rows)
             ASSERT_LE(row.size(), 64u);
     }
+    // More runs than DOS has handles: a file left open would show here.
+    write_file("T.GIF", good);
+    capture = Capture{};
+    EXPECT_EQ(gif_decode("T.GIF", capture_sink), 1);
+    EXPECT_EQ(capture.rows.size(), 48u);
 }
 
 TEST_F(GifTest, BadCorpusFilesEndCleanly)

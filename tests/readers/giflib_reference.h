@@ -5,11 +5,11 @@
 #include <string>
 
 struct GiflibImage {
-    bool opened = false;     // giflib found an image descriptor
-    bool ok = false;         // every row decoded
+    bool opened = false; // giflib found an image descriptor
+    bool ok = false;     // every row decoded
     bool interlaced = false;
     int width = 0, height = 0;
-    Rows rows;               // complete rows, in file order
+    Rows rows;                       // complete rows, in file order
     std::vector<uint8_t> failed_row; // the row being decoded when giflib stopped
     std::vector<Rgb> global_table, local_table;
 };

@@ -1,8 +1,8 @@
 #include "jpeg_reference.h"
 #include <algorithm>
 #include <csetjmp>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <jpeglib.h>
 
 namespace {
@@ -93,8 +93,9 @@ std::string make_jpeg(int width, int height, int channels, int quality, bool pro
         int y = int(cinfo.next_scanline);
         for (int x = 0; x < width; x++)
             for (int c = 0; c < channels; c++)
-                line[size_t(x * channels + c)] =
-                    uint8_t((x * (c + 1) * 255 / std::max(1, width - 1) + y * (3 - c) + (x ^ y) % 37) & 0xFF);
+                line[size_t(x * channels + c)] = uint8_t(
+                    (x * (c + 1) * 255 / std::max(1, width - 1) + y * (3 - c) + (x ^ y) % 37) &
+                    0xFF);
         JSAMPROW row = line.data();
         jpeg_write_scanlines(&cinfo, &row, 1);
     }

@@ -1,7 +1,7 @@
 #include "gif_encoder.h"
+#include "host/headless.h"
 #include "jpeg_reference.h"
 #include "reader_fixture.h"
-#include "host/headless.h"
 #include "readers/jpeg.h"
 #include <filesystem>
 
@@ -169,6 +169,32 @@ TEST_F(JpegTest, HeaderReadThenDecodingSetColours)
     EXPECT_EQ(picture_info.colours, 258);
     EXPECT_STREQ(picture_info.name, "G.JPG");
     EXPECT_EQ(messages(), "");
+}
+
+TEST_F(JpegTest, DamagedFilesEndCleanlyAndCloseTheirFile)
+{
+    const std::string good = make_jpeg(48, 40, 3, 80, true);
+    uint32_t r = 4321;
+    // More runs than DOS has handles: a file left open would show.
+    for (int round = 0; round < 120; round++) {
+        std::string f = good;
+        for (int k = 0; k <= round % 5; k++) {
+            r = r * 1103515245u + 12345u;
+            f[(r >> 8) % f.size()] = char(r >> 24);
+        }
+        write_file("T.JPG", f);
+        capture = Capture{};
+        int result = jpeg_decode("T.JPG", capture_sink);
+        std::string message = messages();
+        EXPECT_EQ(result == 0, jpeg_failed);
+        EXPECT_EQ(result == 0, !message.empty());
+        for (auto& row : capture.rows)
+            ASSERT_EQ(row.size(), 48u);
+    }
+    write_file("T.JPG", good);
+    capture = Capture{};
+    EXPECT_EQ(jpeg_decode("T.JPG", capture_sink), 1);
+    EXPECT_EQ(capture.rows.size(), 40u);
 }
 
 TEST_F(JpegTest, BadCorpusFilesEndCleanly)

@@ -1,0 +1,69 @@
+// What the reader benchmarks share: a headless machine with a temporary
+// directory as drive C:, and a reporter that prints how two runs compare.
+#pragma once
+#include "host/headless.h"
+#include "platform/dos.h"
+#include "platform/memory.h"
+#include "platform/video.h"
+#include "readers/input_buffer.h"
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+// Sets up the machine once; returns the host path of drive C:.
+inline std::string bench_machine()
+{
+    static std::string root;
+    if (!root.empty())
+        return root;
+    char pattern[] = "/tmp/vimbral-bench-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        perror("mkdtemp");
+        std::exit(1);
+    }
+    root = pattern;
+    reset_memory();
+    dos_reset();
+    dos_set_drives({DriveEntry{'C', root, "BENCH"}});
+    dos_set_current_host_dir(root);
+    video_configure(VideoConfig{});
+    headless_install();
+    if (!alloc_input_buffer()) {
+        fprintf(stderr, "no input buffer\n");
+        std::exit(1);
+    }
+    return root;
+}
+
+inline void bench_machine_remove()
+{
+    std::error_code error;
+    std::filesystem::remove_all(bench_machine(), error);
+}
+
+// Keeps each benchmark's time per iteration (the median when repeated), to
+// print ours / reference.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    std::map<std::string, double> per_iteration;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration)
+                per_iteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+            else if (run.aggregate_name == "median")
+                per_iteration[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void print_ratio(const std::string& ours, const std::string& reference, const char* what)
+    {
+        if (!per_iteration.count(ours) || !per_iteration.count(reference))
+            return;
+        printf("%s, ratio ours / reference: %.3f\n", what,
+               per_iteration[ours] / per_iteration[reference]);
+    }
+};
