@@ -19,7 +19,8 @@ extern JpegHooks jpeg_hooks;
 extern uint8_t* jpeg_row_buffer;
 
 // Ends the run at once: back to the end of run_jpeg, which shows a
-// non-empty message ("" stops silently). Never returns.
+// non-empty message ("" stops silently). Never returns; it jumps over the
+// caller's frames, so no object with a destructor may be alive there.
 [[noreturn]] void jpeg_stop(j_decompress_ptr cinfo, const char* message);
 
 // Header hooks of the uses.
