@@ -1,0 +1,144 @@
+// The PIC panel's list: directories and PICs of the current directory.
+#include "panels/detail/pic_list.h"
+#include "panels/pic_panel.h"
+#include "platform/dos.h"
+#include "shell/para_block.h"
+#include "textui/text_screen.h"
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+PicList pic_list;
+char volume_label[12];
+
+namespace {
+
+constexpr int HEADER_WIDTH = 20;
+
+bool list_full()
+{
+    return pic_list.count >= MAX_PICS;
+}
+
+void add_entry(const DosFindData& found, PicKind kind, uint8_t mark)
+{
+    PicEntry& entry = pic_entry(pic_list.count);
+    entry.size = kind == PIC_KIND_DIR ? 0 : found.size;
+    entry.kind = kind;
+    memset(entry.name, 0, sizeof entry.name);
+    for (size_t i = 0; i + 1 < sizeof entry.name && found.name[i]; ++i) {
+        char ch = found.name[i];
+        entry.name[i] = kind == PIC_KIND_DIR ? ch : char(tolower(uint8_t(ch)));
+    }
+    pic_list.marks[pic_list.count] = mark;
+    ++pic_list.count;
+}
+
+void read_volume_label()
+{
+    DosFindData found{};
+    if (dos_find_first("*.*", DOS_ATTR_VOLUME, &found) != DOS_OK) {
+        snprintf(volume_label, sizeof volume_label, "none");
+        return;
+    }
+    size_t length = 0;
+    for (const char* p = found.name; *p && length + 1 < sizeof volume_label; ++p) {
+        if (*p != '.') {
+            volume_label[length++] = *p;
+        }
+    }
+    volume_label[length] = 0;
+}
+
+void list_directories()
+{
+    DosFindData found{};
+    for (int error = dos_find_first("*.*", DOS_ATTR_DIRECTORY, &found);
+         error == DOS_OK && !list_full(); error = dos_find_next(&found)) {
+        if (strcmp(found.name, ".") != 0 && (found.attrib & DOS_ATTR_DIRECTORY)) {
+            add_entry(found, PIC_KIND_DIR, MARK_NEVER);
+        }
+    }
+}
+
+void list_files(const char* pattern, PicKind kind)
+{
+    DosFindData found{};
+    for (int error = dos_find_first(pattern, 0, &found); error == DOS_OK && !list_full();
+         error = dos_find_next(&found)) {
+        add_entry(found, kind, MARK_OFF);
+    }
+}
+
+} // namespace
+
+bool alloc_pic_entries()
+{
+    uint16_t seg = 0;
+    if (!alloc_para_block(MAX_PICS * PIC_ENTRY_SIZE, &seg)) {
+        return false;
+    }
+    for (int i = 0; i < MAX_PICS; ++i) {
+        pic_list.entries[i] = FarPtr{seg, uint16_t(i * PIC_ENTRY_SIZE)};
+    }
+    pic_list.count = 0;
+    return true;
+}
+
+void list_pics()
+{
+    read_volume_label();
+    pic_list.count = 0;
+    list_directories();
+    list_files("*.gif", PIC_KIND_GIF);
+    list_files("*.jpg", PIC_KIND_JPEG);
+    draw_pic_header();
+}
+
+void draw_pic_header()
+{
+    char cwd[128] = "";
+    if (dos_getcwd(0, cwd) != DOS_OK) {
+        cwd[0] = 0;
+    }
+    char path[140];
+    snprintf(path, sizeof path, "%c:\\%s", 'A' + dos_current_drive(), cwd);
+    size_t length = strlen(path);
+    if (length > HEADER_WIDTH) {
+        // The start names the drive, the end the directories nearest to us.
+        memmove(path + 6, path + length - 14, 15);
+        memcpy(path + 3, "...", 3);
+    }
+    // The panel's keys call this inside the running list: its view stays.
+    push_view();
+    set_view(2, 2, HEADER_WIDTH, 3);
+    set_text_attr(0x07);
+    clear_view(' ');
+    write_fmt("%s\n\r", path);
+    write_fmt("[%s]\n\r", volume_label);
+    set_text_attr(0x08);
+    char rule[HEADER_WIDTH + 1];
+    memset(rule, 0xC4, HEADER_WIDTH);
+    rule[HEADER_WIDTH] = 0;
+    put_across(rule);
+    pop_view();
+}
+
+const char* pic_row_text(int index)
+{
+    static char text[40];
+    const PicEntry& entry = pic_entry(index);
+    if (entry.kind == PIC_KIND_DIR) {
+        snprintf(text, sizeof text, "%-12s", entry.name);
+        return text;
+    }
+    char base[13];
+    snprintf(base, sizeof base, "%s", entry.name);
+    const char* extension = "";
+    if (char* dot = strchr(base, '.')) {
+        *dot = 0;
+        extension = dot + 1;
+    }
+    snprintf(text, sizeof text, "%-8s%4s%8ld", base, extension, long(entry.size));
+    return text;
+}

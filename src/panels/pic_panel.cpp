@@ -1,0 +1,199 @@
+// The PIC panel: its first draw, its run and its keys.
+#include "panels/pic_panel.h"
+#include "panels/detail/pic_list.h"
+#include "platform/dos.h"
+#include "shell/globals.h"
+#include "shell/main_loop.h"
+#include "textui/keys.h"
+#include "textui/list_box.h"
+#include "textui/messages.h"
+#include "textui/text_screen.h"
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char* const PIC_LABELS[10] = {
+    "Add to group", "Change drive",  "Info",    "Select all", "Select none", "", "",
+    "Delete PICs",  "Toggle select", "Show PIC"};
+
+constexpr int FRAME_X = 1, FRAME_Y = 1, FRAME_WIDTH = 22, FRAME_HEIGHT = 23;
+constexpr int LIST_X = 2, LIST_Y = 5, LIST_WIDTH = 20;
+
+void set_all_marks(uint8_t mark)
+{
+    for (int i = 0; i < pic_list.count; ++i) {
+        if (pic_list.marks[i] != MARK_NEVER) {
+            pic_list.marks[i] = mark;
+        }
+    }
+}
+
+void remember_current_dir_name()
+{
+    char cwd[128] = "";
+    if (dos_getcwd(0, cwd) != DOS_OK) {
+        return;
+    }
+    const char* last = strrchr(cwd, '\\');
+    snprintf(start_dir_name, sizeof start_dir_name, "%s", last ? last + 1 : cwd);
+}
+
+// Puts the cursor on the directory just left, on the last visible row when it
+// lies further down.
+void find_dir_left()
+{
+    for (int i = 0; i < pic_list.count; ++i) {
+        if (strcmp(pic_entry(i).name, start_dir_name) == 0) {
+            pic_list.cursor = i;
+        }
+    }
+    if (pic_list.cursor - pic_list.top > PIC_ROWS - 1) {
+        pic_list.top = pic_list.cursor - (PIC_ROWS - 1);
+    }
+}
+
+void enter_directory(const char* name)
+{
+    char dir[13];
+    snprintf(dir, sizeof dir, "%s", name);
+    bool changed = dos_chdir(dir) == DOS_OK;
+    list_pics();
+    pic_list.cursor = 0;
+    pic_list.top = 0;
+    if (!changed) {
+        return;
+    }
+    if (strcmp(dir, "..") == 0) {
+        find_dir_left();
+    }
+    remember_current_dir_name();
+}
+
+void enter_or_show()
+{
+    if (pic_list.cursor >= pic_list.count) {
+        return;
+    }
+    const PicEntry& entry = pic_entry(pic_list.cursor);
+    if (entry.kind == PIC_KIND_DIR) {
+        enter_directory(entry.name);
+    } else {
+        char name[13];
+        snprintf(name, sizeof name, "%s", entry.name);
+        show_picture(name, entry.kind);
+    }
+}
+
+void change_drive()
+{
+    if (choose_drive()) {
+        list_pics();
+        pic_list.cursor = 0;
+        pic_list.top = 0;
+    }
+}
+
+ListBox panel_list()
+{
+    ListBox list{};
+    list.x = LIST_X;
+    list.y = LIST_Y;
+    list.width = LIST_WIDTH;
+    list.height = PIC_ROWS;
+    list.count = int16_t(pic_list.count);
+    list.max_marks = MAX_PICS;
+    list.current = int16_t(pic_list.cursor);
+    list.top = int16_t(pic_list.top);
+    list.marks = pic_list.marks;
+    list.keys = &default_list_keys;
+    list.handler = pic_panel_keys;
+    list.drawer = pic_row_text;
+    list.normal_colour = 0x07;
+    list.current_colour = 0x70;
+    list.marked_colour = 0x0F;
+    list.marked_current_colour = 0x7F;
+    return list;
+}
+
+// The command of one key; a panel code or 0 to stay.
+int run_command(int key)
+{
+    switch (key) {
+    case KEY_TAB:
+    case KEY_RIGHT:
+        return PANEL_MIV;
+    case KEY_SHIFT_TAB:
+    case KEY_LEFT:
+        return PANEL_GROUP;
+    case KEY_ESC:
+    case KEY_F9:
+    case KEY_F10:
+        return key;
+    case KEY_ENTER:
+        enter_or_show();
+        break;
+    case KEY_F1:
+        add_to_group();
+        break;
+    case KEY_F2:
+        change_drive();
+        break;
+    case KEY_F3:
+        show_pic_info();
+        break;
+    case KEY_F4:
+        set_all_marks(MARK_ON);
+        break;
+    case KEY_F5:
+        set_all_marks(MARK_OFF);
+        break;
+    case KEY_F8:
+        delete_pics();
+        break;
+    case KEY_ALT_F2:
+        show_debug_info();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+void draw_pic_panel()
+{
+    if (!alloc_pic_entries()) {
+        fatal_error("Not enough memory");
+    }
+    pic_list.cursor = 0;
+    pic_list.top = 0;
+    show_panel_help(PIC_LABELS);
+    draw_panel_frame(false, FRAME_X, FRAME_Y, FRAME_WIDTH, FRAME_HEIGHT);
+    list_pics();
+    set_view(LIST_X, LIST_Y, LIST_WIDTH, PIC_ROWS);
+    draw_list(LIST_WIDTH, PIC_ROWS, 0, 0, pic_list.count, nullptr, nullptr, 0x07, 0x70, 0x0F, 0x7F,
+              pic_row_text);
+}
+
+int run_pic_panel()
+{
+    show_panel_help(PIC_LABELS);
+    draw_panel_frame(true, FRAME_X, FRAME_Y, FRAME_WIDTH, FRAME_HEIGHT);
+    int code = list_box(panel_list());
+    show_panel_help(PIC_LABELS);
+    draw_panel_frame(false, FRAME_X, FRAME_Y, FRAME_WIDTH, FRAME_HEIGHT);
+    return code;
+}
+
+int pic_panel_keys(int key, int* cursor, int* top, int* count)
+{
+    pic_list.cursor = *cursor;
+    pic_list.top = *top;
+    int code = run_command(key);
+    *count = pic_list.count;
+    *cursor = pic_list.cursor;
+    *top = pic_list.top;
+    return code;
+}

@@ -1,0 +1,148 @@
+// "Delete PICs": the questions, " All", ESC, failures and the list after.
+#include "host/headless.h"
+#include "panels/detail/pic_list.h"
+#include "panels/pic_fixture.h"
+#include "panels/pic_panel.h"
+#include "platform/dos.h"
+#include "textui/keys.h"
+#include <cerrno>
+#include <filesystem>
+
+namespace {
+
+class PicDeleteTest : public PicPanelTest {
+  protected:
+    void SetUp() override
+    {
+        PicPanelTest::SetUp();
+        make_dir("DIR");
+        write_file("a.gif", "x");
+        write_file("b.gif", "x");
+        write_file("c.jpg", "x");
+        draw_pic_panel(); // DIR, a.gif, b.gif, c.jpg
+    }
+    bool exists(const char* name) const { return std::filesystem::exists(host(name)); }
+};
+
+// The " No" choice of a two-choice question about a 5-letter name: the window
+// is 15 wide at 31, 11; its choices start at column 36 of rows 12 and 13.
+TEST_F(PicDeleteTest, OneMarkedAsksYesNoWithNoFirstAndEnterKeepsIt)
+{
+    pic_list.marks[2] = MARK_ON;
+    std::string choices;
+    int yes_attr = 0, no_attr = 0;
+    headless_on_wait([&] {
+        choices = headless_text(31, 11, 15, 4);
+        yes_attr = headless_attr(36, 12);
+        no_attr = headless_attr(36, 13);
+        headless_key(KEY_ENTER);
+    });
+    press(KEY_F8);
+    EXPECT_EQ(choices, "┌Delete b.gif?┐\n"
+                       "│     Yes     │\n"
+                       "│     No      │\n"
+                       "└─────────────┘");
+    EXPECT_EQ(yes_attr, 0x4E);
+    EXPECT_EQ(no_attr, 0x1E);
+    EXPECT_TRUE(exists("b.gif"));
+    EXPECT_EQ(marks(), (std::vector<int>{2, 0, 1, 0}));
+}
+
+TEST_F(PicDeleteTest, NothingMarkedAsksAboutTheCursorAndYesDeletesIt)
+{
+    move_to(3);
+    answer_waits({KEY_UP, KEY_ENTER});
+    press(KEY_F8);
+    ASSERT_FALSE(waited_screens.empty());
+    EXPECT_NE(waited_screens[0].find("Delete c.jpg?"), std::string::npos);
+    EXPECT_EQ(waited_screens[0].find("All"), std::string::npos);
+    EXPECT_FALSE(exists("c.jpg"));
+    // The list is read again; the cursor stays on its last row.
+    EXPECT_EQ(names(), (std::vector<std::string>{"DIR", "a.gif", "b.gif"}));
+    EXPECT_EQ(pic_list.cursor, 2);
+}
+
+TEST_F(PicDeleteTest, NothingMarkedOnADirectoryDeletesNothing)
+{
+    answer_waits({});
+    press(KEY_F8);
+    EXPECT_TRUE(waited_screens.empty());
+    EXPECT_EQ(pic_list.count, 4);
+}
+
+TEST_F(PicDeleteTest, AllDeletesTheRestWithoutAsking)
+{
+    press(KEY_F4);
+    answer_waits({KEY_DOWN, KEY_ENTER});
+    press(KEY_F8);
+    ASSERT_EQ(waited_screens.size(), 2u);
+    EXPECT_NE(waited_screens[0].find(" All"), std::string::npos);
+    EXPECT_FALSE(exists("a.gif"));
+    EXPECT_FALSE(exists("b.gif"));
+    EXPECT_FALSE(exists("c.jpg"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"DIR"}));
+    EXPECT_EQ(pic_list.cursor, 0);
+}
+
+TEST_F(PicDeleteTest, EachMarkedPicIsAskedInListOrder)
+{
+    pic_list.marks[1] = MARK_ON;
+    pic_list.marks[3] = MARK_ON;
+    answer_waits({KEY_ENTER, KEY_UP, KEY_ENTER}); // a.gif: No, c.jpg: Yes
+    press(KEY_F8);
+    ASSERT_EQ(waited_screens.size(), 3u);
+    EXPECT_NE(waited_screens[0].find("Delete a.gif?"), std::string::npos);
+    EXPECT_NE(waited_screens[1].find("Delete c.jpg?"), std::string::npos);
+    EXPECT_TRUE(exists("a.gif"));
+    EXPECT_FALSE(exists("c.jpg"));
+    EXPECT_EQ(marks(), (std::vector<int>{2, 0, 0})); // the list was read again
+}
+
+TEST_F(PicDeleteTest, EscEndsTheCommand)
+{
+    press(KEY_F4);
+    answer_waits({KEY_ESC});
+    press(KEY_F8);
+    EXPECT_EQ(waited_screens.size(), 1u);
+    EXPECT_TRUE(exists("a.gif") && exists("b.gif") && exists("c.jpg"));
+    EXPECT_EQ(marks(), (std::vector<int>{2, 1, 1, 1}));
+}
+
+TEST_F(PicDeleteTest, EscTypedDuringTheDeletionsEndsThem)
+{
+    press(KEY_F4);
+    // " All" at the first question, then ESC waiting when a.gif is gone.
+    headless_on_wait([] { headless_keys({KEY_DOWN, KEY_ENTER, KEY_ESC}); });
+    press(KEY_F8);
+    EXPECT_FALSE(exists("a.gif"));
+    EXPECT_TRUE(exists("b.gif"));
+    EXPECT_TRUE(exists("c.jpg"));
+}
+
+TEST_F(PicDeleteTest, FileThatCannotBeDeletedIsReportedAndTheRestGoOn)
+{
+    press(KEY_F4);
+    dos_inject_fault(DosFault{"a.gif", DosOp::DELETE, EACCES});
+    answer_waits({KEY_DOWN, KEY_ENTER, KEY_ENTER});
+    press(KEY_F8);
+    ASSERT_EQ(waited_screens.size(), 3u);
+    EXPECT_NE(waited_screens[2].find("Unable to delete a.gif"), std::string::npos);
+    EXPECT_TRUE(exists("a.gif"));
+    EXPECT_FALSE(exists("b.gif"));
+    EXPECT_FALSE(exists("c.jpg"));
+}
+
+TEST_F(PicDeleteTest, FailedHardwareErrorEndsTheLoop)
+{
+    press(KEY_F4);
+    dos_inject_fault(DosFault{"a.gif", DosOp::DELETE, EIO});
+    // " All"; "Hardware error": Fail; the message box: a key.
+    answer_waits({KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_ENTER});
+    press(KEY_F8);
+    ASSERT_EQ(waited_screens.size(), 6u);
+    EXPECT_NE(waited_screens[2].find("Hardware error"), std::string::npos);
+    EXPECT_NE(waited_screens[5].find("Unable to delete a.gif"), std::string::npos);
+    EXPECT_TRUE(exists("a.gif") && exists("b.gif") && exists("c.jpg"));
+}
+
+} // namespace

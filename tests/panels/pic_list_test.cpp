@@ -1,0 +1,109 @@
+// The PIC panel's list, header and row texts.
+#include "host/headless.h"
+#include "panels/detail/pic_list.h"
+#include "panels/pic_fixture.h"
+#include "panels/pic_panel.h"
+#include "platform/dos.h"
+#include <cstdio>
+
+namespace {
+
+using PicListTest = PicPanelTest;
+
+TEST_F(PicListTest, EmptyRootWithoutLabelShowsNoneAndNoRows)
+{
+    dos_set_drives({DriveEntry{'C', root.string(), ""}});
+    dos_set_current_host_dir(root.string());
+    draw_pic_panel();
+    EXPECT_EQ(pic_list.count, 0);
+    EXPECT_EQ(headless_text(2, 2, 20, 3), "C:\\                 \n"
+                                          "[none]              \n"
+                                          "────────────────────");
+    EXPECT_EQ(headless_attr(2, 4), 0x08);
+    EXPECT_EQ(headless_text(2, 5, 20, 1), std::string(20, ' '));
+}
+
+TEST_F(PicListTest, LabelLosesItsDots)
+{
+    struct Case {
+        const char* label;
+        const char* shown;
+    } cases[] = {{"PICS01", "[PICS01]"}, {"PICTURES2024", "[PICTURES202]"}, {"", "[none]"}};
+    for (const Case& c : cases) {
+        dos_set_drives({DriveEntry{'C', root.string(), c.label}});
+        dos_set_current_host_dir(root.string());
+        draw_pic_panel();
+        EXPECT_EQ(headless_text(2, 3, 20, 1).substr(0, std::string(c.shown).size()), c.shown)
+            << c.label;
+    }
+}
+
+TEST_F(PicListTest, DirectoriesComeFirstAndShareTheTwoHundredPlaces)
+{
+    for (int i = 0; i < 150; ++i) {
+        char name[16];
+        snprintf(name, sizeof name, "D%03d", i);
+        make_dir(name);
+    }
+    for (int i = 0; i < 100; ++i) {
+        char name[16];
+        snprintf(name, sizeof name, "P%03d.GIF", i);
+        write_file(name, "GIF");
+    }
+    write_file("LAST.JPG", "jpeg");
+    draw_pic_panel();
+    ASSERT_EQ(pic_list.count, 200);
+    std::vector<std::string> listed = names();
+    EXPECT_EQ(listed[0], "D000");
+    EXPECT_EQ(listed[149], "D149");
+    EXPECT_EQ(listed[150], "p000.gif");
+    EXPECT_EQ(listed[199], "p049.gif");
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(pic_entry(i).kind, i < 150 ? PIC_KIND_DIR : PIC_KIND_GIF) << i;
+        EXPECT_EQ(pic_list.marks[i], i < 150 ? MARK_NEVER : MARK_OFF) << i;
+    }
+}
+
+TEST_F(PicListTest, GifsBeforeJpegsWhateverTheirNames)
+{
+    make_dir("sub");
+    write_file("a.jpg", "x");
+    write_file("b.jpeg", "x");
+    write_file("z.gif", "x");
+    write_file("notes.txt", "x");
+    draw_pic_panel();
+    EXPECT_EQ(names(), (std::vector<std::string>{"SUB", "z.gif", "a.jpg", "b~1.jpg"}));
+}
+
+TEST_F(PicListTest, RowTexts)
+{
+    make_dir("photos");
+    write_file("photos/PHOTO.GIF", std::string(512, 'x'));
+    write_file("photos/LONGNAME.JPG", std::string(12345678, 'x'));
+    dos_set_current_host_dir(host("photos").string());
+    draw_pic_panel();
+    EXPECT_EQ(rows(), (std::vector<std::string>{"..          ", "photo    gif     512",
+                                                "longname jpg12345678"}));
+    // The list pads every row to its 20 columns.
+    EXPECT_EQ(headless_text(2, 5, 20, 3), "..                  \n"
+                                          "photo    gif     512\n"
+                                          "longname jpg12345678");
+}
+
+TEST_F(PicListTest, LongDirectoryIsShortenedToTwentyColumns)
+{
+    struct Case {
+        const char* dir;
+        const char* shown;
+    } cases[] = {{"ABCDEFGH/IJKLMNOP/QRSTU", "C:\\...IJKLMNOP\\QRSTU"},
+                 {"ABCDEFGH/IJKLMNO/Q", "C:\\...EFGH\\IJKLMNO\\Q"},
+                 {"ABCDEFGH/IJKLMNOP", "C:\\ABCDEFGH\\IJKLMNOP"}};
+    for (const Case& c : cases) {
+        make_dir(c.dir);
+        dos_set_current_host_dir(host(c.dir).string());
+        draw_pic_panel();
+        EXPECT_EQ(headless_text(2, 2, 20, 1), c.shown) << c.dir;
+    }
+}
+
+} // namespace
