@@ -1,0 +1,22 @@
+// State the group panel's files share: the group list and its position.
+#pragma once
+#include <cstdint>
+
+constexpr int MAX_GROUPS = 50;
+constexpr int GROUP_NAME_SIZE = 9; // 8 characters and the zero
+
+extern char group_names[MAX_GROUPS][GROUP_NAME_SIZE];
+extern const char* group_items[MAX_GROUPS];
+extern int group_count;
+extern int group_cursor, group_top;
+
+// The name the last new group was written under (without ".grp").
+extern char created_group_name[GROUP_NAME_SIZE];
+
+// F3: the settings and MIV count of the group at the cursor.
+void show_group_info(const char* name);
+// Group commands on the name under the cursor.
+void new_group_command(int* cursor, int* top, int* count);
+void modify_group_command(const char* name);
+void select_group_command(const char* name);
+void show_group_command(const char* name);

@@ -1,0 +1,193 @@
+// The group settings dialog: a new group's name and settings, or the settings
+// of the open group, written as the group file's 40-byte header.
+#include "panels/detail/group_state.h"
+#include "panels/group_panel.h"
+#include "platform/dos.h"
+#include "shell/globals.h"
+#include "shell/main_loop.h"
+#include "textui/keys.h"
+#include "textui/list_box.h"
+#include "textui/messages.h"
+#include "textui/text_screen.h"
+#include <cstdio>
+#include <cstring>
+
+GroupHeader edited_header;
+uint8_t locked_rows[LOCKED_ROWS_SIZE];
+
+namespace {
+
+constexpr int SETTING_ROWS = 12;
+constexpr int ROW_WIDTH = 42;
+constexpr int RESULT_ACCEPT = 2;
+constexpr int NAME_LENGTH = 8;
+constexpr const char* WRITE_FAILED = "Can't write group file";
+// Width, height and type: the records already in the file depend on them.
+constexpr int ROWS_LOCKED_WHEN_MODIFYING[] = {0, 1, 4};
+
+void set_defaults(GroupHeader& h)
+{
+    h = GroupHeader{};
+    memcpy(h.magic, "KWZVL", 6);
+    h.group_type = GROUP_GRAY;
+    h.display_mode = 0;
+    h.miv_width = 72;
+    h.miv_height = 54;
+    h.x_displacement = 3;
+    h.y_displacement = 3;
+    memset(h.box_color, 128, sizeof h.box_color);
+}
+
+// A group name is a plain file name in the group path: no directory, no
+// drive, no wildcard, and not blank.
+bool plain_file_name(const char* name)
+{
+    if (strspn(name, " ") == strlen(name)) {
+        return false;
+    }
+    return strpbrk(name, "\\/:*?") == nullptr;
+}
+
+bool file_exists(const char* path)
+{
+    uint16_t handle;
+    if (dos_open(path, DOS_OPEN_READ, &handle) != DOS_OK) { // INT 21h AH=3Dh
+        return false;
+    }
+    dos_close(handle);
+    return true;
+}
+
+// The name prompt; when modifying, the open group's name without asking.
+bool take_name(bool modify, char* name)
+{
+    bool opened = open_dialog(17, 3, "^New group name?", "");
+    if (modify) {
+        snprintf(name, NAME_LENGTH + 1, "%.8s", open_group_name);
+    } else {
+        name[0] = 0;
+        if (!opened) {
+            return false;
+        }
+        set_text_attr(0x0E);
+        if (!edit_line(name, 3, 0, NAME_LENGTH)) {
+            close_dialog();
+            return false;
+        }
+    }
+    if (opened) {
+        close_dialog();
+    }
+    return true;
+}
+
+// A new group's name must make a plain file name, and an existing file of
+// that name is emptied only when the user says so. Nothing is touched before.
+bool new_name_allowed(const char* name, const char* path)
+{
+    if (!plain_file_name(name) || !path[0]) {
+        message_box(WRITE_FAILED);
+        return false;
+    }
+    if (!file_exists(path)) {
+        return true;
+    }
+    char question[32];
+    snprintf(question, sizeof question, "Replace %s?", name);
+    return choose(question, " Yes / No/", 1) == 1;
+}
+
+int run_settings_list(bool modify)
+{
+    const char* bottom = "(\x18/\x19) to move  (\x1B/\x1A) to change";
+    if (!open_dialog(ROW_WIDTH + 2, SETTING_ROWS + 2, modify ? "^Modify group" : "^New group",
+                     bottom)) {
+        return 0;
+    }
+    ListBox list{};
+    list.x = 1;
+    list.y = 1;
+    list.width = ROW_WIDTH;
+    list.height = SETTING_ROWS;
+    list.count = SETTING_ROWS;
+    list.marks = locked_rows;
+    list.handler = group_row_keys;
+    list.drawer = group_row_text;
+    list.normal_colour = 0x4E;
+    list.current_colour = 0x1E;
+    list.marked_colour = 0x46;
+    list.marked_current_colour = 0x16;
+    int result = list_box(list);
+    close_dialog();
+    return result;
+}
+
+// Writes edited_header at the start of the file. A failed write leaves no
+// broken group behind: a new file is removed again, a changed one gets the
+// header back that the store holds.
+bool write_header(bool modify, const char* path)
+{
+    uint16_t handle;
+    int error = modify ? dos_open(path, DOS_OPEN_READWRITE, &handle)  // AH=3Dh
+                       : dos_create(path, DOS_ATTR_ARCHIVE, &handle); // AH=3Ch
+    if (error != DOS_OK) {
+        message_box(WRITE_FAILED);
+        return false;
+    }
+    uint16_t done = 0;
+    bool ok = dos_write(handle, &edited_header, GROUP_HEADER_SIZE, &done) == DOS_OK &&
+              done == GROUP_HEADER_SIZE;
+    if (!ok && modify) {
+        uint32_t position;
+        dos_seek(handle, 0, DOS_SEEK_SET, &position);
+        dos_write(handle, &group.header, GROUP_HEADER_SIZE, &done);
+    }
+    dos_close(handle);
+    if (!ok) {
+        if (!modify) {
+            dos_delete(path);
+        }
+        message_box(WRITE_FAILED);
+    }
+    return ok;
+}
+
+} // namespace
+
+bool group_settings(bool modify)
+{
+    if (modify && !group.is_open) {
+        return false;
+    }
+    memset(locked_rows, 0, sizeof locked_rows);
+    if (modify) {
+        for (int row : ROWS_LOCKED_WHEN_MODIFYING) {
+            locked_rows[row] = 1;
+        }
+        edited_header = group.header;
+    } else {
+        set_defaults(edited_header);
+    }
+    char name[NAME_LENGTH + 1];
+    if (!take_name(modify, name)) {
+        return false;
+    }
+    char path[PATH_MAX_DOS + 1];
+    int length = snprintf(path, sizeof path, "%s\\%s.grp", group_path, name);
+    if (length < 0 || length >= int(sizeof path)) {
+        path[0] = 0; // too long for a DOS path: refused below
+    }
+    if (!modify && !new_name_allowed(name, path)) {
+        return false;
+    }
+    if (run_settings_list(modify) != RESULT_ACCEPT || !path[0]) {
+        return false;
+    }
+    if (!write_header(modify, path)) {
+        return false;
+    }
+    if (!modify) {
+        snprintf(created_group_name, sizeof created_group_name, "%s", name);
+    }
+    return true;
+}

@@ -1,0 +1,97 @@
+// "Delete MIVs": the marked MIVs, or the one under the cursor, asked one by one.
+#include "panels/detail/miv_state.h"
+#include "panels/miv_panel.h"
+#include "shell/dos_handlers.h"
+#include "textui/keys.h"
+#include "textui/messages.h"
+#include "textui/text_screen.h"
+#include <cstdio>
+
+namespace {
+
+constexpr int ANSWER_YES = 1;
+constexpr int ANSWER_ALL = 3;
+
+int count_marked()
+{
+    int marked = 0;
+    for (int i = 0; i < miv_listed; ++i) {
+        marked += miv_marks[i] == 1;
+    }
+    return marked;
+}
+
+int ask_delete(int i, bool several)
+{
+    char question[32];
+    snprintf(question, sizeof question, "Delete %s?", miv_pic_name(i));
+    return choose(question, several ? " Yes / No/ All/" : " Yes / No/", 1);
+}
+
+// Record i leaves the group; its mark leaves the table and the cursor follows.
+bool delete_one(int i)
+{
+    for (int k = i; k < miv_listed - 1; ++k) {
+        miv_marks[k] = miv_marks[k + 1];
+    }
+    miv_marks[miv_listed - 1] = 0;
+    bool ok = delete_record(i);
+    refresh_miv_keeping_view(false);
+    if (miv_cursor >= i && miv_cursor > 0) {
+        --miv_cursor;
+        if (miv_cursor < miv_top) {
+            --miv_top;
+        }
+    }
+    push_view();
+    draw_miv_rows();
+    pop_view();
+    return ok;
+}
+
+} // namespace
+
+void delete_mivs()
+{
+    if (!group.is_open || miv_listed == 0) {
+        return;
+    }
+    int marked = count_marked();
+    if (marked == 0) {
+        miv_marks[miv_cursor] = 1;
+    }
+    take_critical_error(); // a failure left from an earlier command is not this one's
+    bool all = false;
+    bool go = true;
+    for (int i = 0; i < group.header.miv_count && go && !take_critical_error();) {
+        bool deleted = false;
+        if (miv_marks[i] == 1) {
+            int answer = all ? ANSWER_YES : ask_delete(i, marked > 1);
+            if (answer == 0) {
+                go = false;
+            } else if (answer == ANSWER_ALL) {
+                all = true;
+            }
+            if (all || answer == ANSWER_YES) {
+                deleted = true;
+                if (!delete_one(i)) {
+                    // A record that could not be moved down: stop and say so.
+                    message_box("Can't update group file");
+                    go = false;
+                }
+            }
+        }
+        if (!deleted) {
+            ++i;
+        }
+        if (key_waiting() && read_key() == KEY_ESC) {
+            go = false;
+            all = false;
+        }
+    }
+    if (marked == 0) {
+        for (int i = 0; i < miv_listed; ++i) {
+            miv_marks[i] = 0;
+        }
+    }
+}
