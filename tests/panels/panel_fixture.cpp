@@ -1,0 +1,199 @@
+#include "panels/panel_fixture.h"
+#include "host/headless.h"
+#include "panels/group_panel.h"
+#include "panels/miv_panel.h"
+#include "platform/memory.h"
+#include "shell/dos_handlers.h"
+#include "shell/globals.h"
+#include "shell/main_loop.h"
+#include "shell/setup_options.h"
+#include "shell/startup.h"
+#include "textui/keys.h"
+#include <cstring>
+#include <deque>
+#include <memory>
+
+std::string Screen::rect(int x, int y, int width, int height) const
+{
+    std::string result;
+    for (int r = y; r < y + height; ++r) {
+        if (r > y) {
+            result += '\n';
+        }
+        const std::string& row = rows[size_t(r)];
+        int column = 0;
+        for (size_t i = 0; i < row.size(); ++column) {
+            unsigned char lead = static_cast<unsigned char>(row[i]);
+            size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            if (column >= x && column < x + width) {
+                result += row.substr(i, length);
+            }
+            i += length;
+        }
+    }
+    return result;
+}
+
+void PanelTest::SetUp()
+{
+    MachineTest::SetUp();
+    strcpy(group_path, "C:");
+    strcpy(output_path, "C:");
+    strcpy(targa_prefix, "vl");
+    open_group_name[0] = 0;
+    setup = SetupOptions{};
+    critical_error_flag = 0;
+    group = OpenGroup{};
+    startup("C:\\VIMBRAL.EXE", false);
+}
+
+void PanelTest::TearDown()
+{
+    headless_on_wait(nullptr);
+    close_group();
+    MachineTest::TearDown();
+}
+
+void PanelTest::draw_panels()
+{
+    draw_help_box();
+    set_help_frame(true);
+}
+
+void PanelTest::feed(const std::vector<int>& keys)
+{
+    auto left = std::make_shared<std::deque<int>>(keys.begin(), keys.end());
+    headless_on_wait([this, left] {
+        Screen s;
+        memcpy(s.cells, far_ptr(TEXT_SCREEN_SEG), sizeof s.cells);
+        for (int r = 0; r < 25; ++r) {
+            s.rows.push_back(headless_row(r));
+            s.text += s.rows.back() + "\n";
+        }
+        screens.push_back(s);
+        if (!left->empty()) {
+            headless_key(left->front());
+            left->pop_front();
+        }
+    });
+}
+
+int PanelTest::run_group(std::vector<int> keys)
+{
+    keys.push_back(KEY_TAB);
+    feed(keys);
+    return run_group_panel();
+}
+
+int PanelTest::run_miv(std::vector<int> keys)
+{
+    keys.push_back(KEY_TAB);
+    feed(keys);
+    return run_miv_panel();
+}
+
+bool PanelTest::shown(const std::string& text) const
+{
+    for (const Screen& s : screens) {
+        if (s.has(text)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const Screen& PanelTest::screen_with(const std::string& text) const
+{
+    for (const Screen& s : screens) {
+        if (s.has(text)) {
+            return s;
+        }
+    }
+    ADD_FAILURE() << "no screen showed " << text;
+    static Screen none{};
+    none.rows.assign(25, std::string(80, ' '));
+    return none;
+}
+
+GroupHeader PanelTest::header(uint8_t type, uint8_t width, uint8_t height, uint16_t count)
+{
+    GroupHeader h{};
+    memcpy(h.magic, "KWZVL", 6);
+    h.group_type = type;
+    h.miv_width = width;
+    h.miv_height = height;
+    h.x_displacement = 10;
+    h.y_displacement = 10;
+    h.miv_count = count;
+    return h;
+}
+
+uint32_t PanelTest::record_size(const GroupHeader& h)
+{
+    return MIV_HEADER_SIZE + uint32_t(h.miv_width) * h.miv_height * (h.group_type == 1 ? 2 : 1);
+}
+
+std::string PanelTest::record(const GroupHeader& h, int i)
+{
+    MivHeader m{};
+    snprintf(m.pic_name, sizeof m.pic_name, "%c.gif", 'a' + i);
+    strcpy(m.disk_name, "DISK");
+    m.image_width = h.miv_width;
+    m.image_height = h.miv_height;
+    m.pic_width = 640;
+    m.pic_height = 480;
+    std::string bytes(reinterpret_cast<const char*>(&m), sizeof m);
+    bytes.append(record_size(h) - MIV_HEADER_SIZE, char((i * 7 + 1) & 0xFF));
+    return bytes;
+}
+
+void PanelTest::write_group(const std::string& name, const GroupHeader& h)
+{
+    std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
+    for (int i = 0; i < h.miv_count; ++i) {
+        bytes += record(h, i);
+    }
+    write_file(name, bytes);
+}
+
+GroupHeader PanelTest::header_in(const std::string& name) const
+{
+    GroupHeader h{};
+    std::string bytes = read_file(name);
+    memcpy(&h, bytes.data(), bytes.size() < sizeof h ? bytes.size() : sizeof h);
+    return h;
+}
+
+std::string PanelTest::records_in(const std::string& name) const
+{
+    std::string bytes = read_file(name);
+    GroupHeader h = header_in(name);
+    uint32_t size = record_size(h);
+    std::string letters;
+    for (size_t at = GROUP_HEADER_SIZE; at < bytes.size(); at += size) {
+        std::string one = bytes.substr(at, size);
+        int i = one[0] - 'a';
+        letters += i >= 0 && i < 26 && one == record(h, i) ? char('a' + i) : '?';
+    }
+    return letters;
+}
+
+::testing::AssertionResult PanelTest::valid_group(const std::string& name) const
+{
+    std::string bytes = read_file(name);
+    if (bytes.size() < GROUP_HEADER_SIZE || memcmp(bytes.data(), "KWZVL", 6) != 0) {
+        return ::testing::AssertionFailure() << name << " is not a group file";
+    }
+    GroupHeader h = header_in(name);
+    uint64_t expected = GROUP_HEADER_SIZE + uint64_t(h.miv_count) * record_size(h);
+    if (bytes.size() != expected) {
+        return ::testing::AssertionFailure() << name << " is " << bytes.size() << " bytes, its "
+                                             << h.miv_count << " records make " << expected;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+bool PanelTest::exists(const std::string& name) const
+{
+    return std::filesystem::exists(host(name));
+}
