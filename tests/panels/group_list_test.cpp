@@ -9,6 +9,7 @@
 #include "platform/dos.h"
 #include "shell/globals.h"
 #include "textui/keys.h"
+#include "textui/text_screen.h"
 #include <cstring>
 #include <filesystem>
 
@@ -136,4 +137,30 @@ TEST_F(GroupListTest, AGroupGoneSinceListingLeavesNoneOpen)
     EXPECT_FALSE(shown("Group information"));
     EXPECT_FALSE(exists("two.grp"));
     EXPECT_TRUE(valid_group("one.grp"));
+}
+
+TEST_F(GroupListTest, EnterShowsEveryMivOfTheGroupAndF9SavesThePage)
+{
+    write_group("one.grp", header(GROUP_GRAY, 72, 54, 1));
+    write_group("two.grp", header(GROUP_GRAY, 72, 54, 3));
+    draw_panels();
+    std::vector<int> pixels;
+    int page_waits = 0;
+    std::vector<int> keys{KEY_DOWN, KEY_ENTER, KEY_TAB};
+    size_t next = 0;
+    headless_on_wait([&] {
+        if (!text_screen.text_mode_active) {
+            // 320 x 200, three label lines: cells at x 38, 120, 202 of row 10.
+            pixels = {headless_pixel(38, 10), headless_pixel(120, 10), headless_pixel(202, 10)};
+            headless_key(page_waits++ == 0 ? KEY_F9 : KEY_ESC);
+        } else {
+            headless_key(keys[next++]);
+        }
+    });
+    run_group_panel();
+    EXPECT_EQ(pixels, (std::vector<int>{1, 8, 15}));
+    EXPECT_EQ(page_waits, 2); // the page, then the key after saving it
+    EXPECT_TRUE(exists("vl00.tga"));
+    EXPECT_STREQ(open_group_name, "TWO");
+    EXPECT_EQ(headless_text(51, 2, 8, 2), "ONE     \nTWO     ");
 }

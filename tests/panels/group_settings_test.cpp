@@ -55,19 +55,18 @@ TEST_F(GroupSettingsTest, FirstNewGroupHasTheDefaultsAndBecomesTheOpenGroup)
     const Screen& dialog = screen_with("MIVs width");
     EXPECT_EQ(dialog.rect(18, 5, 44, 1), "┌────────────────New group─────────────────┐");
     EXPECT_EQ(dialog.rect(18, 18, 44, 1), "└(↑/↓) to move  (←/→) to change────────────┘");
-    EXPECT_EQ(dialog.rect(ROWS_X, ROWS_Y, 42, 12),
-              "MIVs width                              72\n"
-              "MIVs height                             54\n"
-              "MIVs X dispalcement                      1\n"
-              "MIVs Y displacement                      1\n"
-              "Group type                            gray\n"
-              "Default display mode    320x200 256 colors\n"
-              "MIVs text color (red)                    0\n"
-              "MIVs text color (green)                  0\n"
-              "MIVs text color (blue)                   0\n"
-              "MIVs box color (red)                   128\n"
-              "MIVs box color (green)                 128\n"
-              "MIVs box color (blue)                  128");
+    EXPECT_EQ(dialog.rect(ROWS_X, ROWS_Y, 42, 12), "MIVs width                              72\n"
+                                                   "MIVs height                             54\n"
+                                                   "MIVs X dispalcement                      1\n"
+                                                   "MIVs Y displacement                      1\n"
+                                                   "Group type                            gray\n"
+                                                   "Default display mode    320x200 256 colors\n"
+                                                   "MIVs text color (red)                    0\n"
+                                                   "MIVs text color (green)                  0\n"
+                                                   "MIVs text color (blue)                   0\n"
+                                                   "MIVs box color (red)                   128\n"
+                                                   "MIVs box color (green)                 128\n"
+                                                   "MIVs box color (blue)                  128");
     EXPECT_EQ(dialog.attr(ROWS_X, ROWS_Y), 0x1E);
     EXPECT_EQ(dialog.attr(ROWS_X, ROWS_Y + 1), 0x4E);
 }
