@@ -1,0 +1,82 @@
+#include "support/show_fixture.h"
+#include "display/video_modes.h"
+#include "host/headless.h"
+#include "platform/memory.h"
+#include "platform/video.h"
+#include "readers/input_buffer.h"
+#include "shell/setup_options.h"
+#include "textui/keys.h"
+#include <fstream>
+#include <sstream>
+
+namespace {
+constexpr int MAX_WAITS = 10;
+}
+
+void ShowTest::SetUp()
+{
+    MachineTest::SetUp();
+    offer(VideoConfig{}.modes);
+    ASSERT_EQ(alloc_input_buffer(), 1);
+}
+
+void ShowTest::TearDown()
+{
+    headless_on_wait(nullptr);
+    free_input_buffer();
+    MachineTest::TearDown();
+}
+
+void ShowTest::offer(const std::vector<uint16_t>& modes)
+{
+    VideoConfig config;
+    config.modes = modes;
+    video_configure(config);
+    detect_video_modes(false);
+    setup = SetupOptions{1, 1, 1, 0, 1, 1, 1};
+    apply_mode_options();
+    start_text_ui();
+    fill_text_screen();
+}
+
+void ShowTest::on_waits(std::function<void(int)> look)
+{
+    waits = 0;
+    headless_on_wait([this, look] {
+        look(waits++);
+        // A prompt that does not take the key would wait for ever.
+        if (waits > MAX_WAITS) {
+            ADD_FAILURE() << "more than " << MAX_WAITS << " key waits";
+            headless_key(KEY_ESC);
+            return;
+        }
+        headless_key(' ');
+    });
+}
+
+std::string ShowTest::text_cells()
+{
+    return std::string(reinterpret_cast<char*>(far_ptr(TEXT_SCREEN_SEG)), 80 * 25 * 2);
+}
+
+void ShowTest::fill_text_screen()
+{
+    uint8_t* cells = far_ptr(TEXT_SCREEN_SEG);
+    for (int i = 0; i < 80 * 25; ++i) {
+        cells[2 * i] = uint8_t('a' + i % 26);
+        cells[2 * i + 1] = uint8_t(0x17 + i % 7);
+    }
+}
+
+bool ShowTest::copy_corpus(const std::string& relative, const std::string& name) const
+{
+    std::string path = corpus_file(relative);
+    if (path.empty()) {
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    write_file(name, bytes.str());
+    return true;
+}

@@ -1,0 +1,28 @@
+// Set-up of the full-screen picture tests: the text screen up, the modes a
+// test offers detected and usable, the input buffer, and the key waits of a
+// showing counted and answered (the screen can be looked at first).
+#pragma once
+#include "support/machine.h"
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class ShowTest : public MachineTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The adapter offers these modes (all by default); all gates are on.
+    void offer(const std::vector<uint16_t>& modes);
+    // Answers every key wait: calls look (wait number from 0), then queues a key.
+    void on_waits(std::function<void(int)> look);
+    // The 80 x 25 cells, to see that a showing gives them back.
+    static std::string text_cells();
+    // Fills the text screen with a pattern that differs from a blank screen.
+    static void fill_text_screen();
+    // Copies a corpus file into drive C:; false when the corpus is absent.
+    bool copy_corpus(const std::string& relative, const std::string& name) const;
+
+    int waits = 0;
+};
