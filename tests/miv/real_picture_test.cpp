@@ -86,8 +86,8 @@ TEST_F(RealPictureTest, MakingsFromRealPictures)
             ASSERT_EQ(made, 1);
             EXPECT_EQ(window_depth(), depth);
             EXPECT_EQ(resample.work_row, nullptr);
-            EXPECT_EQ(current_header.pic_width, ref.info.width);
-            EXPECT_EQ(current_header.pic_height, ref.info.height);
+            EXPECT_EQ(int(current_header.pic_width), int(ref.info.width));
+            EXPECT_EQ(int(current_header.pic_height), int(ref.info.height));
             MivHeader made_header = current_header;
             std::string made_pixels(reinterpret_cast<char*>(pixel_block), PIXEL_BLOCK_SIZE);
             int lit = 0;

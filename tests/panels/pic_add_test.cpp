@@ -72,8 +72,8 @@ TEST_F(PicAddTest, NothingMarkedAddsThePicUnderTheCursor)
     MivHeader m = record_header(0);
     EXPECT_STREQ(m.pic_name, "b.gif");
     EXPECT_STREQ(m.disk_name, "PICTURES202");
-    EXPECT_EQ(m.pic_width, 100);
-    EXPECT_EQ(m.pic_height, 75);
+    EXPECT_EQ(int(m.pic_width), 100);
+    EXPECT_EQ(int(m.pic_height), 75);
     EXPECT_EQ(m.image_width, 72);
     EXPECT_EQ(m.image_height, 54);
     EXPECT_EQ(marks(), (std::vector<int>{0, 0}));
