@@ -49,7 +49,7 @@ static void draw_rgb_row(const JSAMPLE* row, int width, int components)
 {
     put_pixel16(0, int16_t(jpeg_screen_row), pack_rgb555(row[0], row[1], row[2]));
     for (int x = 1; x < width; x++) {
-        const JSAMPLE* p = row + x * components;
+        const JSAMPLE* p = row + ptrdiff_t(x) * components;
         put_next16(pack_rgb555(p[0], p[1], p[2]));
     }
 }

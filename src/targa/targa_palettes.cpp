@@ -1,14 +1,16 @@
 // The colour maps written ahead of the pixels of an 8-bit page.
 #include "targa/detail/targa_palettes.h"
 #include "store/group_store.h"
+#include <cstddef>
 
 namespace {
 
 void set_entry(uint8_t* map, int i, uint8_t red, uint8_t green, uint8_t blue)
 {
-    map[i * 3] = blue;
-    map[i * 3 + 1] = green;
-    map[i * 3 + 2] = red;
+    uint8_t* entry = map + 3 * size_t(i);
+    entry[0] = blue;
+    entry[1] = green;
+    entry[2] = red;
 }
 
 } // namespace

@@ -91,7 +91,7 @@ bool write_rows16(TargaFile& file)
     for (int y = 0; y < screen_height; ++y) {
         put_word(row, get_pixel16(0, int16_t(y)));
         for (int x = 1; x < screen_width; ++x) {
-            put_word(row + 2 * x, get_next16());
+            put_word(row + 2 * size_t(x), get_next16());
         }
         if (!write_bytes(file, row, uint16_t(2 * screen_width))) {
             return false;

@@ -326,10 +326,11 @@ TEST_F(ContactSheetTest, EachGroupTypeDrawsInItsModeAndColours)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.type));
-        // MIVs that kept their aspect ratio sit centred with box colour round them.
+        // MIVs that kept their aspect ratio sit centred with box colour round them;
+        // characters outside the font are drawn as the box glyph.
         make_group({c.type, c.display_mode, 100, 80, 10, 10},
                    {{"a.gif", "none", 100, 80, 320, 200},
-                    {"tall.jpg", "x", 41, 80, 41, 80},
+                    {"tall~1.jpg", "x:y", 41, 80, 41, 80},
                     {"wide.gif", "x", 100, 31, 1000, 310}});
         show(nullptr, [&](int) {
             EXPECT_EQ(video.bits, c.bits);
