@@ -137,8 +137,9 @@ rm -f "$setup_file"
 step F10
 e2e_wait_for "Setup" 5 || e2e_fail "F10 did not open the setup dialog"
 step F10
-for ((i = 0; i < 40; ++i)); do
-    [ -s "$setup_file" ] && break
+# The bytes are written one at a time: wait for all seven.
+for ((i = 0; i < 100; ++i)); do
+    [ "$(stat -c %s "$setup_file" 2>/dev/null)" = 7 ] && break
     sleep 0.05
 done
 [ "$(stat -c %s "$setup_file" 2>/dev/null)" = 7 ] || e2e_fail "setup.vl is not 7 bytes"
