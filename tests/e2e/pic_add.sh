@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# "Add to group" in a real terminal: a group made with F1 in the group panel,
+# PICs marked with Ins and F4 and added with F1 (the aspect question, the
+# "Resizing" window, the MIV rows), a picture too small, a full group, and the
+# group files' lengths on disk.
+set -u
+source "$(dirname "$0")/lib.bash"
+binary=${1:?usage: pic_add.sh path/to/vimbral}
+e2e_need_tmux
+command -v convert >/dev/null || { echo "SKIP: ImageMagick convert is not installed"; exit 0; }
+corpus="$(dirname "$0")/../../../shared/corpus/jpeg"
+[ -f "$corpus/hopper.jpg" ] || { echo "SKIP: ../shared/corpus is not there"; exit 0; }
+
+RECORD=$((41 + 72 * 54)) # a "gray" group of the default 72 x 54
+pics="$E2E_DIR/pics"
+home_dir="$E2E_DIR/home/.local/share/vimbral"
+mkdir -p "$pics" "$home_dir"
+# Another aspect than the MIVs', and enough random pixels to take a while.
+convert -size 4000x2000 xc: +noise Random -colors 256 "$pics/wide.gif"
+convert -size 96x72 xc:gray50 "$pics/mid.gif"
+convert -size 40x30 xc:green "$pics/tiny.gif"
+cp "$corpus/hopper.jpg" "$pics/photo.jpg"
+chmod u+w "$pics/photo.jpg"
+
+# full.grp: a "gray" 72 x 54 group that already holds 400 MIVs.
+{
+    printf 'KWZVL\0\0\0\x48\x36\x03\x03\0\0\0\x80\x80\x80\x90\x01'
+    head -c 20 /dev/zero
+} >"$E2E_DIR/header"
+{
+    printf 'old.gif\0\0\0\0\0\0OLD\0\0\0\0\0\0\0\0\0\x48\x36\x64\0\x50\0'
+    head -c $((10 + 72 * 54)) /dev/zero
+} >"$E2E_DIR/record"
+cp "$E2E_DIR/header" "$home_dir/full.grp"
+for ((i = 0; i < 400; ++i)); do cat "$E2E_DIR/record"; done >>"$home_dir/full.grp"
+full_length=$((40 + 400 * RECORD))
+[ "$(stat -c %s "$home_dir/full.grp")" = "$full_length" ] || e2e_fail "full.grp not made right"
+
+step() {
+    local key
+    for key in "$@"; do
+        e2e_keys "$key"
+        sleep 0.1
+    done
+}
+length_of() {
+    stat -c %s "$home_dir/$1" 2>/dev/null
+}
+# wait_length FILE LENGTH: the file reaches LENGTH within 10 seconds.
+wait_length() {
+    local i
+    for ((i = 0; i < 200; ++i)); do
+        [ "$(length_of "$1")" = "$2" ] && return 0
+        sleep 0.05
+    done
+    e2e_fail "$1 is $(length_of "$1") bytes, not $2"
+}
+
+e2e_start "$binary"
+e2e_wait_for "VIMBRAL v1.0" 10 || e2e_fail "no start screen"
+e2e_wait_for "PICS  " 5 || e2e_fail "the start directory does not list PICS"
+
+# The group panel is two panels to the right: F1 makes the group "test".
+step Tab Tab
+e2e_wait_for "New group" 5 || e2e_fail "Tab twice did not reach the group panel"
+step F1
+e2e_wait_for "New group name?" 5 || e2e_fail "F1 did not ask for a group name"
+e2e_keys -l test
+sleep 0.1
+step Enter
+e2e_wait_for "MIVs width" 5 || e2e_fail "no settings dialog for the new group"
+step Enter
+wait_length test.grp 40
+e2e_wait_for "TEST    " 5 || e2e_fail "the group panel does not list TEST"
+# FULL is listed first and stays open; select TEST (its MIV list is empty).
+step Down IC
+for ((i = 0; i < 100; ++i)); do
+    e2e_screen | grep -qF "old      gif" || break
+    sleep 0.05
+done
+e2e_screen | grep -qF "old      gif" && e2e_fail "Ins did not select TEST"
+
+# Back to the PIC panel and into the pictures.
+step Tab
+step Down Down Enter
+e2e_wait_for "mid      gif" 5 || e2e_fail "Enter on PICS did not list the pictures"
+
+# Ins on wide.gif (it moves down to the next row) and on photo.jpg; F1.
+# Rows: .., mid.gif, tiny.gif, wide.gif, photo.jpg.
+step Down Down Down IC IC
+step Up Up
+step F1
+e2e_wait_for "Keep aspect ratio for wide.gif?" 10 || e2e_fail "no aspect question for wide.gif"
+# The progress window is up for a moment only: look at the screen often.
+(while :; do e2e_screen >>"$E2E_DIR/screens"; sleep 0.01; done) &
+watcher=$!
+step Enter
+e2e_wait_for "Keep aspect ratio for photo.jpg?" 20 || e2e_fail "no aspect question for photo.jpg"
+step Enter
+kill "$watcher"
+wait "$watcher" 2>/dev/null
+grep -qF "Resizing wide.gif" "$E2E_DIR/screens" || e2e_fail "no Resizing window for wide.gif"
+wait_length test.grp $((40 + 2 * RECORD))
+e2e_wait_for "photo    jpg" 10 || e2e_fail "the MIV panel does not list photo.jpg"
+screen=$(e2e_screen)
+grep -qF "wide     gif•none" <<<"$screen" || e2e_fail "no MIV row for wide.gif"
+grep -qF "photo    jpg•none" <<<"$screen" || e2e_fail "no MIV row for photo.jpg"
+
+# F4 and F1: mid.gif goes in, tiny.gif is refused and stops the command.
+step F4 F1
+e2e_wait_for "Picture too small: tiny.gif" 10 || e2e_fail "tiny.gif was not refused"
+step Enter
+wait_length test.grp $((40 + 3 * RECORD))
+sleep 0.3
+[ "$(length_of test.grp)" = $((40 + 3 * RECORD)) ] || e2e_fail "more was added after the refusal"
+e2e_screen | grep -qF "mid      gif•none" || e2e_fail "no MIV row for mid.gif"
+step F5
+
+# The full group: select it in the group panel, then F1 says "Group full".
+step Tab Tab Up IC Tab
+e2e_wait_for "Add to group" 5 || e2e_fail "not back in the PIC panel"
+step F1
+e2e_wait_for "Group full" 10 || e2e_fail "no Group full message"
+step Enter
+sleep 0.2
+[ "$(length_of full.grp)" = "$full_length" ] || e2e_fail "full.grp changed"
+[ "$(length_of test.grp)" = $((40 + 3 * RECORD)) ] || e2e_fail "test.grp changed"
+
+step Escape
+e2e_wait_for "Confirm exit?" 5 || e2e_fail "ESC did not ask to confirm the exit"
+step Enter
+code=$(e2e_wait_exit 10) || e2e_fail "the program did not end"
+[ "$code" = 0 ] || e2e_fail "exit code $code"
+echo "PASS: adding PICs to groups"
