@@ -4,6 +4,7 @@
 #include "panels/pic_fixture.h"
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
+#include "shell/dos_handlers.h"
 #include "textui/keys.h"
 #include <cerrno>
 #include <filesystem>
@@ -143,6 +144,34 @@ TEST_F(PicDeleteTest, FailedHardwareErrorEndsTheLoop)
     EXPECT_NE(waited_screens[2].find("Hardware error"), std::string::npos);
     EXPECT_NE(waited_screens[5].find("Unable to delete a.gif"), std::string::npos);
     EXPECT_TRUE(exists("a.gif") && exists("b.gif") && exists("c.jpg"));
+}
+
+TEST_F(PicDeleteTest, EarlierFailureDoesNotEndTheCommand)
+{
+    critical_error_flag = 1; // left by some other DOS call
+    move_to(1);
+    answer_waits({KEY_UP, KEY_ENTER});
+    press(KEY_F8);
+    EXPECT_FALSE(exists("a.gif"));
+}
+
+// Many deletions far down the list: the cursor and the top land within the
+// shorter list, so the cursor's row is on screen.
+TEST_F(PicDeleteTest, CursorAndTopStayWithinTheShorterList)
+{
+    for (int i = 0; i < 40; ++i) {
+        write_file("p" + std::to_string(10 + i) + ".gif", "x");
+    }
+    draw_pic_panel(); // DIR, a.gif, b.gif, the 40, c.jpg
+    for (int i = 13; i < 43; ++i) {
+        pic_list.marks[i] = MARK_ON;
+    }
+    move_to(43, 26);
+    answer_waits({KEY_DOWN, KEY_ENTER});
+    press(KEY_F8);
+    ASSERT_EQ(pic_list.count, 14);
+    EXPECT_EQ(pic_list.cursor, 13);
+    EXPECT_LE(pic_list.top, pic_list.cursor);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "panels/pic_fixture.h"
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
+#include "shell/dos_handlers.h"
 #include "textui/keys.h"
 #include <cerrno>
 
@@ -64,6 +65,15 @@ TEST_F(DriveChoiceTest, DriveThatFailsIsOfferedAgain)
     ASSERT_EQ(waited_screens.size(), 7u);
     EXPECT_NE(waited_screens[2].find("Hardware error"), std::string::npos);
     EXPECT_NE(waited_screens[5].find("Choose new drive"), std::string::npos);
+    EXPECT_EQ(dos_current_drive(), 4);
+}
+
+TEST_F(DriveChoiceTest, EarlierFailureDoesNotRefuseTheDrive)
+{
+    critical_error_flag = 1; // left by some other DOS call
+    answer_waits({KEY_DOWN, KEY_ENTER});
+    EXPECT_TRUE(choose_drive());
+    EXPECT_EQ(waited_screens.size(), 2u);
     EXPECT_EQ(dos_current_drive(), 4);
 }
 
