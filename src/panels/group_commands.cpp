@@ -11,6 +11,7 @@
 #include <strings.h>
 
 char created_group_name[GROUP_NAME_SIZE];
+bool group_file_created;
 
 namespace {
 
@@ -32,10 +33,12 @@ void new_group_command(int* cursor, int* top, int* count)
     bool was_open = group.is_open;
     char remembered[sizeof open_group_name];
     strcpy(remembered, open_group_name);
-    if (!group_settings(false)) {
+    // A file that was created and then could not be written is gone again,
+    // so the list is made anew then too.
+    if (!group_settings(false) && !group_file_created) {
         return;
     }
-    // The open group's file may just have been replaced by an empty one.
+    // The open group's file may just have been replaced (or removed).
     bool replaced = was_open && strcasecmp(remembered, created_group_name) == 0;
     // Listing opens every group, so the open one is opened again afterwards.
     close_group();
@@ -44,7 +47,7 @@ void new_group_command(int* cursor, int* top, int* count)
         strcpy(remembered, group_names[0]);
     }
     // A group that was not open stays closed: the MIV panel shows none.
-    if (was_empty || was_open) {
+    if ((was_empty && group_count > 0) || was_open) {
         open_group(remembered);
     }
     group_cursor = group_top = 0;

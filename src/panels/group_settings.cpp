@@ -134,6 +134,7 @@ bool write_header(bool modify, const char* path)
         message_box(WRITE_FAILED);
         return false;
     }
+    group_file_created = !modify;
     uint16_t done = 0;
     bool ok = dos_write(handle, &edited_header, GROUP_HEADER_SIZE, &done) == DOS_OK &&
               done == GROUP_HEADER_SIZE;
@@ -159,6 +160,7 @@ bool group_settings(bool modify)
     if (modify && !group.is_open) {
         return false;
     }
+    group_file_created = false;
     memset(locked_rows, 0, sizeof locked_rows);
     if (modify) {
         for (int row : ROWS_LOCKED_WHEN_MODIFYING) {
@@ -183,11 +185,9 @@ bool group_settings(bool modify)
     if (run_settings_list(modify) != RESULT_ACCEPT || !path[0]) {
         return false;
     }
-    if (!write_header(modify, path)) {
-        return false;
-    }
-    if (!modify) {
+    bool written = write_header(modify, path);
+    if (group_file_created) {
         snprintf(created_group_name, sizeof created_group_name, "%s", name);
     }
-    return true;
+    return written;
 }

@@ -213,6 +213,24 @@ TEST_F(GroupSettingsTest, AFailedWriteLeavesNoBrokenGroup)
     EXPECT_EQ(group_count, 1);
 }
 
+TEST_F(GroupSettingsTest, AReplacedOpenGroupThatCannotBeWrittenIsClosed)
+{
+    write_group("old.grp", header(GROUP_GRAY, 72, 54, 3));
+    write_group("other.grp", header(GROUP_GRAY, 72, 54, 1));
+    draw_panels();
+    ASSERT_STREQ(open_group_name, "OLD");
+    dos_inject_fault(DosFault{"old.grp", DosOp::WRITE, ENOSPC, 0, 1, 10});
+    run_group(typed("old", {KEY_ENTER, KEY_UP, KEY_ENTER, KEY_ENTER, KEY_ENTER}));
+    EXPECT_TRUE(shown("Can't write group file"));
+    EXPECT_FALSE(exists("old.grp"));
+    // Its MIVs are no longer offered, and the list holds what is left.
+    EXPECT_FALSE(group.is_open);
+    EXPECT_EQ(miv_listed, 0);
+    ASSERT_EQ(group_count, 1);
+    EXPECT_STREQ(group_names[0], "OTHER");
+    EXPECT_TRUE(valid_group("other.grp"));
+}
+
 class GroupRowsTest : public PanelTest {
   protected:
     void SetUp() override

@@ -23,7 +23,7 @@ TEST_F(MivListTest, RowsShowNameExtensionAndDisk)
     std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
     for (const MivHeader& m : {photo, bare}) {
         bytes += std::string(reinterpret_cast<const char*>(&m), sizeof m);
-        bytes += std::string(72 * 54, '\x10');
+        bytes += std::string(size_t(72) * 54, '\x10');
     }
     reinterpret_cast<GroupHeader*>(bytes.data())->miv_count = 2;
     write_file("eightchr.grp", bytes);

@@ -89,3 +89,30 @@ TEST_F(MivMoveTest, AFailedReadStopsAtOnceAndLosesNoRecord)
         close_group();
     }
 }
+
+// Writes of the same move: b, c, d shifted, a's header and pixels; then d, a
+// shifted, c's header and pixels. A failed shift stops with the taken record
+// put into the place left free.
+TEST_F(MivMoveTest, AFailedWriteStopsAndKeepsTheFileWhole)
+{
+    struct Case {
+        int write;
+        const char* after; // "" where the failed write itself loses a record
+    };
+    const Case cases[] = {{0, "abcde"}, {1, "bacde"}, {2, "bcade"}, {5, "bcdae"},
+                          {6, "bdcae"}, {3, ""},      {8, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "write " << c.write << " fails");
+        prepare("abcde", "ac", 'd');
+        screens.clear();
+        dos_inject_fault(DosFault{"m.grp", DosOp::WRITE, EIO, c.write, 1, 0});
+        run_miv({KEY_F2, KEY_ESC, KEY_ENTER});
+        dos_clear_faults();
+        EXPECT_TRUE(shown("Can't update group file"));
+        EXPECT_TRUE(valid_group("m.grp"));
+        if (c.after[0]) {
+            EXPECT_EQ(records_in("m.grp"), c.after);
+        }
+        close_group();
+    }
+}

@@ -10,8 +10,11 @@ extern const char* group_items[MAX_GROUPS];
 extern int group_count;
 extern int group_cursor, group_top;
 
-// The name the last new group was written under (without ".grp").
+// The name of the last group file the settings dialog created (without
+// ".grp"), and whether the last dialog created one, even if its header could
+// then not be written (the file is gone again then).
 extern char created_group_name[GROUP_NAME_SIZE];
+extern bool group_file_created;
 
 // F3: the settings and MIV count of the group at the cursor.
 void show_group_info(const char* name);
