@@ -7,6 +7,11 @@ set -u
 source "$(dirname "$0")/lib.bash"
 binary=${1:?usage: groups.sh path/to/vimbral}
 e2e_need_tmux
+# A directory whose name is a valid 8.3 name is seen as itself. Under a name
+# that needs an alias (vimbral-e2e-...) the program's paths would change
+# meaning whenever other tests add or remove similar names in /tmp.
+rm -rf "$E2E_DIR"
+E2E_DIR=$(mktemp -d /tmp/vgXXXXXX)
 command -v convert >/dev/null || e2e_fail "ImageMagick (convert) is needed to make the pictures"
 
 home="$E2E_DIR/home/.local/share/vimbral"
