@@ -33,6 +33,8 @@ std::string strip_trailing_dot(const std::string& component)
     return component;
 }
 
+std::map<std::string, KeptAliases> kept_aliases;
+
 } // namespace
 
 std::string host_child(const std::string& dir, const std::string& name)
@@ -71,11 +73,22 @@ bool list_host_dir(const std::string& host_dir, std::vector<DirEntry>* entries)
     for (const DirEntry& e : *entries) {
         names.push_back(e.host_name);
     }
-    std::vector<std::string> shown = make_83_names(names);
+    // An alias once given stays for the run: the program keeps paths (its
+    // current directory, the group path) that must not move to a sibling.
+    KeptAliases& kept = kept_aliases[host_dir];
+    std::vector<std::string> shown = make_83_names(names, kept);
     for (size_t i = 0; i < entries->size(); i++) {
         (*entries)[i].dos_name = shown[i];
+        if (shown[i] != upper_ascii(names[i])) {
+            kept[names[i]] = shown[i];
+        }
     }
     return true;
+}
+
+void dos_forget_aliases()
+{
+    kept_aliases.clear();
 }
 
 const DirEntry* match_entry(const std::vector<DirEntry>& entries, const std::string& component)

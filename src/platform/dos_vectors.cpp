@@ -89,5 +89,6 @@ void dos_reset()
 {
     dos_close_all_files();
     dos_forget_searches();
+    dos_forget_aliases();
     dos_reset_vectors();
 }

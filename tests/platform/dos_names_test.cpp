@@ -142,3 +142,16 @@ TEST_F(DosAliasTest, OnlyFilesAndDirectoriesAreListed)
 }
 
 } // namespace
+
+TEST(DosNames, KeptAliasesAreGivenAgainBeforeNewOnes)
+{
+    // "longfile_b" had ~1 alone; "longfile_a" now sorts before it.
+    std::vector<std::string> shown =
+        make_83_names({"longfile_a.txt", "longfile_b.txt"}, {{"longfile_b.txt", "LONGFI~1.TXT"}});
+    EXPECT_EQ(shown[0], "LONGFI~2.TXT");
+    EXPECT_EQ(shown[1], "LONGFI~1.TXT");
+    // A kept alias now held by a real 8.3 name is not given twice.
+    shown = make_83_names({"LONGFI~1.TXT", "longfile_b.txt"}, {{"longfile_b.txt", "LONGFI~1.TXT"}});
+    EXPECT_EQ(shown[0], "LONGFI~1.TXT");
+    EXPECT_EQ(shown[1], "LONGFI~2.TXT");
+}

@@ -120,3 +120,17 @@ TEST_F(DosPathsTest, CurrentHostDirectory)
 }
 
 } // namespace
+
+// Siblings that come and go must not move a path the program holds: the
+// current directory stays the same host directory.
+TEST_F(DosPathsTest, AnAliasStaysWithItsDirectoryWhileSiblingsChange)
+{
+    make_dir("pictures-b");
+    ASSERT_EQ(dos_chdir("C:\\PICTUR~1"), DOS_OK);
+    make_dir("pictures-a"); // sorts first: a fresh count would give it ~1
+    char cwd[65];
+    ASSERT_EQ(dos_getcwd(0, cwd), DOS_OK);
+    EXPECT_STREQ(cwd, "PICTUR~1");
+    EXPECT_EQ(dos_host_path_of("."), host("pictures-b").string());
+    EXPECT_EQ(dos_path_of_host(host("pictures-a").string()), "C:\\PICTUR~2");
+}

@@ -152,7 +152,8 @@ bool is_valid_83(const std::string& name)
     return true;
 }
 
-std::vector<std::string> make_83_names(const std::vector<std::string>& sorted_host_names)
+std::vector<std::string> make_83_names(const std::vector<std::string>& sorted_host_names,
+                                       const KeptAliases& kept)
 {
     std::map<std::string, int> upper_count;
     for (const std::string& name : sorted_host_names) {
@@ -172,8 +173,18 @@ std::vector<std::string> make_83_names(const std::vector<std::string>& sorted_ho
             need_alias.push_back(i);
         }
     }
-    std::map<std::string, int> next_number;
+    std::vector<size_t> fresh;
     for (size_t i : need_alias) {
+        auto it = kept.find(sorted_host_names[i]);
+        if (it != kept.end() && !used.count(it->second)) {
+            shown[i] = it->second;
+            used.insert(it->second);
+        } else {
+            fresh.push_back(i);
+        }
+    }
+    std::map<std::string, int> next_number;
+    for (size_t i : fresh) {
         AliasParts parts = alias_parts(sorted_host_names[i]);
         int& number = next_number[parts.base + "." + parts.ext];
         if (number == 0) {

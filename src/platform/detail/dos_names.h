@@ -1,5 +1,6 @@
 // 8.3 names: how host names are shown to DOS, and DOS wildcard matching.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,11 @@ bool is_valid_83(const std::string& name);
 // The 8.3 names of a directory's entries, given its host names in sorted
 // order: a unique valid 8.3 name shows as itself upper-cased, any other gets
 // BASE~N.EXT with N counted in that order.
-std::vector<std::string> make_83_names(const std::vector<std::string>& sorted_host_names);
+// Aliases in `kept` (host name -> alias given before) are handed out again
+// first, so a name keeps its alias while siblings come and go.
+using KeptAliases = std::map<std::string, std::string>;
+std::vector<std::string> make_83_names(const std::vector<std::string>& sorted_host_names,
+                                       const KeptAliases& kept = {});
 
 // The name a new file gets on the host: lower case unless it has lower case
 // letters of its own.
