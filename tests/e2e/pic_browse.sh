@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The PIC panel in a real terminal: walking into a picture directory and back,
-# the PIC information, marks, deleting PICs with the Yes/No/All questions, the
-# drive choice, the debug box and the setup file written by F10.
+# the PIC information, showing a JPEG and a GIF, marks, deleting PICs with the
+# Yes/No/All questions, the drive choice, the debug box and the setup file
+# written by F10.
 set -u
 source "$(dirname "$0")/lib.bash"
 binary=${1:?usage: pic_browse.sh path/to/vimbral}
@@ -81,6 +82,28 @@ e2e_screen | grep -qF "Height          128" || e2e_fail "no height in the inform
 step Escape
 sleep 0.2
 e2e_screen | grep -qF "PIC information" && e2e_fail "the information box stayed"
+
+# Enter on the PIC under the cursor shows it (blocks in plain tmux); a key
+# brings the panels back as they were.
+show_and_return() {
+    local before i
+    before=$(e2e_screen)
+    step Enter
+    for ((i = 0; i < 200; ++i)); do
+        e2e_screen | grep -qF "VIMBRAL v1.0" || break
+        sleep 0.05
+    done
+    e2e_screen | grep -qF "VIMBRAL v1.0" && e2e_fail "Enter did not show $1"
+    e2e_screen | grep -q '[^[:space:]]' || e2e_fail "$1 shows an empty screen"
+    step Space
+    e2e_wait_for "VIMBRAL v1.0" 10 || e2e_fail "a key did not end the showing of $1"
+    sleep 0.2
+    [ "$(e2e_screen)" = "$before" ] || e2e_fail "the panels changed after showing $1"
+}
+show_and_return hopper.jpg
+step Up Up
+show_and_return grad.gif
+step Down Down
 
 # Select all and none leave the directories alone.
 step F4
