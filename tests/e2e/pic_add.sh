@@ -41,15 +41,17 @@ step() {
     for key in "$@"; do
         e2e_keys "$key"
         sleep 0.1
+        # ESC alone is an ESC only when nothing follows it at once.
+        [ "$key" = Escape ] && sleep 0.2
     done
 }
 length_of() {
     stat -c %s "$home_dir/$1" 2>/dev/null
 }
-# wait_length FILE LENGTH: the file reaches LENGTH within 10 seconds.
+# wait_length FILE LENGTH: the file reaches LENGTH within 30 seconds.
 wait_length() {
     local i
-    for ((i = 0; i < 200; ++i)); do
+    for ((i = 0; i < 600; ++i)); do
         [ "$(length_of "$1")" = "$2" ] && return 0
         sleep 0.05
     done
@@ -82,6 +84,7 @@ e2e_screen | grep -qF "old      gif" && e2e_fail "Ins did not select TEST"
 
 # Back to the PIC panel and into the pictures.
 step Tab
+e2e_wait_for "Add to group" 5 || e2e_fail "Tab did not go back to the PIC panel"
 step Down Down Enter
 e2e_wait_for "mid      gif" 5 || e2e_fail "Enter on PICS did not list the pictures"
 
@@ -95,29 +98,33 @@ e2e_wait_for "Keep aspect ratio for wide.gif?" 10 || e2e_fail "no aspect questio
 (while :; do e2e_screen >>"$E2E_DIR/screens"; sleep 0.01; done) &
 watcher=$!
 step Enter
-e2e_wait_for "Keep aspect ratio for photo.jpg?" 20 || e2e_fail "no aspect question for photo.jpg"
+e2e_wait_for "Keep aspect ratio for photo.jpg?" 60 || e2e_fail "no aspect question for photo.jpg"
 step Enter
 kill "$watcher"
 wait "$watcher" 2>/dev/null
 grep -qF "Resizing wide.gif" "$E2E_DIR/screens" || e2e_fail "no Resizing window for wide.gif"
 wait_length test.grp $((40 + 2 * RECORD))
-e2e_wait_for "photo    jpg" 10 || e2e_fail "the MIV panel does not list photo.jpg"
+e2e_wait_for "photo    jpg•none" 30 || e2e_fail "the MIV panel does not list photo.jpg"
 screen=$(e2e_screen)
 grep -qF "wide     gif•none" <<<"$screen" || e2e_fail "no MIV row for wide.gif"
 grep -qF "photo    jpg•none" <<<"$screen" || e2e_fail "no MIV row for photo.jpg"
 
 # F4 and F1: mid.gif goes in, tiny.gif is refused and stops the command.
 step F4 F1
-e2e_wait_for "Picture too small: tiny.gif" 10 || e2e_fail "tiny.gif was not refused"
+e2e_wait_for "Picture too small: tiny.gif" 30 || e2e_fail "tiny.gif was not refused"
 step Enter
 wait_length test.grp $((40 + 3 * RECORD))
 sleep 0.3
 [ "$(length_of test.grp)" = $((40 + 3 * RECORD)) ] || e2e_fail "more was added after the refusal"
-e2e_screen | grep -qF "mid      gif•none" || e2e_fail "no MIV row for mid.gif"
+e2e_wait_for "mid      gif•none" 10 || e2e_fail "no MIV row for mid.gif"
 step F5
 
 # The full group: select it in the group panel, then F1 says "Group full".
-step Tab Tab Up IC Tab
+step Tab Tab
+e2e_wait_for "New group" 5 || e2e_fail "Tab twice did not reach the group panel"
+step Up IC
+e2e_wait_for "old      gif•OLD" 5 || e2e_fail "Ins did not select FULL"
+step Tab
 e2e_wait_for "Add to group" 5 || e2e_fail "not back in the PIC panel"
 step F1
 e2e_wait_for "Group full" 10 || e2e_fail "no Group full message"

@@ -34,10 +34,24 @@ row_style() {
     *) echo normal ;;
     esac
 }
+# expect_style TEXT STYLE: the row gets that style within a few seconds.
 expect_style() {
-    local got
-    got=$(row_style "$1")
-    [ "$got" = "$2" ] || e2e_fail "row '$1' is $got, not $2"
+    local got i
+    for ((i = 0; i < 60; ++i)); do
+        got=$(row_style "$1")
+        [ "$got" = "$2" ] && return 0
+        sleep 0.05
+    done
+    e2e_fail "row '$1' is $got, not $2"
+}
+# wait_gone TEXT: TEXT leaves the screen within a few seconds.
+wait_gone() {
+    local i
+    for ((i = 0; i < 60; ++i)); do
+        e2e_screen | grep -qF -- "$1" || return 0
+        sleep 0.05
+    done
+    return 1
 }
 # One key at a time: ESC alone is told from a sequence by a short pause.
 step() {
@@ -45,6 +59,8 @@ step() {
     for key in "$@"; do
         e2e_keys "$key"
         sleep 0.1
+        # ESC alone is an ESC only when nothing follows it at once.
+        [ "$key" = Escape ] && sleep 0.2
     done
 }
 
@@ -80,8 +96,7 @@ step Escape Down F3
 e2e_wait_for "Truecolor" 5 || e2e_fail "the colour JPEG is not shown as Truecolor"
 e2e_screen | grep -qF "Height          128" || e2e_fail "no height in the information box"
 step Escape
-sleep 0.2
-e2e_screen | grep -qF "PIC information" && e2e_fail "the information box stayed"
+wait_gone "PIC information" || e2e_fail "the information box stayed"
 
 # Enter on the PIC under the cursor shows it (blocks in plain tmux); a key
 # brings the panels back as they were.
@@ -97,8 +112,11 @@ show_and_return() {
     e2e_screen | grep -q '[^[:space:]]' || e2e_fail "$1 shows an empty screen"
     step Space
     e2e_wait_for "VIMBRAL v1.0" 10 || e2e_fail "a key did not end the showing of $1"
-    sleep 0.2
-    [ "$(e2e_screen)" = "$before" ] || e2e_fail "the panels changed after showing $1"
+    for ((i = 0; i < 60; ++i)); do
+        [ "$(e2e_screen)" = "$before" ] && return 0
+        sleep 0.05
+    done
+    e2e_fail "the panels changed after showing $1"
 }
 show_and_return hopper.jpg
 step Up Up
@@ -127,8 +145,7 @@ for ((i = 0; i < 40; ++i)); do
 done
 [ -e "$pics/del1.gif" ] && e2e_fail "del1.gif was not deleted"
 [ -e "$pics/del2.gif" ] && e2e_fail "del2.gif was not deleted"
-sleep 0.2
-e2e_screen | grep -qF "del1     gif" && e2e_fail "del1.gif is still listed"
+wait_gone "del1     gif" || e2e_fail "del1.gif is still listed"
 
 # One PIC under the cursor: " Yes / No/" with No first; Enter keeps it.
 step Up Up Up Up Up Up Down Down
@@ -144,8 +161,7 @@ step F2
 e2e_wait_for "Choose new drive" 5 || e2e_fail "F2 did not offer the drives"
 e2e_screen | grep -qF " C: " || e2e_fail "drive C: is not offered"
 step Escape
-sleep 0.2
-e2e_screen | grep -qF "Choose new drive" && e2e_fail "the drive choice stayed"
+wait_gone "Choose new drive" || e2e_fail "the drive choice stayed"
 e2e_screen | grep -qF "grad     gif" || e2e_fail "the list changed after ESC"
 
 # Alt-F2: the two heap figures.
@@ -153,12 +169,13 @@ step M-F2
 e2e_wait_for "farcoreleft:" 5 || e2e_fail "Alt-F2 showed no debug info"
 e2e_screen | grep -qE "coreleft   : [0-9]+" || e2e_fail "no near heap figure"
 step Escape
+wait_gone "farcoreleft:" || e2e_fail "the debug box stayed"
 
 # F10 twice: the setup dialog saves the 7-byte setup file.
 setup_file="$E2E_DIR/home/.local/share/vimbral/setup.vl"
 rm -f "$setup_file"
 step F10
-e2e_wait_for "Setup" 5 || e2e_fail "F10 did not open the setup dialog"
+e2e_wait_for "VIMBRAL Setup" 5 || e2e_fail "F10 did not open the setup dialog"
 step F10
 # The bytes are written one at a time: wait for all seven.
 for ((i = 0; i < 100; ++i)); do
