@@ -4,6 +4,7 @@
 #include "panels/pic_fixture.h"
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
+#include "platform/memory.h"
 #include <cstdio>
 
 namespace {
@@ -104,6 +105,19 @@ TEST_F(PicListTest, LongDirectoryIsShortenedToTwentyColumns)
         draw_pic_panel();
         EXPECT_EQ(headless_text(2, 2, 20, 1), c.shown) << c.dir;
     }
+}
+
+TEST_F(PicListTest, NoMemoryForTheEntriesEndsTheProgram)
+{
+    limit_far_heap(3000);
+    headless_take_stdout();
+    try {
+        draw_pic_panel();
+        FAIL() << "the program went on";
+    } catch (const HeadlessExit& exit) {
+        EXPECT_EQ(exit.code, 1);
+    }
+    EXPECT_EQ(headless_take_stdout(), "Not enough memory\n");
 }
 
 } // namespace
