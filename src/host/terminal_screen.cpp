@@ -45,12 +45,6 @@ bool linux_console()
     return term && strncmp(term, "linux", 5) == 0;
 }
 
-bool truecolor_terminal()
-{
-    const char* colorterm = getenv("COLORTERM");
-    return colorterm && (strcmp(colorterm, "truecolor") == 0 || strcmp(colorterm, "24bit") == 0);
-}
-
 // What puts the normal screen back: written at the session's end and, from
 // the signal handlers, when the process is killed during it.
 std::string restore_sequence()
@@ -72,7 +66,7 @@ void session_start()
     screen.on = true;
     screen.resized = true;
     screen.showing_picture = false;
-    screen.text.truecolor = truecolor_terminal();
+    screen.text.truecolor = truecolor_terminal(environ);
     screen.text.cursor_shapes = !linux_console();
     text_render_reset(screen.text);
     tty_set_screen_restore(restore_sequence());

@@ -5,6 +5,7 @@
 #include "host/cp437.h"
 #include <cstdio>
 #include <cstring>
+#include <glib.h>
 
 const uint8_t PC_RGB[16][3] = {
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
@@ -59,6 +60,18 @@ bool same_cursor(const TextCursor& a, const TextCursor& b)
 }
 
 } // namespace
+
+bool truecolor_terminal(char** environment)
+{
+    const char* colorterm = g_environ_getenv(environment, "COLORTERM");
+    if (colorterm && (strcmp(colorterm, "truecolor") == 0 || strcmp(colorterm, "24bit") == 0)) {
+        return true;
+    }
+    // XTERM_VERSION passes on to what runs inside xterm; only xterm's own TERM
+    // means xterm draws the cells (not tmux or screen started from it).
+    const char* term = g_environ_getenv(environment, "TERM");
+    return g_environ_getenv(environment, "XTERM_VERSION") && term && strncmp(term, "xterm", 5) == 0;
+}
 
 TextCursor text_cursor_of(uint16_t shape, uint8_t row, uint8_t col)
 {

@@ -26,6 +26,10 @@ struct TextRenderer {
 extern const uint8_t PC_RGB[16][3];
 // The cursor the BIOS shape stands for (CX = 2000h hides it).
 TextCursor text_cursor_of(uint16_t shape, uint8_t row, uint8_t col);
+// Whether the terminal the environment describes takes 24-bit colours:
+// COLORTERM says so, or xterm itself (which does not set COLORTERM, and whose
+// light grey of the 16 ANSI colours is hard to tell from white).
+bool truecolor_terminal(char** environment);
 // SGR parameters (no CSI, no "m") for a PC attribute.
 std::string attribute_sgr(uint8_t attribute, bool truecolor);
 // Appends what turns the screen from the last frame into this one, in one

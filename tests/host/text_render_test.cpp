@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -217,6 +218,33 @@ TEST(TextRender, PcColoursMapToAnsiOrderAndTo24Bit)
     };
     for (const Case& c : CASES) {
         EXPECT_EQ(attribute_sgr(c.attribute, c.truecolor), c.sgr) << int(c.attribute);
+    }
+}
+
+TEST(TextRender, TwentyFourBitColoursWhereTheTerminalTakesThem)
+{
+    struct Case {
+        std::vector<const char*> env;
+        bool truecolor;
+    };
+    const Case CASES[] = {
+        {{"TERM=xterm-256color", "COLORTERM=truecolor"}, true},
+        {{"TERM=xterm-256color", "COLORTERM=24bit"}, true},
+        {{"TERM=xterm", "XTERM_VERSION=XTerm(379)"}, true},
+        {{"TERM=xterm-256color"}, false},
+        {{"TERM=linux"}, false},
+        // tmux or screen inside xterm: they choose how to draw the colours
+        {{"TERM=screen", "XTERM_VERSION=XTerm(379)"}, false},
+        {{"TERM=tmux-256color", "XTERM_VERSION=XTerm(379)", "TMUX=/t,1,0"}, false},
+        {{"XTERM_VERSION=XTerm(379)"}, false},
+    };
+    for (const Case& c : CASES) {
+        std::vector<char*> env;
+        for (const char* v : c.env) {
+            env.push_back(const_cast<char*>(v));
+        }
+        env.push_back(nullptr);
+        EXPECT_EQ(truecolor_terminal(env.data()), c.truecolor) << c.env[0] << " " << c.env.back();
     }
 }
 
