@@ -264,14 +264,18 @@ void render_picture(GraphicsOutput& output, const FrameSource& frame, const Term
         return;
     }
     TermGeometry area = terminal;
+    int cell_width = std::max(terminal.cell_width, 1);
+    int cell_height = std::max(terminal.cell_height, 1);
     if (output.mode != PixelMode::SYMBOLS) {
         // A picture that reaches the last row would scroll the screen.
         area.rows = std::max(1, area.rows - 1);
     }
+    if (output.mode == PixelMode::SIXEL && output.sixel_width > 0 && output.sixel_height > 0) {
+        area.columns = std::max(1, std::min(area.columns, output.sixel_width / cell_width));
+        area.rows = std::max(1, std::min(area.rows, output.sixel_height / cell_height));
+    }
     int columns, rows;
     fit_picture(frame.width, frame.height, area, &columns, &rows);
-    int cell_width = std::max(terminal.cell_width, 1);
-    int cell_height = std::max(terminal.cell_height, 1);
     if (output.mode == PixelMode::KITTY || output.mode == PixelMode::ITERM) {
         // These terminals scale the picture to its cells themselves: send no
         // more pixels than the frame has.

@@ -31,7 +31,8 @@ struct GraphicsOutput {
     ChafaTermInfo* info = nullptr;
     ChafaCanvasConfig* config = nullptr;
     ChafaCanvas* canvas = nullptr;
-    int canvas_key[4] = {}; // columns, rows, cell width, cell height of `canvas`
+    int sixel_width = 0, sixel_height = 0; // the largest sixel picture, 0: not known
+    int canvas_key[4] = {};                // columns, rows, cell width, cell height of `canvas`
     std::vector<uint8_t> rgba;
 };
 

@@ -3,6 +3,7 @@
 // enhanced keyboard's codes and reads the terminal's answers to queries.
 #include "host/key_decode.h"
 #include "host/cp437.h"
+#include <algorithm>
 
 namespace {
 
@@ -222,6 +223,57 @@ void take_key(KeyDecoder& decoder, const TermKeyKey& key, std::vector<int>& keys
     }
 }
 
+// The answer to the sixel size query, the parameters of CSI ? 2 ; 0 ; width
+// ; height S (status 0 being success).
+void read_graphics_answer(const std::string& parameters, TerminalReplies& replies)
+{
+    long values[4] = {};
+    size_t count = 0;
+    for (size_t i = 0; i < parameters.size() && count < 4; ++i) {
+        if (parameters[i] == ';') {
+            ++count;
+        } else {
+            values[count] = std::min(values[count] * 10 + (parameters[i] - '0'), 100000L);
+        }
+    }
+    if (count >= 3 && values[0] == 2 && values[1] == 0 && values[2] > 0 && values[3] > 0) {
+        replies.sixel_width = int(values[2]);
+        replies.sixel_height = int(values[3]);
+    }
+}
+
+// termkey takes CSI ? ... S for a function key and looks it up past the end
+// of its key table, so graphics answers are taken out before termkey sees
+// them. What is left goes to `rest`; an answer cut off at the end of the
+// bytes waits in `held` for the next ones.
+void take_graphics_answers(KeyDecoder& decoder, const char* bytes, size_t length, std::string& rest,
+                           TerminalReplies& replies)
+{
+    std::string in = std::move(decoder.held);
+    decoder.held.clear();
+    in.append(bytes, length);
+    size_t i = 0;
+    while (i < in.size()) {
+        size_t start = in.find("\x1b[?", i);
+        if (start == std::string::npos) {
+            rest.append(in, i, std::string::npos);
+            return;
+        }
+        rest.append(in, i, start - i);
+        size_t end = in.find_first_not_of("0123456789;", start + 3);
+        if (end == std::string::npos) {
+            decoder.held = in.substr(start);
+            return;
+        }
+        if (in[end] == 'S') {
+            read_graphics_answer(in.substr(start + 3, end - start - 3), replies);
+        } else {
+            rest.append(in, start, end + 1 - start);
+        }
+        i = end + 1;
+    }
+}
+
 void drain(KeyDecoder& decoder, std::vector<int>& keys, TerminalReplies& replies)
 {
     TermKeyKey key;
@@ -256,9 +308,13 @@ void key_decoder_close(KeyDecoder& decoder)
     decoder = KeyDecoder{};
 }
 
-void key_decoder_feed(KeyDecoder& decoder, const char* bytes, size_t length, std::vector<int>& keys,
-                      TerminalReplies& replies)
+void key_decoder_feed(KeyDecoder& decoder, const char* input, size_t input_length,
+                      std::vector<int>& keys, TerminalReplies& replies)
 {
+    std::string rest;
+    take_graphics_answers(decoder, input, input_length, rest, replies);
+    const char* bytes = rest.data();
+    size_t length = rest.size();
     while (length > 0) {
         size_t taken = termkey_push_bytes(decoder.termkey, bytes, length);
         if (taken == 0 || taken == size_t(-1)) {
@@ -277,7 +333,7 @@ void key_decoder_feed(KeyDecoder& decoder, const char* bytes, size_t length, std
 
 bool key_decoder_pending(const KeyDecoder& decoder)
 {
-    return decoder.termkey && buffered(decoder.termkey);
+    return !decoder.held.empty() || (decoder.termkey && buffered(decoder.termkey));
 }
 
 void key_decoder_flush(KeyDecoder& decoder, std::vector<int>& keys, TerminalReplies& replies)
@@ -289,6 +345,7 @@ void key_decoder_flush(KeyDecoder& decoder, std::vector<int>& keys, TerminalRepl
         drain(decoder, keys, replies);
     }
     decoder.leftover = LEFT_NONE;
+    decoder.held.clear(); // the rest of that answer never came
 }
 
 int pc_key_of(const TermKeyKey& key)

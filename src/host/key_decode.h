@@ -16,11 +16,14 @@ struct TerminalReplies {
     bool sixel = false;             // ... and it listed 4 (sixel graphics)
     int cell_width = 0;             // CSI 16 t answer, in pixels
     int cell_height = 0;
+    int sixel_width = 0; // XTSMGRAPHICS answer: the largest sixel picture, in pixels
+    int sixel_height = 0;
 };
 
 struct KeyDecoder {
     TermKey* termkey = nullptr;
     int leftover = 0; // what follows a sequence termkey could not read
+    std::string held; // the start of a graphics answer, cut off at the end of a read
 };
 
 // A decoder for the terminal type named (its terminfo adds to the usual

@@ -75,8 +75,22 @@ int escape_wait_left()
     return -1;
 }
 
+// Waits (up to QUERY_WAIT_MS) for the device attributes that end a query.
+void wait_for_attributes()
+{
+    Clock::time_point end = Clock::now() + std::chrono::milliseconds(QUERY_WAIT_MS);
+    while (!terminal_replies.device_attributes) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+        if (left.count() <= 0) {
+            break;
+        }
+        read_input(int(left.count()));
+    }
+}
+
 // Asks the terminal's device attributes (a 4 among them means sixel) and,
-// when the tty does not give pixel sizes, its cell size.
+// when the tty does not give pixel sizes, its cell size. A sixel terminal is
+// then asked the largest picture it takes (xterm drops larger ones whole).
 void query_terminal()
 {
     std::string query;
@@ -85,13 +99,11 @@ void query_terminal()
     }
     query += "\x1b[c";
     tty_write(query);
-    Clock::time_point end = Clock::now() + std::chrono::milliseconds(QUERY_WAIT_MS);
-    while (!terminal_replies.device_attributes) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-        if (left.count() <= 0) {
-            break;
-        }
-        read_input(int(left.count()));
+    wait_for_attributes();
+    if (terminal_replies.sixel) {
+        terminal_replies.device_attributes = false;
+        tty_write("\x1b[?2;4;0S\x1b[c");
+        wait_for_attributes();
     }
 }
 

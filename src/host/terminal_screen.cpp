@@ -113,6 +113,8 @@ void present_picture()
 {
     if (!screen.graphics_ready) {
         graphics_output_open(screen.graphics, environ, terminal_replies.sixel);
+        screen.graphics.sixel_width = terminal_replies.sixel_width;
+        screen.graphics.sixel_height = terminal_replies.sixel_height;
         screen.graphics_ready = true;
         tty_set_screen_restore(restore_sequence());
     }

@@ -1,7 +1,9 @@
 #include "host/graphics_present.h"
 #include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -183,6 +185,41 @@ TEST(GraphicsPresent, EachModeDrawsAtTheTopLeftWithItsOwnSequences)
         EXPECT_NE(out.find(c.introducer), std::string::npos) << c.setting;
         graphics_output_close(output);
     }
+}
+
+// The width and height a sixel picture declares ("1;1;width;height).
+std::pair<int, int> sixel_size(const std::string& out)
+{
+    size_t at = out.find("\"1;1;");
+    if (at == std::string::npos) {
+        return {0, 0};
+    }
+    int width = 0, height = 0;
+    sscanf(out.c_str() + at, "\"1;1;%d;%d", &width, &height);
+    return {width, height};
+}
+
+TEST(GraphicsPresent, ASixelPictureStaysWithinWhatTheTerminalTakes)
+{
+    TestFrame frame;
+    FrameSource source = frame.source(640, 480);
+    Env env{"TERM=xterm-256color", "VIMBRAL_GRAPHICS=sixel"};
+    GraphicsOutput output;
+    graphics_output_open(output, env.get(), true);
+    std::string out;
+    render_picture(output, source, TermGeometry{200, 60, 10, 20}, out);
+    auto [width, height] = sixel_size(out);
+    EXPECT_GT(width, 1000); // the whole window, 59 rows high, when no limit is known
+    EXPECT_GT(height, 1000);
+    output.sixel_width = 1000; // xterm's default
+    output.sixel_height = 1000;
+    out.clear();
+    render_picture(output, source, TermGeometry{200, 60, 10, 20}, out);
+    std::tie(width, height) = sixel_size(out);
+    EXPECT_LE(width, 1000);
+    EXPECT_LE(height, 1000);
+    EXPECT_GT(width, 900); // still as large as fits
+    graphics_output_close(output);
 }
 
 TEST(GraphicsPresent, SymbolsFillTheFittedCellsRowByRow)

@@ -105,6 +105,7 @@ TEST(KeyDecode, AnswersToQueriesAreRead)
         const char* bytes;
         bool attributes, sixel;
         int cell_width, cell_height;
+        int sixel_width = 0, sixel_height = 0;
     };
     const Reply REPLIES[] = {
         {"\x1b[?64;1;2;4;6;9c", true, true, 0, 0}, // xterm with sixel
@@ -112,6 +113,10 @@ TEST(KeyDecode, AnswersToQueriesAreRead)
         {"\x1b[?1;2c", true, false, 0, 0},         // tmux
         {"\x1b[?6c", true, false, 0, 0},           // the Linux console
         {"\x1b[6;20;10t\x1b[?1;4c", true, true, 10, 20},
+        // xterm's largest sixel picture (XTSMGRAPHICS), then its attributes
+        {"\x1b[?2;0;1000;1000S\x1b[?63;4c", true, true, 0, 0, 1000, 1000},
+        {"\x1b[?2;3;0S\x1b[?63;4c", true, true, 0, 0, 0, 0}, // refused: no limit known
+        {"\x1b[?1;0;1024S", false, false, 0, 0, 0, 0},       // colour registers: not asked
     };
     for (const Reply& r : REPLIES) {
         KeyDecoder decoder;
@@ -125,8 +130,28 @@ TEST(KeyDecode, AnswersToQueriesAreRead)
         EXPECT_EQ(replies.sixel, r.sixel) << r.bytes + 1;
         EXPECT_EQ(replies.cell_width, r.cell_width) << r.bytes + 1;
         EXPECT_EQ(replies.cell_height, r.cell_height) << r.bytes + 1;
+        EXPECT_EQ(replies.sixel_width, r.sixel_width) << r.bytes + 1;
+        EXPECT_EQ(replies.sixel_height, r.sixel_height) << r.bytes + 1;
         key_decoder_close(decoder);
     }
+}
+
+TEST(KeyDecode, ASixelSizeAnswerCutBetweenReadsIsStillRead)
+{
+    KeyDecoder decoder;
+    ASSERT_TRUE(key_decoder_open(decoder, "xterm"));
+    std::vector<int> keys;
+    TerminalReplies replies;
+    std::string first = "a\x1b[?2;0;80", second = "0;480Sb\x1b[?62;4c";
+    key_decoder_feed(decoder, first.data(), first.size(), keys, replies);
+    EXPECT_TRUE(key_decoder_pending(decoder));
+    key_decoder_feed(decoder, second.data(), second.size(), keys, replies);
+    EXPECT_EQ(keys, (std::vector<int>{'a', 'b'}));
+    EXPECT_EQ(replies.sixel_width, 800);
+    EXPECT_EQ(replies.sixel_height, 480);
+    EXPECT_TRUE(replies.sixel);
+    EXPECT_FALSE(key_decoder_pending(decoder));
+    key_decoder_close(decoder);
 }
 
 TEST(KeyDecode, FunctionKeysWithModifiersFollowTheEnhancedKeyboard)
