@@ -3,6 +3,7 @@
 #include "platform/host.h"
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -83,6 +84,7 @@ void dos_printf(const char* format, ...)
 [[noreturn]] void dos_exit(int code)
 {
     host().exit(code);
+    std::abort(); // no host comes back from its exit
 }
 
 void dos_reset()

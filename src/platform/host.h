@@ -14,8 +14,9 @@ struct Host {
     // The program's standard output (the host decides where it goes while a
     // full-screen session is on).
     void (*write_stdout)(const char* text, size_t length);
-    // End the program: put the terminal back, then exit with the code.
-    [[noreturn]] void (*exit)(int code);
+    // End the program: put the terminal back, then exit with the code. It
+    // never returns (clang takes no [[noreturn]] on a function pointer).
+    void (*exit)(int code);
 };
 
 void set_host(const Host* host);

@@ -12,7 +12,9 @@ MivHeader current_header{};
 static const char GROUP_MAGIC[6] = {'K', 'W', 'Z', 'V', 'L', 0};
 
 // Values no program writes are refused where they would overflow the
-// PixelBlock (60000 bytes) or the MIV list (400 places).
+// PixelBlock (60000 bytes) or the MIV list (400 places), or leave MIVs
+// without pixels (their records would be written with a zero-length write,
+// which ends the file).
 static bool usable_header(const GroupHeader& h)
 {
     if (memcmp(h.magic, GROUP_MAGIC, sizeof GROUP_MAGIC) != 0)
@@ -21,7 +23,8 @@ static bool usable_header(const GroupHeader& h)
         return false;
     if (h.group_type == GROUP_COLOR && !any_hicolor)
         return false;
-    return h.miv_width <= 200 && h.miv_height <= 150 && h.miv_count <= MAX_MIVS;
+    return h.miv_width >= 1 && h.miv_width <= 200 && h.miv_height >= 1 && h.miv_height <= 150 &&
+           h.miv_count <= MAX_MIVS;
 }
 
 static void derive_sizes()

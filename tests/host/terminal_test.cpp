@@ -8,6 +8,7 @@
 #include "support/machine.h"
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -76,6 +77,7 @@ void show_picture()
     bios_set_mode(3);
     host().write_stdout("bye 1.0\n", 8);
     host().exit(0);
+    std::abort(); // the host's exit never returns
 }
 
 struct Child {

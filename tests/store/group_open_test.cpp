@@ -97,6 +97,10 @@ const BadGroup BAD_GROUPS[] = {
     {"401 MIVs", [] { return good_with([](GroupHeader& h) { h.miv_count = 401; }); }, true},
     {"width 201", [] { return good_with([](GroupHeader& h) { h.miv_width = 201; }); }, true},
     {"height 151", [] { return good_with([](GroupHeader& h) { h.miv_height = 151; }); }, true},
+    // MIVs of no pixels: a record would pass as whole with part of its
+    // header, and writing its pixels (no bytes) would end the file there.
+    {"width 0", [] { return good_with([](GroupHeader& h) { h.miv_width = 0; }); }, true},
+    {"height 0", [] { return good_with([](GroupHeader& h) { h.miv_height = 0; }); }, true},
 };
 
 TEST_F(GroupOpenTest, RefusesBadFilesAndLeavesThemAlone)

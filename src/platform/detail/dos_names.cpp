@@ -47,7 +47,7 @@ AliasParts alias_parts(const std::string& host_name)
     AliasParts parts;
     parts.base = clean_part(base).substr(0, 6);
     if (parts.base.empty()) {
-        parts.base = "_";
+        parts.base.assign(1, '_');
     }
     parts.ext = is_jpeg_extension(ext) ? "JPG" : clean_part(ext).substr(0, 3);
     return parts;
@@ -55,7 +55,9 @@ AliasParts alias_parts(const std::string& host_name)
 
 std::string alias_name(const AliasParts& parts, int number)
 {
-    std::string tail = "~" + std::to_string(number);
+    // Built by appending: GCC 12 at -O3 warns (-Wrestrict) on "~" + string.
+    std::string tail(1, '~');
+    tail += std::to_string(number);
     std::string name = parts.base.substr(0, 8 - tail.size()) + tail;
     return parts.ext.empty() ? name : name + "." + parts.ext;
 }
