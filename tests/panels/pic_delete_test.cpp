@@ -7,6 +7,7 @@
 #include "shell/dos_handlers.h"
 #include "textui/keys.h"
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -160,7 +161,9 @@ TEST_F(PicDeleteTest, EarlierFailureDoesNotEndTheCommand)
 TEST_F(PicDeleteTest, CursorAndTopStayWithinTheShorterList)
 {
     for (int i = 0; i < 40; ++i) {
-        write_file("p" + std::to_string(10 + i) + ".gif", "x");
+        char name[16]; // not "p" + std::to_string(...): GCC 12 warns on it at -O3
+        snprintf(name, sizeof name, "p%d.gif", 10 + i);
+        write_file(name, "x");
     }
     draw_pic_panel(); // DIR, a.gif, b.gif, the 40, c.jpg
     for (int i = 13; i < 43; ++i) {
