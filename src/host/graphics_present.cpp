@@ -1,7 +1,10 @@
 // Frame buffer to a terminal picture through libchafa. chafa's terminal
 // database says what the terminal can show; the host adds what only the
-// terminal's answer tells (sixel) and what a multiplexer hides.
+// terminal's answer tells (sixel) and what a multiplexer hides. 8-bit frames
+// go to sixel without chafa: its own palette of a mostly flat picture drops
+// the small areas of colour, while the DAC already is an exact palette.
 #include "host/graphics_present.h"
+#include "host/sixel_encode.h"
 #include <algorithm>
 #include <cstring>
 
@@ -276,6 +279,15 @@ void render_picture(GraphicsOutput& output, const FrameSource& frame, const Term
     }
     int columns, rows;
     fit_picture(frame.width, frame.height, area, &columns, &rows);
+    if (output.mode == PixelMode::SIXEL && frame.bits == 8) {
+        // Whole bands of six rows only, so the picture ends inside its cells.
+        int height = rows * cell_height;
+        height = height >= 6 ? height / 6 * 6 : height;
+        out += "\x1b[H";
+        encode_sixel(IndexedFrame{frame.pixels, frame.length, frame.width, frame.height, frame.dac},
+                     columns * cell_width, height, out);
+        return;
+    }
     if (output.mode == PixelMode::KITTY || output.mode == PixelMode::ITERM) {
         // These terminals scale the picture to its cells themselves: send no
         // more pixels than the frame has.

@@ -1,6 +1,7 @@
 // Graphics modes on a terminal: the frame buffer (through the DAC for 8-bit
 // modes) as a picture drawn by libchafa with the best the terminal offers:
-// kitty graphics, sixel, iTerm2 images, or Unicode blocks.
+// kitty graphics, sixel, iTerm2 images, or Unicode blocks. Sixel pictures of
+// 8-bit modes are written by the host itself, with the DAC's exact colours.
 #pragma once
 #include <chafa.h>
 #include <cstddef>

@@ -222,6 +222,32 @@ TEST(GraphicsPresent, ASixelPictureStaysWithinWhatTheTerminalTakes)
     graphics_output_close(output);
 }
 
+TEST(GraphicsPresent, EightBitSixelPicturesUseTheDacColoursExactly)
+{
+    // White with a small green patch, which a palette of chafa's own turns pale.
+    std::vector<uint8_t> pixels(640 * 480, 1);
+    for (int y = 60; y < 85; ++y) {
+        std::fill_n(&pixels[size_t(y) * 640 + 68], 28, uint8_t(2));
+    }
+    uint8_t dac[256][3] = {};
+    dac[1][0] = dac[1][1] = dac[1][2] = 63;
+    dac[2][0] = 44, dac[2][1] = 51, dac[2][2] = 17;
+    Env env{"TERM=xterm-256color", "VIMBRAL_GRAPHICS=sixel"};
+    GraphicsOutput output;
+    graphics_output_open(output, env.get(), true);
+    std::string out;
+    FrameSource frame{pixels.data(), pixels.size(), 640, 480, 8, dac};
+    render_picture(output, frame, TermGeometry{100, 32, 9, 19}, out);
+    graphics_output_close(output);
+    EXPECT_EQ(out.rfind("\x1b[H\x1bP", 0), 0u);
+    EXPECT_NE(out.find("#2;2;70;81;27"), std::string::npos); // 44, 51, 17 of 63
+    EXPECT_NE(out.find("#1;2;100;100;100"), std::string::npos);
+    EXPECT_EQ(out.find("#3"), std::string::npos); // no other colour
+    auto [width, height] = sixel_size(out);
+    EXPECT_EQ(width, 87 * 9); // 4:3 in the 31 rows above the last
+    EXPECT_EQ(height, 31 * 19 / 6 * 6);
+}
+
 TEST(GraphicsPresent, SymbolsFillTheFittedCellsRowByRow)
 {
     TestFrame frame;
