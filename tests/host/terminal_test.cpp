@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 namespace {
 
@@ -91,12 +92,18 @@ struct Child {
         winsize size{};
         size.ws_col = uint16_t(columns);
         size.ws_row = uint16_t(rows);
-        pid = forkpty(&master, nullptr, nullptr, &size);
+        // The modes are taken before the child starts: it makes the tty raw at once.
+        int slave = -1;
+        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+        tcgetattr(master, &start_modes);
+        pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            close(master);
+            login_tty(slave);
             child_program();
         }
-        tcgetattr(master, &start_modes);
+        close(slave);
     }
     // Reads what the child writes until `text` has come (after `from`).
     bool wait_for(const std::string& text, size_t from = 0, int limit_ms = 5000)
