@@ -8,9 +8,9 @@
 #include "platform/memory.h"
 #include "platform/video.h"
 #include "shell/globals.h"
-#include "shell/para_block.h"
 #include "shell/setup_options.h"
 #include "store/group_store.h"
+#include "support/machine.h"
 #include "textui/keys.h"
 #include "textui/text_screen.h"
 #include <benchmark/benchmark.h>
@@ -29,29 +29,21 @@ std::filesystem::path drive_root;
 
 void start_machine()
 {
-    char pattern[] = "/tmp/vimbral-bench-XXXXXX";
-    if (!mkdtemp(pattern)) {
+    drive_root = make_temp_drive("vimbral-bench");
+    if (drive_root.empty()) {
         std::abort();
     }
-    drive_root = pattern;
     std::filesystem::create_directories(drive_root / "out");
-    reset_memory();
-    dos_reset();
-    dos_set_drives({DriveEntry{'C', drive_root.string(), "BENCH"}});
-    dos_set_current_host_dir(drive_root.string());
-    video_configure(VideoConfig{});
-    headless_install();
+    start_headless_machine(drive_root, "BENCH");
     detect_video_modes(false);
     setup = SetupOptions{1, 1, 1, 0, 1, 1, 1};
     apply_mode_options();
     restore_text_mode();
     init_text_screen();
     screen_ready = true;
-    if (!alloc_para_block(PIXEL_BLOCK_SIZE, &pixel_block_seg)) {
+    if (!alloc_pixel_block()) {
         std::abort();
     }
-    pixel_block = far_ptr(pixel_block_seg);
-    pixel_words = reinterpret_cast<uint16_t*>(pixel_block);
     std::snprintf(group_path, sizeof group_path, "C:");
     std::snprintf(output_path, sizeof output_path, "C:\\OUT");
     std::snprintf(targa_prefix, sizeof targa_prefix, "vl");

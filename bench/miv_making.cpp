@@ -11,9 +11,9 @@
 #include "readers/picture.h"
 #include "shell/globals.h"
 #include "shell/main_loop.h"
-#include "shell/para_block.h"
 #include "shell/setup_options.h"
 #include "store/group_store.h"
+#include "support/machine.h"
 #include "textui/text_screen.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -133,26 +133,18 @@ bool make_picture(const Picture& p)
 // The machine as start-up leaves it, with a temporary directory as drive C:.
 bool start_machine()
 {
-    char pattern[] = "/tmp/vimbral-bench-XXXXXX";
-    if (!mkdtemp(pattern)) {
+    drive_root = make_temp_drive("vimbral-bench");
+    if (drive_root.empty()) {
         return false;
     }
-    drive_root = pattern;
-    reset_memory();
-    dos_reset();
-    dos_set_drives({DriveEntry{'C', drive_root.string(), "BENCH"}});
-    dos_set_current_host_dir(drive_root.string());
-    video_configure(VideoConfig{});
-    headless_install();
+    start_headless_machine(drive_root, "BENCH");
     restore_text_mode();
     init_text_screen();
     screen_ready = true;
     reset_dialogs();
-    if (!alloc_para_block(PIXEL_BLOCK_SIZE, &pixel_block_seg) || !alloc_input_buffer()) {
+    if (!alloc_pixel_block() || !alloc_input_buffer()) {
         return false;
     }
-    pixel_block = far_ptr(pixel_block_seg);
-    pixel_words = reinterpret_cast<uint16_t*>(pixel_block);
     setup.keep_aspect = 0;
     return true;
 }

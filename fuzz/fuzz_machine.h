@@ -9,7 +9,7 @@
 #include "platform/video.h"
 #include "readers/input_buffer.h"
 #include "shell/globals.h"
-#include "shell/para_block.h"
+#include "support/machine.h"
 #include "textui/keys.h"
 #include "textui/text_screen.h"
 #include <cstdio>
@@ -79,30 +79,21 @@ inline uint16_t free_handle()
 
 inline void set_up()
 {
-    char pattern[] = "/tmp/vimbral-fuzz-XXXXXX";
-    if (!mkdtemp(pattern))
+    root() = make_temp_drive("vimbral-fuzz");
+    if (root().empty())
         abort();
-    root() = std::filesystem::canonical(pattern);
     atexit([] {
         std::error_code error;
         std::filesystem::remove_all(root(), error);
     });
-    reset_memory();
-    dos_reset();
-    dos_clear_faults();
-    dos_set_drives({DriveEntry{'C', root().string(), "FUZZDISK"}});
-    dos_set_current_host_dir(root().string());
-    video_configure(VideoConfig{});
-    headless_install();
+    start_headless_machine(root(), "FUZZDISK");
     // A message box waits for one key, a question for a choice: ESC ends both.
     headless_on_wait([] { headless_key(KEY_ESC); });
     restore_text_mode();
     init_text_screen();
     screen_ready = true;
-    if (!alloc_input_buffer() || !alloc_para_block(PIXEL_BLOCK_SIZE, &pixel_block_seg))
+    if (!alloc_input_buffer() || !alloc_pixel_block())
         abort();
-    pixel_block = far_ptr(pixel_block_seg);
-    pixel_words = reinterpret_cast<uint16_t*>(pixel_block);
     strcpy(group_path, "C:");
     baseline() = Baseline{far_core_left(), window_depth(), free_handle()};
 }

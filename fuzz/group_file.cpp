@@ -4,6 +4,7 @@
 // records kept are the ones that were there, and the new one is last.
 #include "display/video_modes.h"
 #include "fuzz_machine.h"
+#include "shell/para_block.h"
 #include "store/group_store.h"
 #include <cstring>
 #include <vector>

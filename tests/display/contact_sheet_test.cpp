@@ -8,7 +8,6 @@
 #include "platform/memory.h"
 #include "platform/video.h"
 #include "shell/globals.h"
-#include "shell/para_block.h"
 #include "shell/setup_options.h"
 #include "store/group_store.h"
 #include "support/machine.h"
@@ -50,9 +49,7 @@ class ContactSheetTest : public MachineTest {
         setup = SetupOptions{1, 1, 1, 0, 1, 1, 1};
         apply_mode_options();
         start_text_ui();
-        ASSERT_TRUE(alloc_para_block(PIXEL_BLOCK_SIZE, &pixel_block_seg));
-        pixel_block = far_ptr(pixel_block_seg);
-        pixel_words = reinterpret_cast<uint16_t*>(pixel_block);
+        ASSERT_TRUE(alloc_pixel_block());
         make_dir("grp");
         make_dir("out");
         std::snprintf(group_path, sizeof group_path, "C:\\GRP");

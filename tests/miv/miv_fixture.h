@@ -9,7 +9,6 @@
 #include "readers/picture.h"
 #include "shell/globals.h"
 #include "shell/main_loop.h"
-#include "shell/para_block.h"
 #include "shell/setup_options.h"
 #include "store/group_store.h"
 #include "support/machine.h"
@@ -27,9 +26,7 @@ class MivTest : public MachineTest {
         MachineTest::SetUp();
         start_text_ui();
         reset_dialogs();
-        ASSERT_TRUE(alloc_para_block(PIXEL_BLOCK_SIZE, &pixel_block_seg));
-        pixel_block = far_ptr(pixel_block_seg);
-        pixel_words = reinterpret_cast<uint16_t*>(pixel_block);
+        ASSERT_TRUE(alloc_pixel_block());
         std::memset(pixel_block, STALE, PIXEL_BLOCK_SIZE);
         current_header = MivHeader{};
         setup.keep_aspect = 0;

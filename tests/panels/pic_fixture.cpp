@@ -7,7 +7,6 @@
 #include "readers/input_buffer.h"
 #include "shell/dos_handlers.h"
 #include "shell/globals.h"
-#include "shell/para_block.h"
 #include <cstring>
 #include <filesystem>
 
@@ -15,9 +14,7 @@ void PicPanelTest::SetUp()
 {
     MachineTest::SetUp();
     start_text_ui();
-    ASSERT_TRUE(alloc_para_block(PIXEL_BLOCK_SIZE, &pixel_block_seg));
-    pixel_block = far_ptr(pixel_block_seg);
-    pixel_words = reinterpret_cast<uint16_t*>(pixel_block);
+    ASSERT_TRUE(alloc_pixel_block());
     ASSERT_TRUE(alloc_input_buffer());
     group = OpenGroup{};
     strcpy(group_path, "C:");

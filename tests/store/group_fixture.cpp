@@ -2,16 +2,13 @@
 #include "display/video_modes.h"
 #include "platform/memory.h"
 #include "shell/globals.h"
-#include "shell/para_block.h"
 #include <cstring>
 #include <filesystem>
 
 void GroupTest::SetUp()
 {
     MachineTest::SetUp();
-    ASSERT_TRUE(alloc_para_block(PIXEL_BLOCK_SIZE, &pixel_block_seg));
-    pixel_block = far_ptr(pixel_block_seg);
-    pixel_words = reinterpret_cast<uint16_t*>(pixel_block);
+    ASSERT_TRUE(alloc_pixel_block());
     strcpy(group_path, "C:");
     any_hicolor = true;
     group = OpenGroup{};

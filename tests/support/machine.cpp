@@ -4,24 +4,48 @@
 #include "platform/memory.h"
 #include "platform/video.h"
 #include "shell/globals.h"
+#include "shell/para_block.h"
 #include "textui/text_screen.h"
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
 
-void MachineTest::SetUp()
+void start_headless_machine(const std::filesystem::path& root, const std::string& label)
 {
-    char pattern[] = "/tmp/vimbral-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = std::filesystem::canonical(pattern);
     reset_memory();
     dos_reset();
     dos_clear_faults();
-    dos_set_drives({DriveEntry{'C', root.string(), "TESTDISK"}});
+    dos_set_drives({DriveEntry{'C', root.string(), label}});
     dos_set_current_host_dir(root.string());
     video_configure(VideoConfig{});
     headless_install();
     screen_ready = false;
+}
+
+std::filesystem::path make_temp_drive(const std::string& prefix)
+{
+    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        return {};
+    }
+    return std::filesystem::canonical(pattern);
+}
+
+bool alloc_pixel_block()
+{
+    if (!alloc_para_block(PIXEL_BLOCK_SIZE, &pixel_block_seg)) {
+        return false;
+    }
+    pixel_block = far_ptr(pixel_block_seg);
+    pixel_words = reinterpret_cast<uint16_t*>(pixel_block);
+    return true;
+}
+
+void MachineTest::SetUp()
+{
+    root = make_temp_drive("vimbral-test");
+    ASSERT_FALSE(root.empty());
+    start_headless_machine(root, "TESTDISK");
 }
 
 void MachineTest::TearDown()

@@ -20,6 +20,15 @@ class MachineTest : public ::testing::Test {
     std::filesystem::path root;
 };
 
+// A fresh headless machine with the host directory `root` as drive C:
+// (volume label `label`) and C:\ the current directory.
+void start_headless_machine(const std::filesystem::path& root, const std::string& label);
+// A new empty directory under /tmp for a drive ("" when none could be made).
+std::filesystem::path make_temp_drive(const std::string& prefix);
+// Allocates the PixelBlock and points pixel_block and pixel_words at it, as
+// start-up does; false when DOS memory runs out.
+bool alloc_pixel_block();
+
 // Path of a file in ../shared/corpus, or "" when the corpus is absent.
 std::string corpus_file(const std::string& relative);
 // Skips the current test with a clear message when the corpus is absent.
