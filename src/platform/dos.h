@@ -138,3 +138,5 @@ struct DosFault {
 };
 void dos_inject_fault(const DosFault& fault);
 void dos_clear_faults();
+// Injected faults not yet spent: a test tells by it whether its call came.
+int dos_faults_left();

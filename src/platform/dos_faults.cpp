@@ -72,6 +72,11 @@ void dos_clear_faults()
     faults.clear();
 }
 
+int dos_faults_left()
+{
+    return int(faults.size());
+}
+
 HostOutcome host_call(DosOp op, const std::string& host_path, const std::function<long()>& call,
                       long* value, int* error)
 {

@@ -10,12 +10,18 @@ uint32_t record_offset(int n)
     return GROUP_HEADER_SIZE + uint32_t(n) * group.record_size;
 }
 
+// A move answered with Ignore leaves the pointer where it was: only a move
+// that lands where it was asked to counts.
+static bool seek_to(uint32_t offset)
+{
+    uint32_t position = 0;
+    return dos_seek(group.handle, int32_t(offset), DOS_SEEK_SET, &position) == DOS_OK &&
+           position == offset;
+}
+
 bool seek_to_record(int n)
 {
-    if (n < 0)
-        return false;
-    uint32_t position;
-    return dos_seek(group.handle, int32_t(record_offset(n)), DOS_SEEK_SET, &position) == DOS_OK;
+    return n >= 0 && seek_to(record_offset(n));
 }
 
 int64_t group_file_length()
@@ -23,16 +29,15 @@ int64_t group_file_length()
     uint32_t here, end, back;
     if (dos_seek(group.handle, 0, DOS_SEEK_CUR, &here) != DOS_OK ||
         dos_seek(group.handle, 0, DOS_SEEK_END, &end) != DOS_OK ||
-        dos_seek(group.handle, int32_t(here), DOS_SEEK_SET, &back) != DOS_OK)
+        dos_seek(group.handle, int32_t(here), DOS_SEEK_SET, &back) != DOS_OK || back != here)
         return -1;
     return end;
 }
 
 bool write_header_bytes()
 {
-    uint32_t position;
     uint16_t done = 0;
-    if (dos_seek(group.handle, 0, DOS_SEEK_SET, &position) != DOS_OK)
+    if (!seek_to(0))
         return false;
     int error = dos_write(group.handle, &group.header, GROUP_HEADER_SIZE, &done);
     return error == DOS_OK && done == GROUP_HEADER_SIZE;
@@ -50,10 +55,19 @@ void seek_record(int n)
 
 void cut_records(int n)
 {
+    cut_to_records(n);
+}
+
+// A cut answered with Ignore leaves the file as it was, so the length is
+// asked afterwards.
+bool cut_to_records(int n)
+{
     if (!seek_to_record(n))
-        return;
+        return false;
     uint16_t done;
-    dos_write(group.handle, &group.header, 0, &done); // a zero-length write ends the file here
+    // A zero-length write ends the file here.
+    return dos_write(group.handle, &group.header, 0, &done) == DOS_OK &&
+           group_file_length() == int64_t(record_offset(n));
 }
 
 static bool in_range(int n)
@@ -126,6 +140,25 @@ bool get_miv_header(int n)
     return error == DOS_OK && done >= 1;
 }
 
+// The lowered count and the shorter file go together. A count that cannot
+// be written leaves the file its last place (a copy of the one before it
+// by now); a file that did not get shorter gets its count back.
+static bool lower_count()
+{
+    GroupHeader& h = group.header;
+    h.miv_count--;
+    if (!write_header_bytes()) {
+        h.miv_count++;
+        write_header_bytes(); // in case part of the new count went out
+        return false;
+    }
+    if (cut_to_records(h.miv_count) || group_file_length() == int64_t(record_offset(h.miv_count)))
+        return true;
+    h.miv_count++;
+    write_header_bytes();
+    return false;
+}
+
 // Moves the later records down one place each. A record that cannot be read
 // whole is not written: the moving stops there, and the file still loses
 // its last place so that its length matches the lowered count.
@@ -139,8 +172,5 @@ bool delete_record(int n)
         if (ok)
             write_record(i);
     }
-    group.header.miv_count--;
-    write_group_header();
-    cut_records(group.header.miv_count);
-    return ok;
+    return lower_count() && ok;
 }

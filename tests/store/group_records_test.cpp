@@ -4,6 +4,7 @@
 #include "shell/dos_handlers.h"
 #include "shell/globals.h"
 #include "store/group_fixture.h"
+#include "textui/keys.h"
 #include <cerrno>
 #include <cstring>
 
@@ -224,4 +225,48 @@ TEST_F(GroupRecordsTest, DeleteThatCannotReadStillMatchesItsCount)
     // Nothing half read was written: place 2 keeps its old record.
     EXPECT_EQ(records_in_file("e.grp"), (std::vector<int>{0, 2, 2}));
     EXPECT_TRUE(take_critical_error());
+}
+
+// A failed or ignored call while the count is lowered and the file cut
+// (header move and write, cut move and write, the length asked after):
+// the count in memory, the count in the file and the length stay together.
+TEST_F(GroupFailureTest, DeleteKeepsCountAndLengthTogetherWhenACallFails)
+{
+    install_text_error_handler();
+    // Record 2 moves to place 1 in six calls; the count and the cut follow.
+    for (int skip = 6; skip <= 12; skip++) {
+        for (int answer : {KEY_ESC, KEY_ENTER}) { // Fail, Ignore
+            SCOPED_TRACE("call " + std::to_string(skip) +
+                         (answer == KEY_ESC ? " Fail" : " Ignore"));
+            write_group("d.grp", make_header(GROUP_GRAY, 72, 54, 3));
+            ASSERT_TRUE(open_group("d"));
+            dos_inject_fault(DosFault{"d.grp", DosOp::ANY, EIO, skip, 1, 0});
+            headless_on_wait([&] { headless_key(answer); });
+            bool deleted = delete_record(1);
+            headless_on_wait(nullptr);
+            dos_clear_faults();
+            take_critical_error();
+            uint16_t count = group.header.miv_count;
+            EXPECT_EQ(count_in_file("d.grp"), count);
+            EXPECT_EQ(file_length("d.grp"), 40 + count * GRAY_RECORD);
+            EXPECT_EQ(deleted, count == 2);
+            close_group();
+        }
+    }
+}
+
+// A move answered with Ignore leaves the file pointer where it was: the
+// header must not be written there (at the end of the file).
+TEST_F(GroupFailureTest, IgnoredMoveBeforeTheHeaderFailsTheAppend)
+{
+    install_text_error_handler();
+    GroupHeader h = GRAY;
+    h.miv_count = 1;
+    write_group("i.grp", h);
+    ASSERT_TRUE(open_group("i"));
+    // Moves of an append: three for the length, one to the record, three for
+    // the length again, then the one to the header.
+    dos_inject_fault(DosFault{"i.grp", DosOp::SEEK, EIO, 7, 1, 0});
+    expect_failed_append("i.grp", 1, 1); // Enter answers Ignore, then the message
+    EXPECT_EQ(records_in_file("i.grp"), (std::vector<int>{0}));
 }

@@ -10,3 +10,5 @@ bool seek_to_record(int n);
 int64_t group_file_length();
 // Writes the 40 header bytes at offset 0; false unless all went out.
 bool write_header_bytes();
+// Ends the file behind record n - 1; false unless it now ends there.
+bool cut_to_records(int n);
