@@ -24,10 +24,13 @@ class CommandLineTest : public ShellTest {
         ShellTest::SetUp();
         make_dir("pics");
         make_dir("work");
-        make_dir("floppy");
+        make_dir("floppy/X");
         make_dir("stick/x");
+        // A: and B: are there, so refusing them is the rule, not a failed change.
         dos_set_drives({DriveEntry{'C', root.string(), "TESTDISK"},
-                        DriveEntry{'D', host("stick").string(), "STICK"}});
+                        DriveEntry{'D', host("stick").string(), "STICK"},
+                        DriveEntry{'A', host("floppy").string(), "FLOPPY"},
+                        DriveEntry{'B', host("floppy").string(), "FLOPPY"}});
         dos_set_current_host_dir(root.string());
     }
     // A fresh machine for the next case of a table.
