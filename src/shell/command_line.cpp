@@ -31,6 +31,20 @@ void strip_trailing_backslash(char* path)
     }
 }
 
+bool is_relative(const char* path)
+{
+    const char* rest = path[0] && path[1] == ':' ? path + 2 : path;
+    return rest[0] != '\\' && rest[0] != '/';
+}
+
+// The directory just changed to, with its drive ("D:" for a root).
+void store_current_dir(char* path)
+{
+    char cwd[PATH_MAX_DOS + 1] = "";
+    dos_getcwd(0, cwd);
+    snprintf(path, PATH_MAX_DOS + 1, "%c:%s%s", 'A' + dos_current_drive(), cwd[0] ? "\\" : "", cwd);
+}
+
 } // namespace
 
 void print_usage()
@@ -62,6 +76,11 @@ bool validate_path(char* path)
         ok = false;
     }
     strip_trailing_backslash(path);
+    if (ok && is_relative(path)) {
+        // The PIC panel moves the current directory; a relative path would
+        // then name another directory, so the one meant now is kept.
+        store_current_dir(path);
+    }
 
     dos_select_drive(saved_drive);
     dos_chdir(saved_dir);

@@ -56,7 +56,8 @@ TEST_F(CommandLineTest, OptionsSetThePathsAndThePrefix)
         {{"-g", "D:"}, "D:", "C:\\VIMBRAL", "vl", false},
         {{"/g", "C:\\PICS\\"}, "C:\\PICS", "C:\\VIMBRAL", "vl", false},
         {{"-t", "d:\\x"}, "C:\\VIMBRAL", "d:\\x", "vl", false},
-        {{"-g", "PICS", "-t", "WORK\\"}, "PICS", "WORK", "vl", false},
+        // Relative paths are kept as the directories they name at start.
+        {{"-g", "PICS", "-t", "WORK\\"}, "C:\\PICS", "C:\\WORK", "vl", false},
         {{"-f", "TOOLONGNAME"}, "C:\\VIMBRAL", "C:\\VIMBRAL", "TOOLON", false},
         {{"-f", "/v"}, "C:\\VIMBRAL", "C:\\VIMBRAL", "/v", false},
         {{"-f", "-g"}, "C:\\VIMBRAL", "C:\\VIMBRAL", "-g", false},
@@ -126,7 +127,10 @@ TEST_F(CommandLineTest, ValidatePathRewritesAndRestoresTheCurrentDirectory)
         {"D:", true, "D:"},
         {"d:\\x\\", true, "d:\\x"},
         {"C:\\PICS\\", true, "C:\\PICS"},
-        {"..\\PICS", true, "..\\PICS"},
+        // Relative: stored as the directory it names now, since browsing
+        // moves the current directory.
+        {"..\\PICS", true, "C:\\PICS"},
+        {"..", true, "C:"},
         {"\\", false, ""},
         {"", false, ""},
         {"A:\\", false, "A:"},
