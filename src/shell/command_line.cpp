@@ -31,10 +31,14 @@ void strip_trailing_backslash(char* path)
     }
 }
 
-bool is_relative(const char* path)
+// Without a drive and a path from its root, a path names another directory
+// once the current drive or directory moves.
+bool depends_on_current_dir(const char* path)
 {
-    const char* rest = path[0] && path[1] == ':' ? path + 2 : path;
-    return rest[0] != '\\' && rest[0] != '/';
+    if (!path[0] || path[1] != ':') {
+        return true;
+    }
+    return path[2] != 0 && path[2] != '\\' && path[2] != '/';
 }
 
 // The directory just changed to, with its drive ("D:" for a root).
@@ -76,9 +80,9 @@ bool validate_path(char* path)
         ok = false;
     }
     strip_trailing_backslash(path);
-    if (ok && is_relative(path)) {
-        // The PIC panel moves the current directory; a relative path would
-        // then name another directory, so the one meant now is kept.
+    if (ok && depends_on_current_dir(path)) {
+        // The PIC panel moves the current drive and directory: keep the one
+        // meant now.
         store_current_dir(path);
     }
 

@@ -56,7 +56,8 @@ TEST_F(CommandLineTest, OptionsSetThePathsAndThePrefix)
         {{"-g", "D:"}, "D:", "C:\\VIMBRAL", "vl", false},
         {{"/g", "C:\\PICS\\"}, "C:\\PICS", "C:\\VIMBRAL", "vl", false},
         {{"-t", "d:\\x"}, "C:\\VIMBRAL", "d:\\x", "vl", false},
-        // Relative paths are kept as the directories they name at start.
+        // Paths without drive and root are kept as the directories they name
+        // at start.
         {{"-g", "PICS", "-t", "WORK\\"}, "C:\\PICS", "C:\\WORK", "vl", false},
         {{"-f", "TOOLONGNAME"}, "C:\\VIMBRAL", "C:\\VIMBRAL", "TOOLON", false},
         {{"-f", "/v"}, "C:\\VIMBRAL", "C:\\VIMBRAL", "/v", false},
@@ -131,6 +132,7 @@ TEST_F(CommandLineTest, ValidatePathRewritesAndRestoresTheCurrentDirectory)
         // moves the current directory.
         {"..\\PICS", true, "C:\\PICS"},
         {"..", true, "C:"},
+        {"\\PICS\\", true, "C:\\PICS"},
         {"\\", false, ""},
         {"", false, ""},
         {"A:\\", false, "A:"},
