@@ -38,14 +38,15 @@ void set_defaults(GroupHeader& h)
     memset(h.box_color, 128, sizeof h.box_color);
 }
 
-// A group name is a plain file name in the group path: no directory, no
-// drive, no wildcard, and not blank.
+// A group name is a plain base name in the group path: no directory, no
+// drive, no wildcard, no dot (DOS takes one dot only, the one before "grp";
+// here "a.b.grp" would be listed under an alias), and not blank.
 bool plain_file_name(const char* name)
 {
     if (strspn(name, " ") == strlen(name)) {
         return false;
     }
-    return strpbrk(name, "\\/:*?") == nullptr;
+    return strpbrk(name, "\\/:*?.") == nullptr;
 }
 
 bool file_exists(const char* path)

@@ -99,7 +99,7 @@ TEST_F(GroupSettingsTest, NamesThatAreNoPlainFileNameAreRefusedBeforeAnyFile)
 {
     make_dir("sub");
     draw_panels();
-    for (const char* name : {"sub\\x", "sub/x", "c:x", "*", "a?b", "", "   "}) {
+    for (const char* name : {"sub\\x", "sub/x", "c:x", "*", "a?b", "a.b", "..", "", "   "}) {
         SCOPED_TRACE(name);
         screens.clear();
         run_group(typed(name, {KEY_ENTER, KEY_ENTER}));
