@@ -1,10 +1,13 @@
 // Frame buffer to a terminal picture through libchafa. chafa's terminal
 // database says what the terminal can show; the host adds what only the
-// terminal's answer tells (sixel) and what a multiplexer hides. 8-bit frames
-// go to sixel without chafa: its own palette of a mostly flat picture drops
-// the small areas of colour, while the DAC already is an exact palette.
+// terminal's answer tells (sixel) and what a multiplexer hides. Sixel is
+// written without chafa: its palette is a median cut over pixels, so on a
+// plain background (a contact sheet, a small GIF) the small areas of colour
+// lose theirs. The DAC already is an exact palette; HiColor frames get one
+// cut over their distinct colours.
 #include "host/graphics_present.h"
 #include "host/sixel_encode.h"
+#include "host/sixel_palette.h"
 #include <algorithm>
 #include <cstring>
 
@@ -279,13 +282,19 @@ void render_picture(GraphicsOutput& output, const FrameSource& frame, const Term
     }
     int columns, rows;
     fit_picture(frame.width, frame.height, area, &columns, &rows);
-    if (output.mode == PixelMode::SIXEL && frame.bits == 8) {
+    if (output.mode == PixelMode::SIXEL) {
+        IndexedFrame indexed{frame.pixels, frame.length, frame.width, frame.height, frame.dac};
+        if (frame.bits == 16) {
+            index_hicolor(frame.pixels, frame.length, frame.width, frame.height, output.indexes,
+                          output.palette);
+            indexed = IndexedFrame{output.indexes.data(), output.indexes.size(), frame.width,
+                                   frame.height, output.palette};
+        }
         // Whole bands of six rows only, so the picture ends inside its cells.
         int height = rows * cell_height;
         height = height >= 6 ? height / 6 * 6 : height;
         out += "\x1b[H";
-        encode_sixel(IndexedFrame{frame.pixels, frame.length, frame.width, frame.height, frame.dac},
-                     columns * cell_width, height, out);
+        encode_sixel(indexed, columns * cell_width, height, out);
         return;
     }
     if (output.mode == PixelMode::KITTY || output.mode == PixelMode::ITERM) {

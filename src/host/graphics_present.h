@@ -1,7 +1,8 @@
 // Graphics modes on a terminal: the frame buffer (through the DAC for 8-bit
 // modes) as a picture drawn by libchafa with the best the terminal offers:
-// kitty graphics, sixel, iTerm2 images, or Unicode blocks. Sixel pictures of
-// 8-bit modes are written by the host itself, with the DAC's exact colours.
+// kitty graphics, sixel, iTerm2 images, or Unicode blocks. Sixel pictures are
+// written by the host itself: 8-bit modes with the DAC's exact colours,
+// HiColor with a palette of the frame's distinct colours.
 #pragma once
 #include <chafa.h>
 #include <cstddef>
@@ -35,6 +36,8 @@ struct GraphicsOutput {
     int sixel_width = 0, sixel_height = 0; // the largest sixel picture, 0: not known
     int canvas_key[4] = {};                // columns, rows, cell width, cell height of `canvas`
     std::vector<uint8_t> rgba;
+    std::vector<uint8_t> indexes; // a HiColor frame as palette indexes, for sixel
+    uint8_t palette[256][3] = {};
 };
 
 // VIMBRAL_GRAPHICS=kitty|sixel|iterm|symbols; false for anything else.

@@ -248,6 +248,30 @@ TEST(GraphicsPresent, EightBitSixelPicturesUseTheDacColoursExactly)
     EXPECT_EQ(height, 31 * 19 / 6 * 6);
 }
 
+TEST(GraphicsPresent, HiColorSixelPicturesGetAPaletteOfTheirOwnColours)
+{
+    // Black with a small patch of 22, 25, 8 (of 31): 71, 81, 25 per cent.
+    std::vector<uint8_t> pixels(640 * 480 * 2, 0);
+    for (int y = 60; y < 70; ++y) {
+        for (int x = 68; x < 80; ++x) {
+            uint16_t word = 22 << 10 | 25 << 5 | 8;
+            pixels[size_t(y * 640 + x) * 2] = uint8_t(word & 0xFF);
+            pixels[size_t(y * 640 + x) * 2 + 1] = uint8_t(word >> 8);
+        }
+    }
+    Env env{"TERM=xterm-256color", "VIMBRAL_GRAPHICS=sixel"};
+    GraphicsOutput output;
+    graphics_output_open(output, env.get(), true);
+    std::string out;
+    render_picture(output, FrameSource{pixels.data(), pixels.size(), 640, 480, 16, nullptr},
+                   TermGeometry{100, 32, 9, 19}, out);
+    graphics_output_close(output);
+    EXPECT_EQ(out.rfind("\x1b[H\x1bP", 0), 0u);
+    EXPECT_NE(out.find(";2;71;81;25#"), std::string::npos);
+    EXPECT_NE(out.find(";2;0;0;0#"), std::string::npos);
+    EXPECT_EQ(out.find("#2;"), std::string::npos); // two colours, two registers
+}
+
 TEST(GraphicsPresent, SymbolsFillTheFittedCellsRowByRow)
 {
     TestFrame frame;
