@@ -53,9 +53,15 @@ void save_setup()
         message_box("Can't write setup file");
         return;
     }
-    for (int i = 0; i < int(sizeof(SetupOptions)); ++i) {
+    // A full disk or a failed write would leave a short file that a later
+    // start reads as "No" options: say so rather than pass it over.
+    bool written = true;
+    for (int i = 0; written && i < int(sizeof(SetupOptions)); ++i) {
         uint16_t done = 0;
-        dos_write(handle, option_bytes() + i, 1, &done);
+        written = dos_write(handle, option_bytes() + i, 1, &done) == DOS_OK && done == 1;
     }
     dos_close(handle);
+    if (!written) {
+        message_box("Can't write setup file");
+    }
 }

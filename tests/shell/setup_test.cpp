@@ -1,10 +1,12 @@
 #include "display/video_modes.h"
 #include "host/headless.h"
+#include "platform/dos.h"
 #include "shell/globals.h"
 #include "shell/setup_options.h"
 #include "shell/shell_run.h"
 #include "textui/keys.h"
 #include "textui/text_screen.h"
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -80,6 +82,33 @@ TEST_F(SetupFileTest, SaveThatCannotWriteSaysSo)
                    "└Hit a key───────────────┘");
     EXPECT_EQ(bytes_of(setup), std::string(7, '\0'));
     EXPECT_FALSE(std::filesystem::exists(host("nodir")));
+}
+
+TEST_F(SetupFileTest, SaveWhoseWritesFailSaysSo)
+{
+    const DosFault faults[] = {
+        {"setup.vl", DosOp::WRITE, ENOSPC, 3, 1, 0}, // the disk fills at byte 3
+        {"setup.vl", DosOp::WRITE, EIO, 0, 1, 0},    // "Hardware error": Fail
+    };
+    start_text_ui();
+    for (const DosFault& fault : faults) {
+        SCOPED_TRACE(fault.host_errno);
+        setup = options_of(std::string("\1\1\0\1\1\1\1", 7));
+        dos_inject_fault(fault);
+        std::string box;
+        headless_on_wait([&] {
+            if (headless_text(31, 11, 16, 1).find("Hardware error") != std::string::npos) {
+                headless_keys({KEY_DOWN, KEY_DOWN, KEY_ENTER});
+                return;
+            }
+            box = headless_text(27, 12, 26, 1);
+            headless_key(' ');
+        });
+        save_setup();
+        headless_on_wait(nullptr);
+        EXPECT_EQ(dos_faults_left(), 0);
+        EXPECT_EQ(box, "│ Can't write setup file │");
+    }
 }
 
 // The setup dialog, run from the main loop with F10.
