@@ -23,14 +23,15 @@ e2e_need_tmux() {
 }
 
 # e2e_start BINARY [ARGS...]: runs the program in a detached 100 x 30 pane
-# with its own home; its exit code goes to $E2E_DIR/exit, then a shell with
+# with its own home and none of the caller's terminal settings (the runs
+# look for 16-colour attributes); its exit code goes to $E2E_DIR/exit, then a shell with
 # the prompt "e2e$ " takes over the pane.
 e2e_start() {
     local cmd
     cmd=$(printf '%q ' "$@")
     mkdir -p "$E2E_DIR/home"
     e2e_tmux new-session -d -x 100 -y 30 \
-        "cd '$E2E_DIR'; HOME='$E2E_DIR/home' XDG_DATA_HOME= TERM=screen $cmd; echo EXIT=\$? > '$E2E_DIR/exit'; PS1='e2e\$ ' exec bash --norc --noprofile -i"
+        "cd '$E2E_DIR'; env -u COLORTERM -u XTERM_VERSION -u VIMBRAL_GRAPHICS HOME='$E2E_DIR/home' XDG_DATA_HOME= TERM=screen $cmd; echo EXIT=\$? > '$E2E_DIR/exit'; PS1='e2e\$ ' exec bash --norc --noprofile -i"
 }
 
 e2e_screen() {
