@@ -8,6 +8,7 @@
 #include "shell/main_loop.h"
 #include "shell/setup_options.h"
 #include "shell/startup.h"
+#include "support/group_files.h"
 #include "textui/keys.h"
 #include <cstring>
 #include <deque>
@@ -117,61 +118,40 @@ const Screen& PanelTest::screen_with(const std::string& text) const
 
 GroupHeader PanelTest::header(uint8_t type, uint8_t width, uint8_t height, uint16_t count)
 {
-    GroupHeader h{};
-    memcpy(h.magic, "KWZVL", 6);
-    h.group_type = type;
-    h.miv_width = width;
-    h.miv_height = height;
-    h.x_displacement = 10;
-    h.y_displacement = 10;
-    h.miv_count = count;
-    return h;
+    return test_group_header(type, width, height, count);
 }
 
 uint32_t PanelTest::record_size(const GroupHeader& h)
 {
-    return MIV_HEADER_SIZE + uint32_t(h.miv_width) * h.miv_height * (h.group_type == 1 ? 2 : 1);
+    return miv_record_size(h);
 }
 
 std::string PanelTest::record(const GroupHeader& h, int i)
 {
-    MivHeader m{};
-    snprintf(m.pic_name, sizeof m.pic_name, "%c.gif", 'a' + i);
-    strcpy(m.disk_name, "DISK");
+    MivHeader m = test_miv_header(std::string(1, char('a' + i)) + ".gif", "DISK");
     m.image_width = h.miv_width;
     m.image_height = h.miv_height;
     m.pic_width = 640;
     m.pic_height = 480;
-    std::string bytes(reinterpret_cast<const char*>(&m), sizeof m);
-    bytes.append(record_size(h) - MIV_HEADER_SIZE, char((i * 7 + 1) & 0xFF));
-    return bytes;
+    return miv_record(h, m, char((i * 7 + 1) & 0xFF));
 }
 
 void PanelTest::write_group(const std::string& name, const GroupHeader& h)
 {
-    std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
-    for (int i = 0; i < h.miv_count; ++i) {
-        bytes += record(h, i);
-    }
-    write_file(name, bytes);
+    write_file(name, group_file(h, [&](int i) { return record(h, i); }));
 }
 
 GroupHeader PanelTest::header_in(const std::string& name) const
 {
-    GroupHeader h{};
-    std::string bytes = read_file(name);
-    memcpy(&h, bytes.data(), bytes.size() < sizeof h ? bytes.size() : sizeof h);
-    return h;
+    return group_header_in(read_file(name));
 }
 
 std::string PanelTest::records_in(const std::string& name) const
 {
     std::string bytes = read_file(name);
-    GroupHeader h = header_in(name);
-    uint32_t size = record_size(h);
+    GroupHeader h = group_header_in(bytes);
     std::string letters;
-    for (size_t at = GROUP_HEADER_SIZE; at < bytes.size(); at += size) {
-        std::string one = bytes.substr(at, size);
+    for (const std::string& one : group_records_in(bytes)) {
         int i = one[0] - 'a';
         letters += i >= 0 && i < 26 && one == record(h, i) ? char('a' + i) : '?';
     }

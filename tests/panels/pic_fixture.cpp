@@ -7,6 +7,7 @@
 #include "readers/input_buffer.h"
 #include "shell/dos_handlers.h"
 #include "shell/globals.h"
+#include "support/group_files.h"
 #include <cstring>
 #include <filesystem>
 
@@ -83,24 +84,9 @@ void PicPanelTest::answer_waits(std::vector<int> answers)
 void PicPanelTest::write_group(const std::string& name, uint8_t width, uint8_t height,
                                uint16_t count)
 {
-    GroupHeader h{};
-    memcpy(h.magic, "KWZVL", 6);
-    h.group_type = GROUP_GRAY;
-    h.miv_width = width;
-    h.miv_height = height;
-    h.x_displacement = 10;
-    h.y_displacement = 10;
-    h.miv_count = count;
-    std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
-    MivHeader m{};
-    strcpy(m.pic_name, "old.gif");
-    strcpy(m.disk_name, "OLD");
-    std::string record(reinterpret_cast<const char*>(&m), sizeof m);
-    record.append(size_t(width) * height, '\x40');
-    for (int i = 0; i < count; ++i) {
-        bytes += record;
-    }
-    write_file(name + ".grp", bytes);
+    GroupHeader h = test_group_header(GROUP_GRAY, width, height, count);
+    std::string record = miv_record(h, test_miv_header("old.gif", "OLD"), '\x40');
+    write_file(name + ".grp", group_file(h, [&](int) { return record; }));
 }
 
 bool PicPanelTest::copy_corpus(const std::string& corpus_name, const std::string& relative)
