@@ -91,6 +91,8 @@ void change_drive()
         list_pics();
         pic_list.cursor = 0;
         pic_list.top = 0;
+        // The directory left by ".." next is one of this drive's.
+        remember_current_dir_name();
     }
 }
 

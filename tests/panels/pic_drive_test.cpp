@@ -5,6 +5,7 @@
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
 #include "shell/dos_handlers.h"
+#include "shell/globals.h"
 #include "textui/keys.h"
 #include <cerrno>
 
@@ -54,6 +55,25 @@ TEST_F(DriveChoiceTest, F2ChangesDriveAndListsItsCurrentDirectory)
     EXPECT_EQ(headless_text(2, 2, 20, 2), "E:\\                 \n"
                                           "[EDISK]             ");
     EXPECT_EQ(pic_list.cursor, 0);
+}
+
+// The name of the directory left is the new drive's: ".." right after the
+// change puts the cursor on it.
+TEST_F(DriveChoiceTest, ParentAfterAChangeOfDriveFindsTheDirectoryLeft)
+{
+    make_dir("edrive/AAA");
+    dos_select_drive(4);
+    ASSERT_EQ(dos_chdir("PICS"), DOS_OK);
+    dos_select_drive(2);
+    draw_pic_panel();
+    answer_waits({KEY_DOWN, KEY_ENTER});
+    press(KEY_F2);
+    ASSERT_EQ(names(), (std::vector<std::string>{".."}));
+    EXPECT_STREQ(start_dir_name, "PICS");
+    move_to(0);
+    press(KEY_ENTER);
+    ASSERT_EQ(names(), (std::vector<std::string>{"AAA", "PICS", "e.gif"}));
+    EXPECT_EQ(pic_list.cursor, 1);
 }
 
 TEST_F(DriveChoiceTest, DriveThatFailsIsOfferedAgain)
