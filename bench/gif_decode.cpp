@@ -3,7 +3,7 @@
 #include "readers/gif.h"
 #include <vector>
 #ifdef HAVE_GIFLIB
-#include <gif_lib.h>
+#include "support/giflib_writer.h"
 #endif
 
 namespace {
@@ -27,26 +27,12 @@ int sum_sink(uint8_t* row, uint16_t length)
 std::string make_picture()
 {
     std::string path = bench_machine() + "/bench.gif";
-    int error = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
-    GifColorType colours[256];
-    for (int i = 0; i < 256; i++)
-        colours[i] = GifColorType{uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)};
-    ColorMapObject* map = GifMakeMapObject(256, colours);
-    EGifPutScreenDesc(gif, WIDTH, HEIGHT, 8, 0, map);
-    EGifPutImageDesc(gif, 0, 0, WIDTH, HEIGHT, false, nullptr);
-    std::vector<GifPixelType> line(WIDTH);
     uint32_t r = 1;
-    for (int y = 0; y < HEIGHT; y++) {
-        for (int x = 0; x < WIDTH; x++) {
-            r = r * 1103515245u + 12345u;
-            int noise = (r >> 16) % 8 == 0 ? int(r >> 28) : 0;
-            line[size_t(x)] = GifPixelType((x / 9 + y / 7 + (x * y >> 14) + noise) & 0xFF);
-        }
-        EGifPutLine(gif, line.data(), WIDTH);
-    }
-    EGifCloseFile(gif, &error);
-    GifFreeMapObject(map);
+    write_giflib_gif(path, WIDTH, HEIGHT, [&](int x, int y) {
+        r = r * 1103515245u + 12345u;
+        int noise = (r >> 16) % 8 == 0 ? int(r >> 28) : 0;
+        return uint8_t((x / 9 + y / 7 + (x * y >> 14) + noise) & 0xFF);
+    });
     return path;
 }
 

@@ -13,6 +13,7 @@
 #include "shell/main_loop.h"
 #include "shell/setup_options.h"
 #include "store/group_store.h"
+#include "support/giflib_writer.h"
 #include "support/machine.h"
 #include "textui/text_screen.h"
 #include <benchmark/benchmark.h>
@@ -21,7 +22,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <gif_lib.h>
 #include <jpeglib.h>
 #include <malloc.h>
 #include <random>
@@ -56,28 +56,9 @@ uint8_t sample(int x, int y, int channel, std::minstd_rand& noise)
 
 bool write_gif(const std::string& path, int width, int height)
 {
-    int error = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
-    if (!gif) {
-        return false;
-    }
-    GifColorType colours[256];
-    for (int i = 0; i < 256; ++i) {
-        colours[i] = GifColorType{uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)};
-    }
-    ColorMapObject* map = GifMakeMapObject(256, colours);
-    bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK &&
-              EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
-    std::vector<GifPixelType> row(static_cast<size_t>(width));
     std::minstd_rand noise(1);
-    for (int y = 0; ok && y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            row[size_t(x)] = sample(x, y, 0, noise);
-        }
-        ok = EGifPutLine(gif, row.data(), width) == GIF_OK;
-    }
-    GifFreeMapObject(map);
-    return EGifCloseFile(gif, &error) == GIF_OK && ok;
+    return write_giflib_gif(path, width, height,
+                            [&](int x, int y) { return sample(x, y, 0, noise); });
 }
 
 bool write_jpeg(const std::string& path, int width, int height)

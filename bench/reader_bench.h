@@ -6,6 +6,7 @@
 #include "platform/memory.h"
 #include "platform/video.h"
 #include "readers/input_buffer.h"
+#include "support/machine.h"
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -19,18 +20,12 @@ inline std::string bench_machine()
     static std::string root;
     if (!root.empty())
         return root;
-    char pattern[] = "/tmp/vimbral-bench-XXXXXX";
-    if (!mkdtemp(pattern)) {
+    root = make_temp_drive("vimbral-bench").string();
+    if (root.empty()) {
         perror("mkdtemp");
         std::exit(1);
     }
-    root = pattern;
-    reset_memory();
-    dos_reset();
-    dos_set_drives({DriveEntry{'C', root, "BENCH"}});
-    dos_set_current_host_dir(root);
-    video_configure(VideoConfig{});
-    headless_install();
+    start_headless_machine(root, "BENCH");
     if (!alloc_input_buffer()) {
         fprintf(stderr, "no input buffer\n");
         std::exit(1);

@@ -14,47 +14,15 @@ TEST(ViewerTest, NeedsGiflib)
     GTEST_SKIP() << "giflib is not installed: the test pictures are written with it";
 }
 #else
-#include <gif_lib.h>
+#include "support/giflib_writer.h"
 
 namespace {
 
-using PixelFn = std::function<uint8_t(int x, int y)>;
+using PixelFn = GifPixelFn;
 
 uint8_t pattern(int x, int y)
 {
     return uint8_t((x * 3 + y * 5) % 251 + 1);
-}
-
-// Entry i of the test palette: three different 8-bit levels.
-GifColorType palette_entry(int i)
-{
-    return GifColorType{uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)};
-}
-
-// A GIF written by giflib: one image, not interlaced, 256 colours.
-bool write_gif(const std::string& path, int width, int height, const PixelFn& pixel)
-{
-    int error = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
-    if (!gif) {
-        return false;
-    }
-    GifColorType colours[256];
-    for (int i = 0; i < 256; ++i) {
-        colours[i] = palette_entry(i);
-    }
-    ColorMapObject* map = GifMakeMapObject(256, colours);
-    bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK &&
-              EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
-    std::vector<GifPixelType> row(static_cast<size_t>(width));
-    for (int y = 0; ok && y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            row[size_t(x)] = pixel(x, y);
-        }
-        ok = EGifPutLine(gif, row.data(), width) == GIF_OK;
-    }
-    GifFreeMapObject(map);
-    return EGifCloseFile(gif, &error) == GIF_OK && ok;
 }
 
 class ViewerTest : public ShowTest {
@@ -103,7 +71,7 @@ TEST_F(ViewerTest, ShownInTheModeItsSizeAsksClippedAtRightAndBottom)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         offer(c.modes);
-        ASSERT_TRUE(write_gif(host("pic.gif").string(), c.width, c.height, pattern));
+        ASSERT_TRUE(write_giflib_gif(host("pic.gif").string(), c.width, c.height, pattern));
         std::string before = text_cells();
         on_waits([&](int) {
             EXPECT_TRUE(video.graphics);
@@ -113,7 +81,7 @@ TEST_F(ViewerTest, ShownInTheModeItsSizeAsksClippedAtRightAndBottom)
             EXPECT_EQ(wrong_pixels(c.width, c.height, pattern), 0);
             int wrong_dac = 0;
             for (int i = 0; i < 256; ++i) {
-                GifColorType e = palette_entry(i);
+                GifColorType e = giflib_palette_entry(i);
                 wrong_dac += video.dac[i][0] != e.Red >> 2 || video.dac[i][1] != e.Green >> 2 ||
                              video.dac[i][2] != e.Blue >> 2;
             }
@@ -157,7 +125,7 @@ TEST_F(ViewerTest, ARealPictureMatchesGiflib)
 
 TEST_F(ViewerTest, AKeyWhileDrawingEndsTheShowingAtOnce)
 {
-    ASSERT_TRUE(write_gif(host("pic.gif").string(), 640, 480, pattern));
+    ASSERT_TRUE(write_giflib_gif(host("pic.gif").string(), 640, 480, pattern));
     std::string before = text_cells();
     headless_key('x');
     on_waits([](int) { ADD_FAILURE() << "a key was awaited"; });
@@ -170,7 +138,7 @@ TEST_F(ViewerTest, AKeyWhileDrawingEndsTheShowingAtOnce)
 
 TEST_F(ViewerTest, FailuresShowTheirMessageInTextMode)
 {
-    ASSERT_TRUE(write_gif(host("good.gif").string(), 640, 480, pattern));
+    ASSERT_TRUE(write_giflib_gif(host("good.gif").string(), 640, 480, pattern));
     std::string good = read_file("good.gif");
     write_file("junk.gif", "PNG and not a GIF at all");
     write_file("cut.gif", good.substr(0, good.size() / 2));
