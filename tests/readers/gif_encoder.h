@@ -2,12 +2,10 @@
 // size, and the LZW stream shaped as a case needs (early end code, clear
 // codes, a table left full, no leading clear code).
 #pragma once
-#include <array>
+#include "support/picture_rows.h"
 #include <cstdint>
 #include <string>
 #include <vector>
-
-using Rgb = std::array<uint8_t, 3>;
 
 struct GifSpec {
     uint16_t width = 1, height = 1;

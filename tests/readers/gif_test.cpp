@@ -1,7 +1,7 @@
 #include "gif_encoder.h"
-#include "giflib_reference.h"
 #include "reader_fixture.h"
 #include "readers/gif.h"
+#include "support/giflib_reference.h"
 #include <algorithm>
 #include <cstring>
 #include <filesystem>

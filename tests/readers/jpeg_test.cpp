@@ -1,8 +1,8 @@
 #include "gif_encoder.h"
 #include "host/headless.h"
-#include "jpeg_reference.h"
 #include "reader_fixture.h"
 #include "readers/jpeg.h"
+#include "support/jpeg_reference.h"
 #include <filesystem>
 
 namespace {

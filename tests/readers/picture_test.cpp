@@ -1,8 +1,8 @@
 #include "gif_encoder.h"
-#include "jpeg_reference.h"
 #include "reader_fixture.h"
 #include "readers/picture.h"
 #include "store/group_store.h"
+#include "support/jpeg_reference.h"
 
 namespace {
 

@@ -3,11 +3,10 @@
 // text screen is not up), and a sink that keeps the rows it is given.
 #pragma once
 #include "support/machine.h"
+#include "support/picture_rows.h"
 #include <cstdint>
 #include <string>
 #include <vector>
-
-using Rows = std::vector<std::vector<uint8_t>>;
 
 // What capture_sink received, and how it should answer.
 struct Capture {

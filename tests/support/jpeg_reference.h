@@ -1,8 +1,7 @@
 // A JPEG decoded by the library directly, with the reader's quantizing
 // settings: the reference the reader's rows and colour map are checked with.
 #pragma once
-#include "gif_encoder.h"
-#include "reader_fixture.h"
+#include "support/picture_rows.h"
 #include <string>
 
 struct JpegReference {

@@ -1,7 +1,6 @@
 // The first image of a GIF as giflib decodes it: the independent reference.
 #pragma once
-#include "gif_encoder.h"
-#include "reader_fixture.h"
+#include "support/picture_rows.h"
 #include <string>
 
 struct GiflibImage {

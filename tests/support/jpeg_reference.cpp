@@ -1,4 +1,4 @@
-#include "jpeg_reference.h"
+#include "support/jpeg_reference.h"
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>

@@ -1,4 +1,5 @@
-#include "giflib_reference.h"
+#include "support/giflib_reference.h"
+#include <algorithm>
 #ifdef HAVE_GIFLIB
 #include <gif_lib.h>
 #endif
