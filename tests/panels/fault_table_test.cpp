@@ -13,6 +13,7 @@
 #include "shell/setup_options.h"
 #include "shell/startup.h"
 #include "store/group_store.h"
+#include "support/group_files.h"
 #include "support/machine.h"
 #include "textui/keys.h"
 #include <cerrno>
@@ -117,23 +118,14 @@ class FaultTableTest : public MachineTest {
         critical_error_flag = 0;
         group = OpenGroup{};
         write_file("vimbral/setup.vl", std::string(7, '\1'));
-        GroupHeader h{};
-        memcpy(h.magic, "KWZVL", 6);
-        h.miv_width = 72;
-        h.miv_height = 54;
-        h.x_displacement = h.y_displacement = 10;
-        h.miv_count = GROUP_MIVS;
-        std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
-        for (int i = 0; i < GROUP_MIVS; i++) {
-            MivHeader m{};
-            snprintf(m.pic_name, sizeof m.pic_name, "%c.gif", 'a' + i);
-            strcpy(m.disk_name, "DISK");
+        GroupHeader h = test_group_header(GROUP_GRAY, 72, 54, GROUP_MIVS);
+        auto record = [&](int i) {
+            MivHeader m = test_miv_header(std::string(1, char('a' + i)) + ".gif", "DISK");
             m.image_width = 72;
             m.image_height = 54;
-            bytes.append(reinterpret_cast<const char*>(&m), sizeof m);
-            bytes.append(72 * 54, char(i * 7 + 1));
-        }
-        write_file("vimbral/test.grp", bytes);
+            return miv_record(h, m, char(i * 7 + 1));
+        };
+        write_file("vimbral/test.grp", group_file(h, record));
         write_file("pic.gif", make_gif(80, 60));
     }
 
