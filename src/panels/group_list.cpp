@@ -98,12 +98,7 @@ void draw_group_panel()
 
 int run_group_panel()
 {
-    show_panel_help(GROUP_LABELS);
-    draw_panel_frame(true, PANEL_X, PANEL_Y, PANEL_WIDTH, PANEL_HEIGHT);
-    int code = list_box(panel_list());
-    show_panel_help(GROUP_LABELS);
-    draw_panel_frame(false, PANEL_X, PANEL_Y, PANEL_WIDTH, PANEL_HEIGHT);
-    return code;
+    return run_panel(GROUP_LABELS, panel_list(), PANEL_X, PANEL_Y, PANEL_WIDTH, PANEL_HEIGHT);
 }
 
 int group_panel_keys(int key, int* cursor, int* top, int* count)

@@ -212,12 +212,7 @@ void draw_miv_panel()
 
 int run_miv_panel()
 {
-    show_panel_help(MIV_LABELS);
-    draw_panel_frame(true, PANEL_X, PANEL_Y, PANEL_WIDTH, PANEL_HEIGHT);
-    int code = list_box(panel_list());
-    show_panel_help(MIV_LABELS);
-    draw_panel_frame(false, PANEL_X, PANEL_Y, PANEL_WIDTH, PANEL_HEIGHT);
-    return code;
+    return run_panel(MIV_LABELS, panel_list(), PANEL_X, PANEL_Y, PANEL_WIDTH, PANEL_HEIGHT);
 }
 
 int miv_panel_keys(int key, int* cursor, int* top, int* count)

@@ -181,12 +181,7 @@ void draw_pic_panel()
 
 int run_pic_panel()
 {
-    show_panel_help(PIC_LABELS);
-    draw_panel_frame(true, FRAME_X, FRAME_Y, FRAME_WIDTH, FRAME_HEIGHT);
-    int code = list_box(panel_list());
-    show_panel_help(PIC_LABELS);
-    draw_panel_frame(false, FRAME_X, FRAME_Y, FRAME_WIDTH, FRAME_HEIGHT);
-    return code;
+    return run_panel(PIC_LABELS, panel_list(), FRAME_X, FRAME_Y, FRAME_WIDTH, FRAME_HEIGHT);
 }
 
 int pic_panel_keys(int key, int* cursor, int* top, int* count)

@@ -3,6 +3,7 @@
 #include "panels/miv_panel.h"
 #include "panels/pic_panel.h"
 #include "shell/main_loop.h"
+#include "textui/list_box.h"
 #include "textui/text_screen.h"
 #include <cstdio>
 #include <cstring>
@@ -92,6 +93,17 @@ void draw_panel_frame(bool active, int x, int y, int width, int height)
 void set_help_frame(bool active)
 {
     draw_panel_frame(active, 60, 1, 19, 23);
+}
+
+int run_panel(const char* const labels[10], const ListBox& list, int x, int y, int width,
+              int height)
+{
+    show_panel_help(labels);
+    draw_panel_frame(true, x, y, width, height);
+    int code = list_box(list);
+    show_panel_help(labels);
+    draw_panel_frame(false, x, y, width, height);
+    return code;
 }
 
 bool open_dialog(int width, int height, const char* title, const char* bottom)
