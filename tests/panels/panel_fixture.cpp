@@ -9,6 +9,7 @@
 #include "shell/setup_options.h"
 #include "shell/startup.h"
 #include "support/group_files.h"
+#include "support/screen_text.h"
 #include "textui/keys.h"
 #include <cstring>
 #include <deque>
@@ -16,23 +17,7 @@
 
 std::string Screen::rect(int x, int y, int width, int height) const
 {
-    std::string result;
-    for (int r = y; r < y + height; ++r) {
-        if (r > y) {
-            result += '\n';
-        }
-        const std::string& row = rows[size_t(r)];
-        int column = 0;
-        for (size_t i = 0; i < row.size(); ++column) {
-            unsigned char lead = static_cast<unsigned char>(row[i]);
-            size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-            if (column >= x && column < x + width) {
-                result += row.substr(i, length);
-            }
-            i += length;
-        }
-    }
-    return result;
+    return text_rect(rows, x, y, width, height);
 }
 
 void PanelTest::SetUp()

@@ -5,36 +5,12 @@
 #include "shell/globals.h"
 #include "shell/setup_options.h"
 #include "shell/startup.h"
+#include "support/screen_text.h"
 #include <cstring>
 
 std::string Snapshot::text(int x, int y, int width, int height) const
 {
-    // The rows hold UTF-8, so cut by glyphs, not by bytes.
-    std::string result;
-    for (int r = y; r < y + height; ++r) {
-        if (r > y) {
-            result += '\n';
-        }
-        const std::string& row = rows[size_t(r)];
-        int column = 0;
-        for (size_t i = 0; i < row.size();) {
-            size_t length = 1;
-            unsigned char lead = static_cast<unsigned char>(row[i]);
-            if (lead >= 0xF0) {
-                length = 4;
-            } else if (lead >= 0xE0) {
-                length = 3;
-            } else if (lead >= 0xC0) {
-                length = 2;
-            }
-            if (column >= x && column < x + width) {
-                result += row.substr(i, length);
-            }
-            i += length;
-            ++column;
-        }
-    }
-    return result;
+    return text_rect(rows, x, y, width, height);
 }
 
 int Snapshot::active_panel() const
