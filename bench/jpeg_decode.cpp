@@ -2,6 +2,7 @@
 // directly, both quantizing to 256 colours in one pass with dithering.
 #include "reader_bench.h"
 #include "readers/jpeg.h"
+#include "support/jpeg_writer.h"
 #include <cstdio>
 #include <jpeglib.h>
 #include <vector>
@@ -24,35 +25,17 @@ int sum_sink(uint8_t* row, uint16_t length)
 std::string make_picture()
 {
     std::string path = bench_machine() + "/bench.jpg";
-    FILE* out = fopen(path.c_str(), "wb");
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr errors;
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, out);
-    cinfo.image_width = WIDTH;
-    cinfo.image_height = HEIGHT;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 85, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> line(WIDTH * 3);
     uint32_t r = 1;
-    for (int y = 0; y < HEIGHT; y++) {
-        for (int x = 0; x < WIDTH; x++) {
+    int noise = 0;
+    write_jpeg_file(path, WIDTH, HEIGHT, 3, 85, [&](int x, int y, int c) {
+        if (c == 0) {
             r = r * 1103515245u + 12345u;
-            int noise = int(r >> 28);
-            line[size_t(x) * 3] = uint8_t(x / 16 + noise);
-            line[size_t(x) * 3 + 1] = uint8_t(y / 12 + (x * y >> 15));
-            line[size_t(x) * 3 + 2] = uint8_t((x + y) / 30 - noise);
+            noise = int(r >> 28);
         }
-        JSAMPROW row = line.data();
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    fclose(out);
+        return c == 0   ? uint8_t(x / 16 + noise)
+               : c == 1 ? uint8_t(y / 12 + (x * y >> 15))
+                        : uint8_t((x + y) / 30 - noise);
+    });
     return path;
 }
 

@@ -14,6 +14,7 @@
 #include "shell/setup_options.h"
 #include "store/group_store.h"
 #include "support/giflib_writer.h"
+#include "support/jpeg_writer.h"
 #include "support/machine.h"
 #include "textui/text_screen.h"
 #include <benchmark/benchmark.h>
@@ -63,37 +64,9 @@ bool write_gif(const std::string& path, int width, int height)
 
 bool write_jpeg(const std::string& path, int width, int height)
 {
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) {
-        return false;
-    }
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, out);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 85, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<size_t>(width) * 3);
     std::minstd_rand noise(2);
-    while (info.next_scanline < info.image_height) {
-        int y = int(info.next_scanline);
-        for (int x = 0; x < width; ++x) {
-            for (int k = 0; k < 3; ++k) {
-                row[size_t(x) * 3 + size_t(k)] = sample(x, y, k, noise);
-            }
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    return std::fclose(out) == 0;
+    return write_jpeg_file(path, width, height, 3, 85,
+                           [&](int x, int y, int c) { return sample(x, y, c, noise); });
 }
 
 std::string lower(std::string name)

@@ -4,6 +4,7 @@
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "readers/jpeg.h"
+#include "support/jpeg_writer.h"
 #include "support/show_fixture.h"
 #include <cerrno>
 #include <csetjmp>
@@ -89,32 +90,8 @@ Decoded decode_reference(const std::string& path, bool quantize)
 // A grey picture made by the library, of any size.
 std::string make_grey_jpeg(int width, int height)
 {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr errors;
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 1;
-    cinfo.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(width));
-    while (cinfo.next_scanline < cinfo.image_height) {
-        for (int x = 0; x < width; ++x) {
-            row[size_t(x)] = uint8_t((x / 3 + int(cinfo.next_scanline) / 2) & 0xFF);
-        }
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&cinfo, &p, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::string bytes(reinterpret_cast<char*>(buffer), size);
-    jpeg_destroy_compress(&cinfo);
-    free(buffer);
-    return bytes;
+    return encode_jpeg(width, height, 1, 75, false,
+                       [](int x, int y, int) { return uint8_t((x / 3 + y / 2) & 0xFF); });
 }
 
 const std::vector<uint16_t> ALL_MODES = VideoConfig{}.modes;

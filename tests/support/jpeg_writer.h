@@ -1,0 +1,17 @@
+// JPEGs of the library's own making, for tests and benchmarks that need a
+// picture file the program did not write.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// sample(x, y, channel) is asked row by row, left to right and channel by
+// channel, so it may keep state.
+using JpegSampleFn = std::function<uint8_t(int x, int y, int channel)>;
+
+// The whole file: grey when channels is 1, else RGB.
+std::string encode_jpeg(int width, int height, int channels, int quality, bool progressive,
+                        const JpegSampleFn& sample);
+// The same written to a host file; false when it could not be written.
+bool write_jpeg_file(const std::string& path, int width, int height, int channels, int quality,
+                     const JpegSampleFn& sample);
