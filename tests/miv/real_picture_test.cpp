@@ -20,15 +20,6 @@ class RealPictureTest : public MivTest {
         free_input_buffer();
         MivTest::TearDown();
     }
-
-    // Puts a corpus file on drive C: under the given name.
-    void copy_corpus(const std::string& relative, const std::string& name) const
-    {
-        std::ifstream in(corpus_file(relative), std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        write_file(name, bytes.str());
-    }
 };
 
 // The PixelBlock of a making fed with the reference rows through the sinks.

@@ -89,17 +89,6 @@ void PicPanelTest::write_group(const std::string& name, uint8_t width, uint8_t h
     write_file(name + ".grp", group_file(h, [&](int) { return record; }));
 }
 
-bool PicPanelTest::copy_corpus(const std::string& corpus_name, const std::string& relative)
-{
-    std::string from = corpus_file(corpus_name);
-    if (from.empty()) {
-        return false;
-    }
-    std::filesystem::create_directories(host(relative).parent_path());
-    std::filesystem::copy_file(from, host(relative));
-    return true;
-}
-
 namespace {
 
 void put_word(std::string* out, int value)

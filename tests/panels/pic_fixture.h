@@ -25,8 +25,6 @@ class PicPanelTest : public MachineTest {
 
     // A group file "name.grp" of a "gray" group with `count` records.
     void write_group(const std::string& name, uint8_t width, uint8_t height, uint16_t count);
-    // Copies a corpus file into drive C: (the test is skipped without corpus).
-    bool copy_corpus(const std::string& corpus_name, const std::string& relative);
 
     std::vector<std::string> waited_screens;
     std::vector<int> pending_answers;

@@ -36,15 +36,6 @@ std::string ReaderTest::messages()
     return headless_take_stdout();
 }
 
-bool ReaderTest::copy_corpus(const std::string& relative, const std::string& name) const
-{
-    std::string path = corpus_file(relative);
-    if (path.empty())
-        return false;
-    write_file(name, host_file(path));
-    return true;
-}
-
 std::string host_file(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -23,8 +23,6 @@ class ReaderTest : public MachineTest {
     void TearDown() override;
     // The messages shown since the last call, one line each.
     static std::string messages();
-    // Copies a corpus file into drive C: under a short name; "" without corpus.
-    bool copy_corpus(const std::string& relative, const std::string& name) const;
 };
 
 std::string host_file(const std::string& path);

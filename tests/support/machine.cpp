@@ -78,6 +78,19 @@ void MachineTest::make_dir(const std::string& relative) const
     std::filesystem::create_directories(host(relative));
 }
 
+bool MachineTest::copy_corpus(const std::string& corpus_relative, const std::string& name) const
+{
+    std::string path = corpus_file(corpus_relative);
+    if (path.empty()) {
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    write_file(name, bytes.str());
+    return true;
+}
+
 void MachineTest::start_text_ui()
 {
     restore_text_mode();

@@ -14,6 +14,9 @@ class MachineTest : public ::testing::Test {
     void write_file(const std::string& relative, const std::string& bytes) const;
     std::string read_file(const std::string& relative) const;
     void make_dir(const std::string& relative) const;
+    // Copies a file of ../shared/corpus to `name` on drive C:; false (and
+    // nothing copied) when the corpus is absent.
+    bool copy_corpus(const std::string& corpus_relative, const std::string& name) const;
     // Brings the text screen up as start-up does (mode 3, init, screen ready).
     void start_text_ui();
 

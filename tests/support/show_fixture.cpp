@@ -68,15 +68,3 @@ void ShowTest::fill_text_screen()
     }
 }
 
-bool ShowTest::copy_corpus(const std::string& relative, const std::string& name) const
-{
-    std::string path = corpus_file(relative);
-    if (path.empty()) {
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    write_file(name, bytes.str());
-    return true;
-}

@@ -21,8 +21,6 @@ class ShowTest : public MachineTest {
     static std::string text_cells();
     // Fills the text screen with a pattern that differs from a blank screen.
     static void fill_text_screen();
-    // Copies a corpus file into drive C:; false when the corpus is absent.
-    bool copy_corpus(const std::string& relative, const std::string& name) const;
 
     int waits = 0;
 };
