@@ -7,6 +7,7 @@
 #include "readers/input_buffer.h"
 #include "shell/dos_handlers.h"
 #include "shell/globals.h"
+#include "support/gif_encoder.h"
 #include "support/group_files.h"
 #include <cstring>
 #include <filesystem>
@@ -89,73 +90,16 @@ void PicPanelTest::write_group(const std::string& name, uint8_t width, uint8_t h
     write_file(name + ".grp", group_file(h, [&](int) { return record; }));
 }
 
-namespace {
-
-void put_word(std::string* out, int value)
-{
-    out->push_back(char(value & 0xFF));
-    out->push_back(char(value >> 8));
-}
-
-// LSB-first packing of 3-bit codes into sub-blocks.
-struct CodeWriter {
-    std::string bytes;
-    uint32_t bits = 0;
-    int count = 0;
-    void put(int code)
-    {
-        bits |= uint32_t(code) << count;
-        count += 3;
-        while (count >= 8) {
-            bytes.push_back(char(bits & 0xFF));
-            bits >>= 8;
-            count -= 8;
-        }
-    }
-    std::string blocks()
-    {
-        if (count > 0) {
-            bytes.push_back(char(bits & 0xFF));
-        }
-        std::string out;
-        for (size_t at = 0; at < bytes.size(); at += 255) {
-            std::string part = bytes.substr(at, 255);
-            out.push_back(char(part.size()));
-            out += part;
-        }
-        out.push_back(0);
-        return out;
-    }
-};
-
-} // namespace
-
 std::string make_gif(int width, int height)
 {
-    std::string gif = "GIF87a";
-    put_word(&gif, width);
-    put_word(&gif, height);
-    gif += std::string("\x81\x00\x00", 3); // a global table of four colours
-    gif += std::string("\x00\x00\x00\xFF\x00\x00\x00\xFF\x00\xFF\xFF\xFF", 12);
-    gif.push_back(',');
-    put_word(&gif, 0);
-    put_word(&gif, 0);
-    put_word(&gif, width);
-    put_word(&gif, height);
-    gif.push_back(0);
-    gif.push_back(2); // minimum code size: codes of 3 bits, clear 4, end 5
-    // Two pixels after each clear code add one table entry at most, so the
-    // code width never grows.
-    CodeWriter codes;
-    long pixels = long(width) * height;
-    for (long i = 0; i < pixels; ++i) {
-        if (i % 2 == 0) {
-            codes.put(4);
-        }
-        codes.put(int((i % width) / 4 % 4));
+    GifSpec spec;
+    spec.width = uint16_t(width);
+    spec.height = uint16_t(height);
+    spec.min_code_size = 2;
+    spec.global_table = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {255, 255, 255}};
+    spec.clear_every = 2;
+    for (long i = 0; i < long(width) * height; ++i) {
+        spec.pixels.push_back(uint8_t((i % width) / 4 % 4));
     }
-    codes.put(5);
-    gif += codes.blocks();
-    gif.push_back(';');
-    return gif;
+    return encode_gif(spec);
 }

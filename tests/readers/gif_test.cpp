@@ -1,6 +1,6 @@
-#include "gif_encoder.h"
 #include "reader_fixture.h"
 #include "readers/gif.h"
+#include "support/gif_encoder.h"
 #include "support/giflib_reference.h"
 #include <algorithm>
 #include <cstring>

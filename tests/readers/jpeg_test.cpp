@@ -1,7 +1,7 @@
-#include "gif_encoder.h"
 #include "host/headless.h"
 #include "reader_fixture.h"
 #include "readers/jpeg.h"
+#include "support/gif_encoder.h"
 #include "support/jpeg_reference.h"
 #include <filesystem>
 

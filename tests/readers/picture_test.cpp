@@ -1,7 +1,7 @@
-#include "gif_encoder.h"
 #include "reader_fixture.h"
 #include "readers/picture.h"
 #include "store/group_store.h"
+#include "support/gif_encoder.h"
 #include "support/jpeg_reference.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "gif_encoder.h"
+#include "support/gif_encoder.h"
 #include <map>
 #include <utility>
 

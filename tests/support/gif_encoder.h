@@ -1,4 +1,4 @@
-// A small GIF writer for the reader tests: one image, chosen tables and code
+// A small GIF writer for the tests: one image, chosen tables and code
 // size, and the LZW stream shaped as a case needs (early end code, clear
 // codes, a table left full, no leading clear code).
 #pragma once
