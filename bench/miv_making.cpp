@@ -23,7 +23,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <jpeglib.h>
 #include <malloc.h>
 #include <random>
 #include <string>

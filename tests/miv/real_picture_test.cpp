@@ -2,8 +2,6 @@
 #include "readers/input_buffer.h"
 #include "reference_decode.h"
 #include "textui/keys.h"
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {

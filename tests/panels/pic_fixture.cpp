@@ -3,14 +3,12 @@
 #include "panels/detail/pic_list.h"
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
-#include "platform/memory.h"
 #include "readers/input_buffer.h"
 #include "shell/dos_handlers.h"
 #include "shell/globals.h"
 #include "support/gif_encoder.h"
 #include "support/group_files.h"
 #include <cstring>
-#include <filesystem>
 
 void PicPanelTest::SetUp()
 {

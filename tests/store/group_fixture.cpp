@@ -1,6 +1,5 @@
 #include "store/group_fixture.h"
 #include "display/video_modes.h"
-#include "platform/memory.h"
 #include "shell/globals.h"
 #include "support/group_files.h"
 #include <cstring>

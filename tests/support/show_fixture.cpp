@@ -6,8 +6,6 @@
 #include "readers/input_buffer.h"
 #include "shell/setup_options.h"
 #include "textui/keys.h"
-#include <fstream>
-#include <sstream>
 
 namespace {
 constexpr int MAX_WAITS = 10;
