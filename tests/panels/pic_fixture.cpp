@@ -90,14 +90,14 @@ void PicPanelTest::write_group(const std::string& name, uint8_t width, uint8_t h
 
 std::string make_gif(int width, int height)
 {
-    GifSpec spec;
-    spec.width = uint16_t(width);
-    spec.height = uint16_t(height);
-    spec.min_code_size = 2;
-    spec.global_table = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {255, 255, 255}};
-    spec.clear_every = 2;
+    GifPicture gif;
+    gif.width = uint16_t(width);
+    gif.height = uint16_t(height);
+    gif.min_code_size = 2;
+    gif.global_table = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {255, 255, 255}};
+    gif.clear_every = 2;
     for (long i = 0; i < long(width) * height; ++i) {
-        spec.pixels.push_back(uint8_t((i % width) / 4 % 4));
+        gif.pixels.push_back(uint8_t((i % width) / 4 % 4));
     }
-    return encode_gif(spec);
+    return encode_gif(gif);
 }

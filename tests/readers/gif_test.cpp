@@ -90,13 +90,13 @@ enum class Ending { COMPLETE, EARLY_END };
 
 struct MadeCase {
     const char* what;
-    GifSpec spec;
+    GifPicture gif;
     Ending ending;
 };
 
-GifSpec picture(int w, int h, int code_size, int colours, int seed)
+GifPicture picture(int w, int h, int code_size, int colours, int seed)
 {
-    GifSpec s;
+    GifPicture s;
     s.width = uint16_t(w);
     s.height = uint16_t(h);
     s.min_code_size = code_size;
@@ -105,7 +105,7 @@ GifSpec picture(int w, int h, int code_size, int colours, int seed)
     return s;
 }
 
-template <typename F> GifSpec with(GifSpec s, F change)
+template <typename F> GifPicture with(GifPicture s, F change)
 {
     change(s);
     return s;
@@ -119,42 +119,43 @@ std::vector<MadeCase> made_cases()
     cases.push_back({"few colours, code size 8", picture(40, 30, 8, 3, 1), Ending::COMPLETE});
     cases.push_back({"local table only",
                      with(picture(19, 7, 4, 16, 2),
-                          [](GifSpec& s) {
+                          [](GifPicture& s) {
                               s.local_table = s.global_table;
                               s.global_table.clear();
                           }),
                      Ending::COMPLETE});
     cases.push_back({"16 global, 4 local",
                      with(picture(16, 16, 2, 4, 3),
-                          [](GifSpec& s) {
+                          [](GifPicture& s) {
                               s.global_table = colour_table(16, 9);
                               s.local_table = colour_table(4, 77);
                           }),
                      Ending::COMPLETE});
     cases.push_back({"end code mid-row",
-                     with(picture(20, 10, 4, 16, 4), [](GifSpec& s) { s.end_after = 47; }),
+                     with(picture(20, 10, 4, 16, 4), [](GifPicture& s) { s.end_after = 47; }),
                      Ending::EARLY_END});
     cases.push_back({"clear then end",
-                     with(picture(20, 10, 4, 16, 5), [](GifSpec& s) { s.end_after = 0; }),
+                     with(picture(20, 10, 4, 16, 5), [](GifPicture& s) { s.end_after = 0; }),
                      Ending::EARLY_END});
     cases.push_back(
         {"full table kept without clear",
-         with(picture(300, 200, 8, 256, 6), [](GifSpec& s) { s.clear_when_full = false; }),
+         with(picture(300, 200, 8, 256, 6), [](GifPicture& s) { s.clear_when_full = false; }),
          Ending::COMPLETE});
     cases.push_back(
         {"clear when the table is full", picture(300, 200, 8, 256, 7), Ending::COMPLETE});
     cases.push_back({"clear codes every few codes",
-                     with(picture(50, 20, 3, 8, 8), [](GifSpec& s) { s.clear_every = 5; }),
+                     with(picture(50, 20, 3, 8, 8), [](GifPicture& s) { s.clear_every = 5; }),
                      Ending::COMPLETE});
-    cases.push_back({"no leading clear code",
-                     with(picture(60, 40, 5, 32, 9), [](GifSpec& s) { s.leading_clear = false; }),
-                     Ending::COMPLETE});
+    cases.push_back(
+        {"no leading clear code",
+         with(picture(60, 40, 5, 32, 9), [](GifPicture& s) { s.leading_clear = false; }),
+         Ending::COMPLETE});
     cases.push_back({"one-byte sub-blocks",
-                     with(picture(33, 9, 6, 64, 10), [](GifSpec& s) { s.sub_block = 1; }),
+                     with(picture(33, 9, 6, 64, 10), [](GifPicture& s) { s.sub_block = 1; }),
                      Ending::COMPLETE});
     cases.push_back({"extensions holding the separator byte",
                      with(picture(12, 5, 3, 8, 11),
-                          [](GifSpec& s) {
+                          [](GifPicture& s) {
                               s.extensions = std::string("\x21\xF9\x04\x01\x00\x00\x2C\x00", 8) +
                                              std::string("\x21\xFE\x03,,,\x00", 7);
                           }),
@@ -169,7 +170,7 @@ TEST_F(GifTest, MadePicturesDecodeAsGiflibDecodesThem)
         GTEST_SKIP() << "giflib is not linked";
     for (const MadeCase& c : made_cases()) {
         SCOPED_TRACE(c.what);
-        write_file("MADE.GIF", encode_gif(c.spec));
+        write_file("MADE.GIF", encode_gif(c.gif));
         GiflibImage ref = giflib_decode(host("MADE.GIF").string());
         fill_sentinel();
         capture = Capture{};
@@ -177,14 +178,14 @@ TEST_F(GifTest, MadePicturesDecodeAsGiflibDecodesThem)
         EXPECT_EQ(messages(), "");
         expect_info_like(ref, "MADE.GIF");
         // Both decoders must also give back the pixels that were written.
-        size_t w = c.spec.width, given = c.spec.pixels.size();
+        size_t w = c.gif.width, given = c.gif.pixels.size();
         if (c.ending == Ending::EARLY_END)
-            given = size_t(c.spec.end_after);
+            given = size_t(c.gif.end_after);
         std::vector<uint8_t> flat;
         for (auto& row : capture.rows)
             flat.insert(flat.end(), row.begin(), row.end());
-        EXPECT_TRUE(std::equal(flat.begin(), flat.end(), c.spec.pixels.begin(),
-                               c.spec.pixels.begin() + long(given)) &&
+        EXPECT_TRUE(std::equal(flat.begin(), flat.end(), c.gif.pixels.begin(),
+                               c.gif.pixels.begin() + long(given)) &&
                     flat.size() == given);
         if (c.ending == Ending::COMPLETE) {
             EXPECT_TRUE(ref.ok);
@@ -208,7 +209,7 @@ TEST_F(GifTest, MadePicturesDecodeAsGiflibDecodesThem)
 
 TEST_F(GifTest, CodeSizeNineDecodes)
 {
-    GifSpec s = picture(30, 20, 9, 256, 13);
+    GifPicture s = picture(30, 20, 9, 256, 13);
     write_file("NINE.GIF", encode_gif(s));
     ASSERT_EQ(gif_decode("NINE.GIF", capture_sink), 1);
     std::vector<uint8_t> flat;
@@ -235,7 +236,7 @@ std::string gif_with_code_size(int code_size)
 std::string gif_with_empty_sub_block()
 {
     // The data of one sub-block split in two with an empty one between.
-    GifSpec s = picture(40, 40, 4, 16, 2);
+    GifPicture s = picture(40, 40, 4, 16, 2);
     std::string f = encode_gif(s);
     size_t data = 13 + 48 + 10 + 1;
     std::string out = f.substr(0, data);
@@ -250,7 +251,7 @@ TEST_F(GifTest, RefusedFilesGiveTheirMessage)
 {
     std::string ok = encode_gif(picture(8, 8, 3, 8, 1));
     std::string interlaced =
-        encode_gif(with(picture(8, 8, 3, 8, 1), [](GifSpec& s) { s.interlaced = true; }));
+        encode_gif(with(picture(8, 8, 3, 8, 1), [](GifPicture& s) { s.interlaced = true; }));
     const FailCase cases[] = {
         {"not GIF", "GIX" + ok.substr(3), "Not a GIF file:T.GIF\n", 0},
         {"two bytes", "GI", "Not a GIF file:T.GIF\n", 0},
@@ -277,7 +278,7 @@ TEST_F(GifTest, RefusedFilesGiveTheirMessage)
 
 TEST_F(GifTest, FileCutInsideTheImageData)
 {
-    GifSpec s = picture(64, 64, 8, 256, 3);
+    GifPicture s = picture(64, 64, 8, 256, 3);
     std::string f = encode_gif(s);
     size_t data = 13 + 768 + 10 + 1;
     // Cut right after the code size, inside the first sub-block, at a
@@ -319,7 +320,7 @@ TEST_F(GifTest, SinkStopsTheDecoding)
 
 TEST_F(GifTest, ImageWithoutColumnsDeliversNothing)
 {
-    GifSpec s = picture(0, 5, 2, 4, 1);
+    GifPicture s = picture(0, 5, 2, 4, 1);
     write_file("T.GIF", encode_gif(s));
     EXPECT_EQ(gif_decode("T.GIF", capture_sink), 1);
     EXPECT_TRUE(capture.rows.empty());
@@ -329,7 +330,7 @@ TEST_F(GifTest, ImageWithoutColumnsDeliversNothing)
 
 TEST_F(GifTest, DamagedImageDataEndsCleanlyAndClosesTheFile)
 {
-    GifSpec s = picture(64, 48, 8, 256, 14);
+    GifPicture s = picture(64, 48, 8, 256, 14);
     const std::string good = encode_gif(s);
     const size_t data = 13 + 768 + 10;
     uint32_t r = 12345;

@@ -11,7 +11,7 @@ using PictureTest = ReaderTest;
 // A GIF of the given size: the header is all the size checks read.
 std::string gif_of_size(int width, int height)
 {
-    GifSpec s;
+    GifPicture s;
     s.width = uint16_t(width);
     s.height = uint16_t(height);
     s.global_table = colour_table(2, 1);
@@ -71,7 +71,7 @@ TEST_F(PictureTest, SizeChecksBeforeMaking)
 
 TEST_F(PictureTest, OperationsGoToTheReaderOfTheKind)
 {
-    GifSpec s;
+    GifPicture s;
     s.width = 6;
     s.height = 4;
     s.min_code_size = 2;

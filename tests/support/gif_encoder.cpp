@@ -8,12 +8,12 @@ namespace {
 // grows when the table already holds 2^width codes, up to 12 bits (the
 // decoder makes the same step after reading that code).
 struct Encoder {
-    const GifSpec& spec;
+    const GifPicture& gif;
     std::vector<std::pair<int, int>> out; // code, width
     std::map<std::pair<int, uint8_t>, int> table;
     int clear, end, next, bits, since_clear = 0;
 
-    explicit Encoder(const GifSpec& s) : spec(s)
+    explicit Encoder(const GifPicture& s) : gif(s)
     {
         clear = 1 << s.min_code_size;
         end = clear + 1;
@@ -23,7 +23,7 @@ struct Encoder {
     {
         table.clear();
         next = clear + 2;
-        bits = spec.min_code_size + 1;
+        bits = gif.min_code_size + 1;
         since_clear = 0;
     }
     void emit(int code)
@@ -42,20 +42,20 @@ struct Encoder {
     {
         if (next < 4096) {
             table[{prefix, pixel}] = next++;
-        } else if (spec.clear_when_full) {
+        } else if (gif.clear_when_full) {
             emit_clear();
         }
     }
     void run()
     {
-        size_t count = spec.pixels.size();
-        if (spec.end_after >= 0 && size_t(spec.end_after) < count)
-            count = size_t(spec.end_after);
-        if (spec.leading_clear)
+        size_t count = gif.pixels.size();
+        if (gif.end_after >= 0 && size_t(gif.end_after) < count)
+            count = size_t(gif.end_after);
+        if (gif.leading_clear)
             emit_clear();
         int current = -1;
         for (size_t i = 0; i < count; i++) {
-            uint8_t p = spec.pixels[i];
+            uint8_t p = gif.pixels[i];
             if (current < 0) {
                 current = p;
                 continue;
@@ -66,7 +66,7 @@ struct Encoder {
                 continue;
             }
             emit(current);
-            if (spec.clear_every > 0 && since_clear >= spec.clear_every) {
+            if (gif.clear_every > 0 && since_clear >= gif.clear_every) {
                 emit_clear();
             } else {
                 add(current, p);
@@ -101,9 +101,9 @@ void put_table(std::string& s, const std::vector<Rgb>& table)
 
 } // namespace
 
-std::vector<int> lzw_codes(const GifSpec& spec)
+std::vector<int> lzw_codes(const GifPicture& gif)
 {
-    Encoder e(spec);
+    Encoder e(gif);
     e.run();
     std::vector<int> codes;
     for (auto& [code, bits] : e.out)
@@ -111,29 +111,29 @@ std::vector<int> lzw_codes(const GifSpec& spec)
     return codes;
 }
 
-std::string encode_gif(const GifSpec& spec)
+std::string encode_gif(const GifPicture& gif)
 {
     std::string s = "GIF89a";
-    put16(s, spec.width);
-    put16(s, spec.height);
-    s += char(spec.global_table.empty() ? 0 : 0x80 | 0x70 | size_bits(spec.global_table.size()));
+    put16(s, gif.width);
+    put16(s, gif.height);
+    s += char(gif.global_table.empty() ? 0 : 0x80 | 0x70 | size_bits(gif.global_table.size()));
     s += '\0';
     s += '\0';
-    put_table(s, spec.global_table);
-    s += spec.extensions;
+    put_table(s, gif.global_table);
+    s += gif.extensions;
     s += ',';
     put16(s, 0);
     put16(s, 0);
-    put16(s, spec.width);
-    put16(s, spec.height);
-    int flags = spec.interlaced ? 0x40 : 0;
-    if (!spec.local_table.empty())
-        flags |= 0x80 | size_bits(spec.local_table.size());
+    put16(s, gif.width);
+    put16(s, gif.height);
+    int flags = gif.interlaced ? 0x40 : 0;
+    if (!gif.local_table.empty())
+        flags |= 0x80 | size_bits(gif.local_table.size());
     s += char(flags);
-    put_table(s, spec.local_table);
-    s += char(spec.min_code_size);
+    put_table(s, gif.local_table);
+    s += char(gif.min_code_size);
 
-    Encoder e(spec);
+    Encoder e(gif);
     e.run();
     std::string data;
     uint32_t acc = 0;
@@ -149,8 +149,8 @@ std::string encode_gif(const GifSpec& spec)
     }
     if (acc_bits > 0)
         data += char(acc & 0xFF);
-    for (size_t i = 0; i < data.size(); i += size_t(spec.sub_block)) {
-        size_t n = std::min(data.size() - i, size_t(spec.sub_block));
+    for (size_t i = 0; i < data.size(); i += size_t(gif.sub_block)) {
+        size_t n = std::min(data.size() - i, size_t(gif.sub_block));
         s += char(n);
         s += data.substr(i, n);
     }

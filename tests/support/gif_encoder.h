@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-struct GifSpec {
+struct GifPicture {
     uint16_t width = 1, height = 1;
     std::vector<uint8_t> pixels; // width * height indexes (or fewer with end_after)
     int min_code_size = 8;
@@ -23,9 +23,9 @@ struct GifSpec {
 };
 
 // The whole file, with its trailer.
-std::string encode_gif(const GifSpec& spec);
+std::string encode_gif(const GifPicture& gif);
 // Just the LZW codes of the pixels, before packing into sub-blocks.
-std::vector<int> lzw_codes(const GifSpec& spec);
+std::vector<int> lzw_codes(const GifPicture& gif);
 // A table of n distinct colours.
 std::vector<Rgb> colour_table(int n, int seed);
 // Pixels of a picture with runs and noise, values below `colours`.
