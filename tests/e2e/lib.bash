@@ -72,6 +72,17 @@ e2e_keys() {
     e2e_tmux send-keys "$@"
 }
 
+# e2e_step KEY...: one key at a time, so a busy machine does not merge them;
+# ESC alone is told from a sequence only when nothing follows it at once.
+e2e_step() {
+    local key
+    for key in "$@"; do
+        e2e_keys "$key"
+        sleep 0.1
+        [ "$key" = Escape ] && sleep 0.2
+    done
+}
+
 e2e_fail() {
     echo "FAIL: $*"
     echo "---- screen ----"

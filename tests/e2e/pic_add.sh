@@ -36,15 +36,6 @@ for ((i = 0; i < 400; ++i)); do cat "$E2E_DIR/record"; done >>"$home_dir/full.gr
 full_length=$((40 + 400 * RECORD))
 [ "$(stat -c %s "$home_dir/full.grp")" = "$full_length" ] || e2e_fail "full.grp not made right"
 
-step() {
-    local key
-    for key in "$@"; do
-        e2e_keys "$key"
-        sleep 0.1
-        # ESC alone is an ESC only when nothing follows it at once.
-        [ "$key" = Escape ] && sleep 0.2
-    done
-}
 length_of() {
     stat -c %s "$home_dir/$1" 2>/dev/null
 }
@@ -63,19 +54,19 @@ e2e_wait_for "VIMBRAL v1.0" 10 || e2e_fail "no start screen"
 e2e_wait_for "PICS  " 5 || e2e_fail "the start directory does not list PICS"
 
 # The group panel is two panels to the right: F1 makes the group "test".
-step Tab Tab
+e2e_step Tab Tab
 e2e_wait_for "New group" 5 || e2e_fail "Tab twice did not reach the group panel"
-step F1
+e2e_step F1
 e2e_wait_for "New group name?" 5 || e2e_fail "F1 did not ask for a group name"
 e2e_keys -l test
 sleep 0.1
-step Enter
+e2e_step Enter
 e2e_wait_for "MIVs width" 5 || e2e_fail "no settings dialog for the new group"
-step Enter
+e2e_step Enter
 wait_length test.grp 40
 e2e_wait_for "TEST    " 5 || e2e_fail "the group panel does not list TEST"
 # FULL is listed first and stays open; select TEST (its MIV list is empty).
-step Down IC
+e2e_step Down IC
 for ((i = 0; i < 100; ++i)); do
     e2e_screen | grep -qF "old      gif" || break
     sleep 0.05
@@ -83,23 +74,23 @@ done
 e2e_screen | grep -qF "old      gif" && e2e_fail "Ins did not select TEST"
 
 # Back to the PIC panel and into the pictures.
-step Tab
+e2e_step Tab
 e2e_wait_for "Add to group" 5 || e2e_fail "Tab did not go back to the PIC panel"
-step Down Down Enter
+e2e_step Down Down Enter
 e2e_wait_for "mid      gif" 5 || e2e_fail "Enter on PICS did not list the pictures"
 
 # Ins on wide.gif (it moves down to the next row) and on photo.jpg; F1.
 # Rows: .., mid.gif, tiny.gif, wide.gif, photo.jpg.
-step Down Down Down IC IC
-step Up Up
-step F1
+e2e_step Down Down Down IC IC
+e2e_step Up Up
+e2e_step F1
 e2e_wait_for "Keep aspect ratio for wide.gif?" 10 || e2e_fail "no aspect question for wide.gif"
 # The progress window is up for a moment only: look at the screen often.
 (while :; do e2e_screen >>"$E2E_DIR/screens"; sleep 0.01; done) &
 watcher=$!
-step Enter
+e2e_step Enter
 e2e_wait_for "Keep aspect ratio for photo.jpg?" 60 || e2e_fail "no aspect question for photo.jpg"
-step Enter
+e2e_step Enter
 kill "$watcher"
 wait "$watcher" 2>/dev/null
 grep -qF "Resizing wide.gif" "$E2E_DIR/screens" || e2e_fail "no Resizing window for wide.gif"
@@ -110,32 +101,32 @@ grep -qF "wide     gif•none" <<<"$screen" || e2e_fail "no MIV row for wide.gif
 grep -qF "photo    jpg•none" <<<"$screen" || e2e_fail "no MIV row for photo.jpg"
 
 # F4 and F1: mid.gif goes in, tiny.gif is refused and stops the command.
-step F4 F1
+e2e_step F4 F1
 e2e_wait_for "Picture too small: tiny.gif" 30 || e2e_fail "tiny.gif was not refused"
-step Enter
+e2e_step Enter
 wait_length test.grp $((40 + 3 * RECORD))
 sleep 0.3
 [ "$(length_of test.grp)" = $((40 + 3 * RECORD)) ] || e2e_fail "more was added after the refusal"
 e2e_wait_for "mid      gif•none" 10 || e2e_fail "no MIV row for mid.gif"
-step F5
+e2e_step F5
 
 # The full group: select it in the group panel, then F1 says "Group full".
-step Tab Tab
+e2e_step Tab Tab
 e2e_wait_for "New group" 5 || e2e_fail "Tab twice did not reach the group panel"
-step Up IC
+e2e_step Up IC
 e2e_wait_for "old      gif•OLD" 5 || e2e_fail "Ins did not select FULL"
-step Tab
+e2e_step Tab
 e2e_wait_for "Add to group" 5 || e2e_fail "not back in the PIC panel"
-step F1
+e2e_step F1
 e2e_wait_for "Group full" 10 || e2e_fail "no Group full message"
-step Enter
+e2e_step Enter
 sleep 0.2
 [ "$(length_of full.grp)" = "$full_length" ] || e2e_fail "full.grp changed"
 [ "$(length_of test.grp)" = $((40 + 3 * RECORD)) ] || e2e_fail "test.grp changed"
 
-step Escape
+e2e_step Escape
 e2e_wait_for "Confirm exit?" 5 || e2e_fail "ESC did not ask to confirm the exit"
-step Enter
+e2e_step Enter
 code=$(e2e_wait_exit 10) || e2e_fail "the program did not end"
 [ "$code" = 0 ] || e2e_fail "exit code $code"
 echo "PASS: adding PICs to groups"

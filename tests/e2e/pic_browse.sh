@@ -53,23 +53,13 @@ wait_gone() {
     done
     return 1
 }
-# One key at a time: ESC alone is told from a sequence by a short pause.
-step() {
-    local key
-    for key in "$@"; do
-        e2e_keys "$key"
-        sleep 0.1
-        # ESC alone is an ESC only when nothing follows it at once.
-        [ "$key" = Escape ] && sleep 0.2
-    done
-}
 
 e2e_start "$binary"
 e2e_wait_for "VIMBRAL v1.0" 10 || e2e_fail "no start screen"
 e2e_wait_for "PICS  " 5 || e2e_fail "the start directory does not list PICS"
 
 # Into the picture directory: directories, then GIFs, then JPEGs.
-step Down Down Enter
+e2e_step Down Down Enter
 e2e_wait_for "grad     gif" 5 || e2e_fail "Enter on PICS did not list the pictures"
 screen=$(e2e_screen)
 printf -v grad_row 'grad     gif%8d' "$grad_size"
@@ -82,20 +72,20 @@ grep -qF '\PICS' <<<"$screen" || e2e_fail "the header does not show the director
 expect_style ".. " cursor
 
 # Into SUB and back: the cursor stands on SUB.
-step Down Enter
+e2e_step Down Enter
 e2e_wait_for "\\SUB" 5 || e2e_fail "Enter on SUB did not enter it"
-step Enter
+e2e_step Enter
 e2e_wait_for "grad     gif" 5 || e2e_fail "Enter on .. did not go back"
 expect_style "SUB " cursor
 
 # PIC information: a colour JPEG and a grey one.
-step Down Down Down Down F3
+e2e_step Down Down Down Down F3
 e2e_wait_for "PIC information" 5 || e2e_fail "F3 showed no PIC information"
 e2e_wait_for "Gray scale" 2 || e2e_fail "the grey JPEG is not shown as Gray scale"
-step Escape Down F3
+e2e_step Escape Down F3
 e2e_wait_for "Truecolor" 5 || e2e_fail "the colour JPEG is not shown as Truecolor"
 e2e_screen | grep -qF "Height          128" || e2e_fail "no height in the information box"
-step Escape
+e2e_step Escape
 wait_gone "PIC information" || e2e_fail "the information box stayed"
 
 # Enter on the PIC under the cursor shows it (blocks in plain tmux); a key
@@ -103,14 +93,14 @@ wait_gone "PIC information" || e2e_fail "the information box stayed"
 show_and_return() {
     local before i
     before=$(e2e_screen)
-    step Enter
+    e2e_step Enter
     for ((i = 0; i < 200; ++i)); do
         e2e_screen | grep -qF "VIMBRAL v1.0" || break
         sleep 0.05
     done
     e2e_screen | grep -qF "VIMBRAL v1.0" && e2e_fail "Enter did not show $1"
     e2e_screen | grep -q '[^[:space:]]' || e2e_fail "$1 shows an empty screen"
-    step Space
+    e2e_step Space
     e2e_wait_for "VIMBRAL v1.0" 10 || e2e_fail "a key did not end the showing of $1"
     for ((i = 0; i < 60; ++i)); do
         [ "$(e2e_screen)" = "$before" ] && return 0
@@ -119,26 +109,26 @@ show_and_return() {
     e2e_fail "the panels changed after showing $1"
 }
 show_and_return hopper.jpg
-step Up Up
+e2e_step Up Up
 show_and_return grad.gif
-step Down Down
+e2e_step Down Down
 
 # Select all and none leave the directories alone.
-step F4
+e2e_step F4
 expect_style "grad     gif" marked
 expect_style "hopper   jpg" marked-cursor
 expect_style "SUB " normal
-step F5
+e2e_step F5
 expect_style "grad     gif" normal
 
 # Delete two marked PICs with " All".
-step Up Up Up Up IC IC
+e2e_step Up Up Up Up IC IC
 expect_style "del1     gif" marked
 expect_style "del2     gif" marked
-step F8
+e2e_step F8
 e2e_wait_for "Delete del1.gif?" 5 || e2e_fail "F8 did not ask about del1.gif"
 e2e_screen | grep -qF " All" || e2e_fail "no All choice for two marked PICs"
-step Down Enter
+e2e_step Down Enter
 for ((i = 0; i < 40; ++i)); do
     [ -e "$pics/del1.gif" ] || [ -e "$pics/del2.gif" ] || break
     sleep 0.05
@@ -148,35 +138,35 @@ done
 wait_gone "del1     gif" || e2e_fail "del1.gif is still listed"
 
 # One PIC under the cursor: " Yes / No/" with No first; Enter keeps it.
-step Up Up Up Up Up Up Down Down
-step F8
+e2e_step Up Up Up Up Up Up Down Down
+e2e_step F8
 e2e_wait_for "Delete grad.gif?" 5 || e2e_fail "F8 did not ask about grad.gif"
 e2e_screen | grep -qF " All" && e2e_fail "an All choice for one PIC"
-step Enter
+e2e_step Enter
 sleep 0.2
 [ -e "$pics/grad.gif" ] || e2e_fail "Enter at once deleted grad.gif"
 
 # The drive choice offers C: and goes away on ESC.
-step F2
+e2e_step F2
 e2e_wait_for "Choose new drive" 5 || e2e_fail "F2 did not offer the drives"
 e2e_screen | grep -qF " C: " || e2e_fail "drive C: is not offered"
-step Escape
+e2e_step Escape
 wait_gone "Choose new drive" || e2e_fail "the drive choice stayed"
 e2e_screen | grep -qF "grad     gif" || e2e_fail "the list changed after ESC"
 
 # Alt-F2: the two heap figures.
-step M-F2
+e2e_step M-F2
 e2e_wait_for "farcoreleft:" 5 || e2e_fail "Alt-F2 showed no debug info"
 e2e_screen | grep -qE "coreleft   : [0-9]+" || e2e_fail "no near heap figure"
-step Escape
+e2e_step Escape
 wait_gone "farcoreleft:" || e2e_fail "the debug box stayed"
 
 # F10 twice: the setup dialog saves the 7-byte setup file.
 setup_file="$E2E_DIR/home/.local/share/vimbral/setup.vl"
 rm -f "$setup_file"
-step F10
+e2e_step F10
 e2e_wait_for "VIMBRAL Setup" 5 || e2e_fail "F10 did not open the setup dialog"
-step F10
+e2e_step F10
 # The bytes are written one at a time: wait for all seven.
 for ((i = 0; i < 100; ++i)); do
     [ "$(stat -c %s "$setup_file" 2>/dev/null)" = 7 ] && break
@@ -184,9 +174,9 @@ for ((i = 0; i < 100; ++i)); do
 done
 [ "$(stat -c %s "$setup_file" 2>/dev/null)" = 7 ] || e2e_fail "setup.vl is not 7 bytes"
 
-step Escape
+e2e_step Escape
 e2e_wait_for "Confirm exit?" 5 || e2e_fail "ESC did not ask to confirm the exit"
-step Enter
+e2e_step Enter
 code=$(e2e_wait_exit 10) || e2e_fail "the program did not end"
 [ "$code" = 0 ] || e2e_fail "exit code $code"
 echo "PASS: PIC panel browsing"
