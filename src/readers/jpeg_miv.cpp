@@ -32,14 +32,6 @@ void take_picture_size(j_decompress_ptr cinfo)
     picture_info.colours = 0;
 }
 
-void quantize_to_256(j_decompress_ptr cinfo)
-{
-    cinfo->quantize_colors = TRUE;
-    cinfo->two_pass_quantize = FALSE;
-    cinfo->dither_mode = JDITHER_FS;
-    cinfo->desired_number_of_colors = 256;
-}
-
 void on_output_end(j_decompress_ptr) {}
 
 static void on_output_start_miv(j_decompress_ptr cinfo)
@@ -51,11 +43,7 @@ static void on_output_start_miv(j_decompress_ptr cinfo)
 
 static void on_colour_map_miv(j_decompress_ptr cinfo)
 {
-    int n = std::min(cinfo->actual_number_of_colors, 256);
-    bool grey = cinfo->out_color_components == 1;
-    for (int i = 0; i < n; i++)
-        for (int c = 0; c < 3; c++)
-            picture_info.palette[i][c] = uint8_t(cinfo->colormap[grey ? 0 : c][i] >> 2);
+    jpeg_colour_map(cinfo, picture_info.palette);
 }
 
 static void on_rows_miv(j_decompress_ptr cinfo, JSAMPARRAY rows, int count)
@@ -63,7 +51,7 @@ static void on_rows_miv(j_decompress_ptr cinfo, JSAMPARRAY rows, int count)
     size_t width = std::min<size_t>(cinfo->output_width, picture_info.width);
     int result = 0;
     for (int i = 0; i < count && result >= 0; i++) {
-        memcpy(jpeg_row_buffer, rows[i], width);
+        memcpy(jpeg_row_buffer, jpeg_indexes(cinfo, rows[i]), width);
         result = row_sink(jpeg_row_buffer, picture_info.width);
     }
     if (result == STOPPED_BY_USER) {

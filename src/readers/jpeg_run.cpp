@@ -153,6 +153,7 @@ static int run_library(const char* name, JpegUse use)
     if (setjmp(jpeg_resume))
         return 0;
     jpeg_create_decompress(&jpeg_info);
+    jpeg_info.client_data = nullptr; // creating keeps the last run's
     JpegHeaderHook on_header = header_hook(use);
     jpeg_hooks = JpegHooks{};
     snprintf(picture_info.name, sizeof picture_info.name, "%s", name);
@@ -164,7 +165,7 @@ static int run_library(const char* name, JpegUse use)
         jpeg_stop(&jpeg_info, ""); // a use without output
     jpeg_hooks.output_start(&jpeg_info);
     jpeg_start_decompress(&jpeg_info);
-    if (jpeg_info.quantize_colors)
+    if (jpeg_quantizing(&jpeg_info))
         jpeg_hooks.colour_map(&jpeg_info);
     deliver_rows(&jpeg_info);
     jpeg_finish_decompress(&jpeg_info);

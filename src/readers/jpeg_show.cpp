@@ -30,19 +30,12 @@ static void on_output_start_show(j_decompress_ptr cinfo)
     }
 }
 
-// The map's 8-bit levels as 6-bit DAC entries 0..n-1; a grey map has one
-// component for all three.
+// The map's 8-bit levels as 6-bit DAC entries 0..n-1.
 static void on_colour_map_show(j_decompress_ptr cinfo)
 {
-    int n = std::min(cinfo->actual_number_of_colors, 256);
-    bool grey = cinfo->out_color_components == 1;
-    uint8_t table[768];
-    for (int i = 0; i < n; i++) {
-        for (int c = 0; c < 3; c++) {
-            table[i * 3 + c] = uint8_t(cinfo->colormap[grey ? 0 : c][i] >> 2);
-        }
-    }
-    bios_set_dac_block(0, uint16_t(n), table); // INT 10h AX=1012h
+    uint8_t table[256][3];
+    int n = jpeg_colour_map(cinfo, table);
+    bios_set_dac_block(0, uint16_t(n), &table[0][0]); // INT 10h AX=1012h
 }
 
 static void draw_rgb_row(const JSAMPLE* row, int width, int components)
@@ -82,7 +75,7 @@ static void on_rows_show(j_decompress_ptr cinfo, JSAMPARRAY rows, int count)
             if (jpeg_hicolor && cinfo->out_color_components >= 3) {
                 draw_rgb_row(rows[i], width, cinfo->out_color_components);
             } else if (!jpeg_hicolor) {
-                draw_index_row(rows[i], width);
+                draw_index_row(jpeg_indexes(cinfo, rows[i]), width);
             }
         }
         jpeg_screen_row++;

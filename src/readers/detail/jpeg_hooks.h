@@ -31,6 +31,14 @@ void on_header_info(j_decompress_ptr cinfo);
 // Shared by the show and MIV header hooks: grey-scale output for a grey
 // file, width and height into PictureInfo, colours 0.
 void take_picture_size(j_decompress_ptr cinfo);
-// One-pass quantizing to 256 colours with Floyd-Steinberg dithering.
+// One-pass quantizing to 256 colours with Floyd-Steinberg dithering, by our
+// quantizer on the library's unquantized rows; set in the output-start hook.
 void quantize_to_256(j_decompress_ptr cinfo);
+// Whether quantize_to_256 was set for this run.
+bool jpeg_quantizing(j_decompress_ptr cinfo);
+// The colour map as 6-bit palette entries (a grey map gives all three
+// levels); answers the number of entries.
+int jpeg_colour_map(j_decompress_ptr cinfo, uint8_t palette[][3]);
+// The palette indexes of one row the library delivered, until the next call.
+const uint8_t* jpeg_indexes(j_decompress_ptr cinfo, const JSAMPLE* row);
 void on_output_end(j_decompress_ptr cinfo);

@@ -1,0 +1,166 @@
+// The one-pass quantizer: the library's colour map and Floyd-Steinberg
+// dithering, with its serpentine rows and its rounding, run over all
+// components of a pixel at once. Each component keeps its own errors, as in
+// the library, so walking them side by side changes no index.
+#include "readers/jpeg_quantize.h"
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int SAMPLE_MAX = 255;
+
+int power(int base, int exponent)
+{
+    int result = 1;
+    while (exponent-- > 0) {
+        result *= base;
+    }
+    return result;
+}
+
+// The j-th of count equally spaced values from 0 to SAMPLE_MAX, rounded.
+int level_value(int j, int count)
+{
+    int last = count - 1;
+    return (j * SAMPLE_MAX + last / 2) / last;
+}
+
+// The largest sample nearer to value j than to value j + 1.
+int level_top(int j, int count)
+{
+    int last = count - 1;
+    return ((2 * j + 1) * SAMPLE_MAX + last) / (2 * last);
+}
+
+// As many values for each component as fit in all, then one more for one
+// component after another (green, red, blue for RGB) while they still fit.
+void choose_levels(JpegQuantizer& q, bool rgb)
+{
+    static constexpr int RGB_ORDER[3] = {1, 0, 2};
+    int n = q.components;
+    int root = 1;
+    while (power(root + 1, n) <= QUANTIZE_COLOURS) {
+        ++root;
+    }
+    int total = power(root, n);
+    for (int c = 0; c < n; ++c) {
+        q.levels[c] = root;
+    }
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int i = 0; i < n; ++i) {
+            int c = rgb && n == 3 ? RGB_ORDER[i] : i;
+            int more = total / q.levels[c] * (q.levels[c] + 1);
+            if (more > QUANTIZE_COLOURS) {
+                break;
+            }
+            ++q.levels[c];
+            total = more;
+            changed = true;
+        }
+    }
+    q.colours = total;
+}
+
+template <int N> void quantize_row_of(JpegQuantizer& q, const uint8_t* samples, uint8_t* indexes)
+{
+    const int width = q.width;
+    int step = 1;
+    int column = 0;
+    // The errors of the column before the current one, in walking order.
+    int16_t* error = q.errors;
+    if (q.odd_row) {
+        step = -1;
+        column = width - 1;
+        error = q.errors + ptrdiff_t(width + 1) * N;
+    }
+    const ptrdiff_t sample_step = ptrdiff_t(step) * N;
+    const uint8_t* in = samples + ptrdiff_t(column) * N;
+    uint8_t* out = indexes + column;
+    // Per component: 7/16 for the next pixel, and the shares already
+    // gathered for the pixels below this one and below the one behind.
+    int ahead[N] = {};
+    int below[N] = {};
+    int below_behind[N] = {};
+    for (int n = width; n > 0; --n) {
+        int index = 0;
+        for (int c = 0; c < N; ++c) {
+            // Rounds to nearest: >> rounds down for either sign.
+            int value = (ahead[c] + error[sample_step + c] + 8) >> 4;
+            value = std::clamp(value + in[c], 0, SAMPLE_MAX);
+            index += q.share[c][value];
+            int miss = q.miss[c][value];
+            error[c] = int16_t(below_behind[c] + 3 * miss);
+            below_behind[c] = below[c] + 5 * miss;
+            below[c] = miss;
+            ahead[c] = 7 * miss;
+        }
+        *out = uint8_t(index);
+        in += sample_step;
+        out += step;
+        error += sample_step;
+    }
+    for (int c = 0; c < N; ++c) {
+        error[c] = int16_t(below_behind[c]);
+    }
+    q.odd_row = !q.odd_row;
+}
+
+} // namespace
+
+void make_colour_map(JpegQuantizer& q, int components, bool rgb)
+{
+    std::memset(&q, 0, sizeof q);
+    q.components = std::clamp(components, 1, QUANTIZE_COMPONENTS_MAX);
+    choose_levels(q, rgb);
+    // Entries with the same value of component c lie in runs of `run`.
+    int run = q.colours;
+    for (int c = 0; c < q.components; ++c) {
+        int count = q.levels[c];
+        run /= count;
+        for (int e = 0; e < q.colours; ++e) {
+            q.map[c][e] = uint8_t(level_value(e / run % count, count));
+        }
+        int j = 0;
+        int top = level_top(0, count);
+        for (int v = 0; v <= SAMPLE_MAX; ++v) {
+            while (v > top) {
+                top = level_top(++j, count);
+            }
+            q.share[c][v] = uint8_t(j * run);
+            q.miss[c][v] = int16_t(v - level_value(j, count));
+        }
+    }
+}
+
+size_t quantize_error_count(int width, int components)
+{
+    return (size_t(std::max(width, 0)) + 2) * size_t(components);
+}
+
+void start_quantizer(JpegQuantizer& q, int width, int16_t* errors)
+{
+    q.width = width;
+    q.odd_row = false;
+    q.errors = errors;
+    std::fill_n(errors, quantize_error_count(width, q.components), int16_t(0));
+}
+
+void quantize_row(JpegQuantizer& q, const uint8_t* samples, uint8_t* indexes)
+{
+    switch (q.components) {
+    case 1:
+        quantize_row_of<1>(q, samples, indexes);
+        break;
+    case 2:
+        quantize_row_of<2>(q, samples, indexes);
+        break;
+    case 3:
+        quantize_row_of<3>(q, samples, indexes);
+        break;
+    default:
+        quantize_row_of<4>(q, samples, indexes);
+        break;
+    }
+}

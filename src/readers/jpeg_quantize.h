@@ -1,0 +1,42 @@
+// One-pass quantizing to 256 colours with Floyd-Steinberg dithering, giving
+// the indexes and the colour map the JPEG library's one-pass quantizer gives
+// for the same rows. All components of a pixel are taken in one walk along
+// the row, where the library walks the row once per component.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+constexpr int QUANTIZE_COMPONENTS_MAX = 4;
+constexpr int QUANTIZE_COLOURS = 256;
+
+// Everything one quantizing needs; the caller owns it (and its errors).
+struct JpegQuantizer {
+    int components;                      // samples a pixel, 1..QUANTIZE_COMPONENTS_MAX
+    int colours;                         // entries in the colour map
+    int width;                           // pixels a row
+    bool odd_row;                        // the next row runs right to left
+    int levels[QUANTIZE_COMPONENTS_MAX]; // values per component
+    // The colour map, one line per component: the value of each entry.
+    uint8_t map[QUANTIZE_COMPONENTS_MAX][QUANTIZE_COLOURS];
+    // Per component and sample value: the value's share of the nearest
+    // entry's index, and the value less that entry's value.
+    uint8_t share[QUANTIZE_COMPONENTS_MAX][256];
+    int16_t miss[QUANTIZE_COMPONENTS_MAX][256];
+    // Errors in 1/16 carried to the next row: width + 2 columns of
+    // `components` each, the first and last outside the row.
+    int16_t* errors;
+};
+
+// The map for samples of that many components: every combination of
+// equally spaced values per component, the first component varying
+// slowest. rgb: red, green, blue samples, where green gets a value more
+// first, then red, then blue, as the library does for RGB output.
+void make_colour_map(JpegQuantizer& q, int components, bool rgb);
+// How many errors start_quantizer needs for rows of this width.
+size_t quantize_error_count(int width, int components);
+// Starts a picture: rows of `width` pixels, errors cleared, the first row
+// left to right. `errors` must hold quantize_error_count entries.
+void start_quantizer(JpegQuantizer& q, int width, int16_t* errors);
+// One row of width x components samples into width indexes; rows go top
+// to bottom.
+void quantize_row(JpegQuantizer& q, const uint8_t* samples, uint8_t* indexes);
