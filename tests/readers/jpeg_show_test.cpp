@@ -180,6 +180,27 @@ TEST_F(JpegShowTest, ShownInTheModeTheRulesChooseClippedAtRightAndBottom)
     }
 }
 
+// Clipped at the right, the quantizing still takes whole rows: dithering
+// carries errors from the hidden columns into the shown ones.
+TEST_F(JpegShowTest, QuantizedColourPictureWiderThanTheScreenIsTheLibrarys)
+{
+    write_file("pic.jpg",
+               encode_jpeg(1000, 700, 3, 90, false,
+                           [](int x, int y, int c) { return uint8_t(x * (c + 2) / 5 + y); },
+                           {1, 1}));
+    offer(NO_HICOLOR);
+    Decoded reference = decode_reference(host("pic.jpg").string(), true);
+    ASSERT_TRUE(reference.ok);
+    on_waits([&](int) {
+        EXPECT_EQ(video.bits, 8);
+        EXPECT_EQ(video.width, 800);
+        EXPECT_EQ(wrong_pixels(reference, false), 0);
+        EXPECT_EQ(wrong_dac_entries(reference), 0);
+    });
+    EXPECT_EQ(show_jpeg("PIC.JPG"), 1);
+    EXPECT_EQ(waits, 1);
+}
+
 TEST_F(JpegShowTest, AKeyWhileDrawingEndsTheShowingAtOnce)
 {
     REQUIRE_CORPUS();

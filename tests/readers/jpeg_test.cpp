@@ -93,6 +93,46 @@ TEST_F(JpegTest, MadePicturesDecodeAsTheLibraryQuantizesThem)
     }
 }
 
+// Our quantizer against the library's, on the layouts a decoding can take:
+// sampling, scans, odd and one-pixel sizes, grey, CMYK and more components
+// than the library quantizes.
+TEST_F(JpegTest, EveryLayoutQuantizesAsTheLibraryDoes)
+{
+    uint32_t r = 99;
+    // Noise over the whole range: sums beyond 0..255 are cut off.
+    auto noise = [&r](int, int, int) {
+        r = r * 1103515245u + 12345u;
+        return uint8_t(r >> 24 & 0x80 ? 255 - (r >> 28) : r >> 28);
+    };
+    struct Made {
+        const char* what;
+        std::string bytes;
+    };
+    const Made cases[] = {
+        {"4:4:4", make_jpeg(101, 33, 3, 90, false, {1, 1})},
+        {"4:2:2", make_jpeg(57, 40, 3, 90, false, {2, 1})},
+        {"4:4:0", make_jpeg(64, 21, 3, 90, false, {1, 2})},
+        {"progressive 4:4:4", make_jpeg(99, 61, 3, 90, true, {1, 1})},
+        {"progressive 4:2:0", make_jpeg(35, 50, 3, 75, true)},
+        {"one pixel", make_jpeg(1, 1, 3, 90, false)},
+        {"one column", make_jpeg(1, 40, 3, 90, false, {1, 1})},
+        {"one row", make_jpeg(77, 1, 3, 90, false)},
+        {"two by three", make_jpeg(2, 3, 3, 90, true)},
+        {"grey column", make_jpeg(1, 13, 1, 90, false)},
+        {"grey odd", make_jpeg(33, 7, 1, 60, true)},
+        {"CMYK", make_jpeg(45, 31, 4, 90, false)},
+        {"colour noise", encode_jpeg(63, 47, 3, 100, false, noise, {1, 1})},
+        {"grey noise", encode_jpeg(31, 29, 1, 100, false, noise)},
+        {"five components", make_jpeg(16, 16, 5, 90, true)},
+    };
+    for (const Made& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file("T.JPG", c.bytes);
+        expect_decoded_like_library(c.bytes);
+    }
+    EXPECT_FALSE(jpeg_reference(cases[std::size(cases) - 1].bytes).ok);
+}
+
 TEST_F(JpegTest, TruncatedFilesEndAsTheLibraryEndsThem)
 {
     for (bool progressive : {false, true}) {

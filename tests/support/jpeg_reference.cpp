@@ -71,10 +71,14 @@ JpegReference jpeg_reference(const std::string& bytes)
     return ref;
 }
 
-std::string make_jpeg(int width, int height, int channels, int quality, bool progressive)
+std::string make_jpeg(int width, int height, int channels, int quality, bool progressive,
+                      JpegSampling sampling)
 {
-    return encode_jpeg(width, height, channels, quality, progressive, [&](int x, int y, int c) {
-        return uint8_t((x * (c + 1) * 255 / std::max(1, width - 1) + y * (3 - c) + (x ^ y) % 37) &
-                       0xFF);
-    });
+    return encode_jpeg(
+        width, height, channels, quality, progressive,
+        [&](int x, int y, int c) {
+            return uint8_t(
+                (x * (c + 1) * 255 / std::max(1, width - 1) + y * (3 - c) + (x ^ y) % 37) & 0xFF);
+        },
+        sampling);
 }

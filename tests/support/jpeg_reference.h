@@ -1,6 +1,7 @@
 // A JPEG decoded by the library directly, with the reader's quantizing
 // settings: the reference the reader's rows and colour map are checked with.
 #pragma once
+#include "support/jpeg_writer.h"
 #include "support/picture_rows.h"
 #include <string>
 
@@ -15,4 +16,5 @@ struct JpegReference {
 
 JpegReference jpeg_reference(const std::string& bytes);
 // A JPEG of the library's own making, from RGB rows (or grey when channels is 1).
-std::string make_jpeg(int width, int height, int channels, int quality, bool progressive);
+std::string make_jpeg(int width, int height, int channels, int quality, bool progressive,
+                      JpegSampling sampling = {});

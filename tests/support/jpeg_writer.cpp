@@ -5,8 +5,22 @@
 #include <jpeglib.h>
 #include <vector>
 
+static J_COLOR_SPACE colour_space(int channels)
+{
+    switch (channels) {
+    case 1:
+        return JCS_GRAYSCALE;
+    case 3:
+        return JCS_RGB;
+    case 4:
+        return JCS_CMYK;
+    default:
+        return JCS_UNKNOWN;
+    }
+}
+
 std::string encode_jpeg(int width, int height, int channels, int quality, bool progressive,
-                        const JpegSampleFn& sample)
+                        const JpegSampleFn& sample, JpegSampling sampling)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr errors;
@@ -18,9 +32,13 @@ std::string encode_jpeg(int width, int height, int channels, int quality, bool p
     cinfo.image_width = JDIMENSION(width);
     cinfo.image_height = JDIMENSION(height);
     cinfo.input_components = channels;
-    cinfo.in_color_space = channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    cinfo.in_color_space = colour_space(channels);
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    if (channels == 3) {
+        cinfo.comp_info[0].h_samp_factor = sampling.across;
+        cinfo.comp_info[0].v_samp_factor = sampling.down;
+    }
     if (progressive)
         jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);

@@ -9,9 +9,16 @@
 // channel, so it may keep state.
 using JpegSampleFn = std::function<uint8_t(int x, int y, int channel)>;
 
-// The whole file: grey when channels is 1, else RGB.
+// Luma samples per chroma sample of a colour file, across and down:
+// {2, 2} is 4:2:0 (the library's default), {1, 1} 4:4:4.
+struct JpegSampling {
+    int across = 2, down = 2;
+};
+
+// The whole file: grey when channels is 1, RGB when 3, CMYK when 4, else
+// components of no colour space.
 std::string encode_jpeg(int width, int height, int channels, int quality, bool progressive,
-                        const JpegSampleFn& sample);
+                        const JpegSampleFn& sample, JpegSampling sampling = {});
 // The same written to a host file; false when it could not be written.
 bool write_jpeg_file(const std::string& path, int width, int height, int channels, int quality,
                      const JpegSampleFn& sample);
