@@ -78,23 +78,32 @@ template <int N> void quantize_row_of(JpegQuantizer& q, const uint8_t* samples, 
     const ptrdiff_t sample_step = ptrdiff_t(step) * N;
     const uint8_t* in = samples + ptrdiff_t(column) * N;
     uint8_t* out = indexes + column;
-    // Per component: 7/16 for the next pixel, and the shares already
-    // gathered for the pixels below this one and below the one behind.
-    int ahead[N] = {};
+    const int32_t* pick[N];
+    for (int c = 0; c < N; ++c) {
+        pick[c] = q.pick[c] + QUANTIZE_REACH;
+    }
+    // Per component: 7/16 for the next pixel plus the 8 that rounds, and
+    // the shares already gathered for the pixels below this one and below
+    // the one behind.
+    int ahead[N];
     int below[N] = {};
     int below_behind[N] = {};
+    for (int c = 0; c < N; ++c) {
+        ahead[c] = 8;
+    }
     for (int n = width; n > 0; --n) {
         int index = 0;
+#pragma GCC unroll 4
         for (int c = 0; c < N; ++c) {
-            // Rounds to nearest: >> rounds down for either sign.
-            int value = (ahead[c] + error[sample_step + c] + 8) >> 4;
-            value = std::clamp(value + in[c], 0, SAMPLE_MAX);
-            index += q.share[c][value];
-            int miss = q.miss[c][value];
+            // >> rounds down for either sign, so the 8 rounds to nearest.
+            int carried = (ahead[c] + error[sample_step + c]) >> 4;
+            int32_t picked = pick[c][in[c] + carried];
+            index += picked & 0xFF;
+            int miss = picked >> 8;
             error[c] = int16_t(below_behind[c] + 3 * miss);
             below_behind[c] = below[c] + 5 * miss;
             below[c] = miss;
-            ahead[c] = 7 * miss;
+            ahead[c] = 7 * miss + 8;
         }
         *out = uint8_t(index);
         in += sample_step;
@@ -124,12 +133,13 @@ void make_colour_map(JpegQuantizer& q, int components, bool rgb)
         }
         int j = 0;
         int top = level_top(0, count);
-        for (int v = 0; v <= SAMPLE_MAX; ++v) {
-            while (v > top) {
+        for (int v = -QUANTIZE_REACH; v <= SAMPLE_MAX + QUANTIZE_REACH; ++v) {
+            int cut = std::clamp(v, 0, SAMPLE_MAX);
+            while (cut > top) {
                 top = level_top(++j, count);
             }
-            q.share[c][v] = uint8_t(j * run);
-            q.miss[c][v] = int16_t(v - level_value(j, count));
+            int miss = cut - level_value(j, count);
+            q.pick[c][v + QUANTIZE_REACH] = int32_t(miss * 256 + j * run);
         }
     }
 }

@@ -8,6 +8,8 @@
 
 constexpr int QUANTIZE_COMPONENTS_MAX = 4;
 constexpr int QUANTIZE_COLOURS = 256;
+// The carried error never exceeds half a step between values, at most 128.
+constexpr int QUANTIZE_REACH = 256;
 
 // Everything one quantizing needs; the caller owns it (and its errors).
 struct JpegQuantizer {
@@ -18,10 +20,11 @@ struct JpegQuantizer {
     int levels[QUANTIZE_COMPONENTS_MAX]; // values per component
     // The colour map, one line per component: the value of each entry.
     uint8_t map[QUANTIZE_COMPONENTS_MAX][QUANTIZE_COLOURS];
-    // Per component and sample value: the value's share of the nearest
-    // entry's index, and the value less that entry's value.
-    uint8_t share[QUANTIZE_COMPONENTS_MAX][256];
-    int16_t miss[QUANTIZE_COMPONENTS_MAX][256];
+    // Per component, for a sample plus its carried error, QUANTIZE_REACH
+    // below 0 to as far above 255: the value cut to 0..255, and of that its
+    // share of the nearest entry's index (low 8 bits) and the value less
+    // that entry's value (the bits above).
+    int32_t pick[QUANTIZE_COMPONENTS_MAX][256 + 2 * QUANTIZE_REACH];
     // Errors in 1/16 carried to the next row: width + 2 columns of
     // `components` each, the first and last outside the row.
     int16_t* errors;
