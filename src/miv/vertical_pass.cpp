@@ -37,9 +37,18 @@ void next_row_end()
     resample.y_weight = uint16_t(resample.y_position % STEP_UNIT / WEIGHT_UNIT);
 }
 
-// One key poll per source row; any key but ESC is swallowed.
+// Rows of the widest pictures take up to about 0.1 ms each here, so
+// polling every 16 rows still answers ESC within a few ms while the poll
+// (a look at the terminal) stops costing anything.
+constexpr uint16_t KEY_POLL_ROWS = 16;
+
+// A key poll every KEY_POLL_ROWS source rows and after the last one; any key
+// but ESC is swallowed.
 int poll_keyboard()
 {
+    if (resample.source_row % KEY_POLL_ROWS != 0 && resample.source_row < picture_info.height) {
+        return 1;
+    }
     if (key_waiting() && read_key() == KEY_ESC) {
         return STOPPED_BY_USER;
     }

@@ -176,18 +176,40 @@ TEST_F(MakingTest, ProgressFigure)
     }
 }
 
-TEST_F(MakingTest, EscStopsAndOtherKeysAreSwallowed)
+// Keys are looked at after every 16th row and after the picture's last row.
+TEST_F(MakingTest, EscStopsAndOtherKeysAreSwallowedAtTheNextPoll)
 {
+    picture(72, 60);
     uint8_t row[72] = {};
+    auto rows_until_poll = [&row] {
+        int rows = 1;
+        while (grey_row_sink(row, 72) == 1 && key_waiting()) {
+            ++rows;
+        }
+        return rows;
+    };
     ASSERT_EQ(begin_resample(false), 1);
     headless_key('x');
-    EXPECT_EQ(grey_row_sink(row, 72), 1);
+    EXPECT_EQ(rows_until_poll(), 16);
     EXPECT_FALSE(key_waiting());
     headless_key(KEY_F1);
-    EXPECT_EQ(grey_row_sink(row, 72), 1);
+    EXPECT_EQ(rows_until_poll(), 16);
     EXPECT_FALSE(key_waiting());
+    for (int y = 32; y < 59; ++y) {
+        ASSERT_EQ(grey_row_sink(row, 72), 1);
+    }
     headless_key(KEY_ESC);
+    EXPECT_EQ(grey_row_sink(row, 72), STOPPED_BY_USER) << "the last row";
+    close_dialog();
+    release_work_areas();
+
+    ASSERT_EQ(begin_resample(false), 1);
+    headless_key(KEY_ESC);
+    for (int y = 0; y < 15; ++y) {
+        ASSERT_EQ(grey_row_sink(row, 72), 1);
+    }
     EXPECT_EQ(grey_row_sink(row, 72), STOPPED_BY_USER);
+    EXPECT_FALSE(key_waiting());
     close_dialog();
 }
 
