@@ -43,6 +43,8 @@ const Picture SMALL_GIF{"SMALL.GIF", PIC_KIND_GIF, 1000, 750};
 const Picture SMALL_JPEG{"SMALL.JPG", PIC_KIND_JPEG, 1000, 750};
 const Picture WIDE_GIF{"WIDE.GIF", PIC_KIND_GIF, 4000, 750};
 const Picture WIDE_JPEG{"WIDE.JPG", PIC_KIND_JPEG, 4000, 750};
+// The slowest rows: the largest picture a MIV is made of, progressive 4:4:4.
+const Picture TALL_JPEG{"TALL.JPG", PIC_KIND_JPEG, 4000, 4000};
 
 std::filesystem::path drive_root;
 
@@ -76,9 +78,23 @@ std::string lower(std::string name)
     return name;
 }
 
+bool write_progressive_jpeg(const std::string& path, int width, int height)
+{
+    std::minstd_rand noise(3);
+    std::string bytes =
+        encode_jpeg(width, height, 3, 85, true,
+                    [&](int x, int y, int c) { return sample(x, y, c, noise); }, {1, 1});
+    FILE* out = std::fopen(path.c_str(), "wb");
+    bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return out && std::fclose(out) == 0 && written;
+}
+
 bool make_picture(const Picture& p)
 {
     std::string path = (drive_root / lower(p.name)).string();
+    if (&p == &TALL_JPEG) {
+        return write_progressive_jpeg(path, p.width, p.height);
+    }
     return p.kind == PIC_KIND_GIF ? write_gif(path, p.width, p.height)
                                   : write_jpeg(path, p.width, p.height);
 }
@@ -266,6 +282,54 @@ void report_memory()
     std::printf("peak resident size of the whole run: %ld KiB\n", usage.ru_maxrss);
 }
 
+// --- Time between two key polls ------------------------------------------
+
+using Clock = std::chrono::steady_clock;
+std::vector<Clock::time_point> row_times;
+
+int timed_sink(uint8_t* row, uint16_t length)
+{
+    int result = measured_sink(row, length);
+    row_times.push_back(Clock::now());
+    return result;
+}
+
+double ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The sinks poll the keyboard every `every` rows: the longest time over that
+// many rows is how long an ESC can wait once the rows flow; before the first
+// row only the library runs.
+void report_poll_gaps(const Picture& p, size_t every)
+{
+    set_group(72, 54);
+    measured_sink = grey_row_sink;
+    row_times.clear();
+    if (!read_picture_info(p.name, p.kind) || !begin_resample(false)) {
+        return;
+    }
+    Clock::time_point start = Clock::now();
+    decode_picture(p.name, p.kind, timed_sink);
+    flush_last_row(false);
+    close_dialog();
+    release_work_areas();
+    if (row_times.size() <= every) {
+        return;
+    }
+    Clock::duration row{}, span{};
+    for (size_t i = 1; i < row_times.size(); ++i) {
+        row = std::max(row, row_times[i] - row_times[i - 1]);
+        if (i >= every) {
+            span = std::max(span, row_times[i] - row_times[i - every]);
+        }
+    }
+    std::printf("%-9s %4dx%-4d first row after %6.1f ms, longest row %5.2f ms, longest %zu rows "
+                "%5.2f ms\n",
+                p.name, p.width, p.height, ms(row_times[0] - start), ms(row), every, ms(span));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -274,7 +338,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not set up the machine\n");
         return 1;
     }
-    for (const Picture* p : {&BIG_GIF, &BIG_JPEG, &SMALL_GIF, &SMALL_JPEG, &WIDE_GIF, &WIDE_JPEG}) {
+    for (const Picture* p :
+         {&BIG_GIF, &BIG_JPEG, &SMALL_GIF, &SMALL_JPEG, &WIDE_GIF, &WIDE_JPEG, &TALL_JPEG}) {
         if (!make_picture(*p)) {
             std::fprintf(stderr, "could not write %s\n", p->name);
             return 1;
@@ -285,6 +350,10 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     std::printf("\n");
     report_memory();
+    std::printf("\nKey polls every 16 rows of a grey 72x54 making:\n");
+    for (const Picture* p : {&BIG_GIF, &BIG_JPEG, &TALL_JPEG}) {
+        report_poll_gaps(*p, 16);
+    }
     std::printf("\nResampling over decoded rows next to decoding alone (best of 3):\n");
     compare_with_decoding(BIG_GIF);
     compare_with_decoding(BIG_JPEG);
