@@ -93,6 +93,7 @@ template <int N> void quantize_row_of(JpegQuantizer& q, const uint8_t* samples, 
     }
     for (int n = width; n > 0; --n) {
         int index = 0;
+        // Unrolled, the components' carries stay in registers.
 #pragma GCC unroll 4
         for (int c = 0; c < N; ++c) {
             // >> rounds down for either sign, so the 8 rounds to nearest.

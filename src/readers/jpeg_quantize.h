@@ -8,7 +8,9 @@
 
 constexpr int QUANTIZE_COMPONENTS_MAX = 4;
 constexpr int QUANTIZE_COLOURS = 256;
-// The carried error never exceeds half a step between values, at most 128.
+// How far a sample plus its carried error can leave 0..255: the carried
+// error is a weighted mean of misses, each at most half a step between two
+// values (128 at most), so 256 is room enough.
 constexpr int QUANTIZE_REACH = 256;
 
 // Everything one quantizing needs; the caller owns it (and its errors).
@@ -20,10 +22,9 @@ struct JpegQuantizer {
     int levels[QUANTIZE_COMPONENTS_MAX]; // values per component
     // The colour map, one line per component: the value of each entry.
     uint8_t map[QUANTIZE_COMPONENTS_MAX][QUANTIZE_COLOURS];
-    // Per component, for a sample plus its carried error, QUANTIZE_REACH
-    // below 0 to as far above 255: the value cut to 0..255, and of that its
-    // share of the nearest entry's index (low 8 bits) and the value less
-    // that entry's value (the bits above).
+    // Per component and sample plus carried error (from -QUANTIZE_REACH):
+    // that value cut to 0..255, its share of the nearest entry's index in
+    // the low 8 bits and the value less the entry's value above them.
     int32_t pick[QUANTIZE_COMPONENTS_MAX][256 + 2 * QUANTIZE_REACH];
     // Errors in 1/16 carried to the next row: width + 2 columns of
     // `components` each, the first and last outside the row.
