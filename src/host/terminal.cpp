@@ -25,6 +25,19 @@ Clock::time_point pending_since{};
 
 [[noreturn]] void terminal_exit(int code);
 
+// Keys typed while the "needs 80 x 25" notice hides the screen are dropped:
+// they would answer what the user could not see (a delete question, the
+// exit prompt).
+void push_keys(const std::vector<int>& keys)
+{
+    if (screen_text_hidden()) {
+        return;
+    }
+    for (int k : keys) {
+        keyboard_push(bios_word_of_key(k));
+    }
+}
+
 void restore_terminal()
 {
     screen_session_end();
@@ -49,9 +62,7 @@ bool read_input(int timeout_ms)
         if (key_decoder_pending(decoder)) {
             pending_since = Clock::now();
         }
-        for (int k : keys) {
-            keyboard_push(bios_word_of_key(k));
-        }
+        push_keys(keys);
     }
     return events != 0;
 }
@@ -69,9 +80,7 @@ int escape_wait_left()
     }
     std::vector<int> keys;
     key_decoder_flush(decoder, keys, terminal_replies);
-    for (int k : keys) {
-        keyboard_push(bios_word_of_key(k));
-    }
+    push_keys(keys);
     return -1;
 }
 

@@ -165,6 +165,18 @@ void screen_resized()
     screen.resized = true;
 }
 
+bool screen_text_hidden()
+{
+    if (video.graphics || (!screen.on && !screen_session_wanted())) {
+        return false;
+    }
+    if (screen.on && screen.notice_shown) {
+        return true;
+    }
+    TtySize now = tty_size();
+    return now.columns > 0 && now.rows > 0 && (now.columns < TEXT_COLUMNS || now.rows < TEXT_ROWS);
+}
+
 void screen_present(bool waiting)
 {
     if (!screen.on) {

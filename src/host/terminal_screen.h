@@ -16,3 +16,6 @@ void screen_session_end();
 void screen_present(bool waiting);
 // The window changed its size: the next frame is drawn in full.
 void screen_resized();
+// Whether the text screen is hidden from the user: the window is too small
+// for it, or the notice is still up (the screen has not been drawn since).
+bool screen_text_hidden();

@@ -264,6 +264,28 @@ TEST_F(TerminalHostTest, SmallTerminalShowsANoticeUntilItIsResized)
     EXPECT_TRUE(child.wait_for("VIMBRAL v1.0"));
 }
 
+// Keys typed blind while the notice hides the screen do nothing: ESC does
+// not end the program and no key is read later; the first key typed once the
+// screen is seen is the first one read.
+TEST_F(TerminalHostTest, KeysTypedWhileTheNoticeShowsAreDropped)
+{
+    Child child;
+    child.start(60, 20);
+    child.answer_query();
+    ASSERT_TRUE(child.wait_for("needs 80 x 25"));
+    child.type("ab\x1b");
+    child.read_some(300); // longer than the ESC wait
+    EXPECT_EQ(waitpid(child.pid, nullptr, WNOHANG), 0) << "ESC ended the program";
+    winsize size{};
+    size.ws_col = 90;
+    size.ws_row = 30;
+    ioctl(child.master, TIOCSWINSZ, &size);
+    ASSERT_TRUE(child.wait_for("VIMBRAL v1.0"));
+    child.type("c");
+    EXPECT_TRUE(child.wait_for("key 1: 99.")) << child.output;
+    EXPECT_EQ(child.output.find("key 2:"), std::string::npos);
+}
+
 TEST_F(TerminalHostTest, WithoutATtyTheProgramEndsWithASentence)
 {
     int err[2];
