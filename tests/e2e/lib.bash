@@ -14,24 +14,57 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-# Skips the test (exit 0) with a message when tmux is not there.
-e2e_need_tmux() {
-    if ! command -v tmux >/dev/null; then
-        echo "SKIP: tmux is not installed"
-        exit 0
-    fi
+# The code CTest counts as a skipped test (SKIP_RETURN_CODE), not a pass.
+E2E_SKIP=77
+
+e2e_skip() {
+    echo "SKIP: $*"
+    exit $E2E_SKIP
 }
 
-# e2e_start BINARY [ARGS...]: runs the program in a detached 100 x 30 pane
-# with its own home and none of the caller's terminal settings (the runs
-# look for 16-colour attributes); its exit code goes to $E2E_DIR/exit, then a shell with
-# the prompt "e2e$ " takes over the pane.
+e2e_need_tmux() {
+    command -v tmux >/dev/null || e2e_skip "tmux is not installed"
+}
+
+e2e_need_convert() {
+    command -v convert >/dev/null || e2e_skip "ImageMagick convert is not installed"
+}
+
+# Sets E2E_CORPUS to ../shared/corpus, or skips when it is not there.
+e2e_need_corpus() {
+    E2E_CORPUS="$(dirname "${BASH_SOURCE[0]}")/../../../shared/corpus"
+    [ -f "$E2E_CORPUS/jpeg/hopper.jpg" ] || e2e_skip "../shared/corpus is not there"
+}
+
+# e2e_need_unprivileged BINARY: sets E2E_RUN to the command that runs the
+# program as a user whom file permissions bind: the binary itself for such a
+# user; for root a copy of it in $E2E_DIR run through setpriv as "nobody"
+# (who then owns $E2E_DIR). Skips when neither can be had.
+e2e_need_unprivileged() {
+    E2E_RUN=("$1")
+    [ "$(id -u)" = 0 ] || return 0
+    command -v setpriv >/dev/null && id nobody >/dev/null 2>&1 ||
+        e2e_skip "running as root without setpriv or a user nobody"
+    mkdir -p "$E2E_DIR/home"
+    cp "$1" "$E2E_DIR/vimbral"
+    chmod 755 "$E2E_DIR" "$E2E_DIR/vimbral"
+    chown -R nobody "$E2E_DIR"
+    E2E_RUN=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups "$E2E_DIR/vimbral")
+}
+
+# e2e_start BINARY [ARGS...]: runs the program in a detached pane of
+# E2E_COLUMNS x E2E_ROWS (100 x 30) in E2E_CWD ($E2E_DIR) with its own home
+# and none of the caller's terminal settings (the runs look for 16-colour
+# attributes); its exit code goes to $E2E_DIR/exit, then a shell with the
+# prompt "e2e$ " takes over the pane.
 e2e_start() {
     local cmd
     cmd=$(printf '%q ' "$@")
+    e2e_tmux kill-server 2>/dev/null
     mkdir -p "$E2E_DIR/home"
-    e2e_tmux new-session -d -x 100 -y 30 \
-        "cd '$E2E_DIR'; env -u COLORTERM -u XTERM_VERSION -u VIMBRAL_GRAPHICS HOME='$E2E_DIR/home' XDG_DATA_HOME= TERM=screen $cmd; echo EXIT=\$? > '$E2E_DIR/exit'; PS1='e2e\$ ' exec bash --norc --noprofile -i"
+    rm -f "$E2E_DIR/exit"
+    e2e_tmux new-session -d -x "${E2E_COLUMNS:-100}" -y "${E2E_ROWS:-30}" \
+        "cd '${E2E_CWD:-$E2E_DIR}'; env -u COLORTERM -u XTERM_VERSION -u VIMBRAL_GRAPHICS HOME='$E2E_DIR/home' XDG_DATA_HOME= TERM=screen $cmd; echo EXIT=\$? > '$E2E_DIR/exit'; PS1='e2e\$ ' exec bash --norc --noprofile -i"
 }
 
 e2e_screen() {

@@ -7,9 +7,9 @@ set -u
 source "$(dirname "$0")/lib.bash"
 binary=${1:?usage: pic_add.sh path/to/vimbral}
 e2e_need_tmux
-command -v convert >/dev/null || { echo "SKIP: ImageMagick convert is not installed"; exit 0; }
-corpus="$(dirname "$0")/../../../shared/corpus/jpeg"
-[ -f "$corpus/hopper.jpg" ] || { echo "SKIP: ../shared/corpus is not there"; exit 0; }
+e2e_need_convert
+e2e_need_corpus
+corpus="$E2E_CORPUS/jpeg"
 
 RECORD=$((41 + 72 * 54)) # a "gray" group of the default 72 x 54
 pics="$E2E_DIR/pics"
