@@ -213,3 +213,8 @@ void terminal_install()
 {
     set_host(&terminal_host);
 }
+
+void terminal_restore()
+{
+    restore_terminal();
+}

@@ -6,3 +6,5 @@
 // first needs keys or the screen; without a tty that ends the program with
 // a clear message.
 void terminal_install();
+// Puts the terminal back now (normal screen, modes); safe to call again.
+void terminal_restore();

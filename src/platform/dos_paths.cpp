@@ -150,7 +150,9 @@ std::string dos_dir_text(int drive, const std::vector<std::string>& host_parts)
     std::string dir = dos_drives[drive].host_root;
     std::vector<DirEntry> entries;
     for (const std::string& part : host_parts) {
-        std::string name = upper_ascii(part);
+        // In a directory that cannot be listed only the exact name finds the
+        // entry again.
+        std::string name = part;
         if (list_host_dir(dir, &entries)) {
             for (const DirEntry& e : entries) {
                 if (e.host_name == part) {

@@ -75,9 +75,12 @@ std::vector<std::string> subdirectories(const std::string& parent)
 {
     std::vector<std::string> dirs;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(parent, error)) {
-        if (entry.is_directory(error)) {
-            dirs.push_back(entry.path().string());
+    // Stepped with an error code: a range-for's step throws on a read error.
+    std::filesystem::directory_iterator it(parent, error), end;
+    for (; !error && it != end; it.increment(error)) {
+        std::error_code kind_error;
+        if (it->is_directory(kind_error)) {
+            dirs.push_back(it->path().string());
         }
     }
     std::sort(dirs.begin(), dirs.end());

@@ -29,13 +29,20 @@ std::string machine_program_path()
     } else {
         return "";
     }
+    // Every call takes an error code: an unreadable or odd HOME must end in
+    // the caller's clear message, never in an exception.
     std::error_code error;
     std::filesystem::create_directories(home, error);
-    if (!std::filesystem::is_directory(home)) {
+    if (!std::filesystem::is_directory(home, error)) {
         return "";
     }
-    std::string dos_home = dos_path_of_host(std::filesystem::canonical(home, error).string());
-    if (dos_home.empty()) {
+    std::string real = std::filesystem::canonical(home, error).string();
+    if (error) {
+        return "";
+    }
+    std::string dos_home = dos_path_of_host(real);
+    // The program finds its files through this DOS path: it must lead back.
+    if (dos_home.empty() || dos_host_path_of(dos_home.c_str()) != real) {
         return "";
     }
     return dos_home + "\\VIMBRAL.EXE";

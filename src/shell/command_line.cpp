@@ -91,7 +91,7 @@ bool validate_path(char* path)
     return ok;
 }
 
-int parse_command_line(int argc, char** argv)
+void read_options(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
@@ -122,6 +122,11 @@ int parse_command_line(int argc, char** argv)
             dos_exit(1);
         }
     }
+}
+
+int parse_command_line(int argc, char** argv)
+{
+    read_options(argc, argv);
     startup(argv[0], vesa_info_flag);
     main_loop();
     shutdown();

@@ -4,6 +4,8 @@
 // Applies the options, then runs start-up, the main loop and shutdown, and
 // prints the exit banner. Returns the exit code of a normal end.
 int parse_command_line(int argc, char** argv);
+// Applies the options alone: a bad one ends the program with its message.
+void read_options(int argc, char** argv);
 bool validate_path(char* path);
 void startup(const char* program_path, bool vesa_info);
 void shutdown();
