@@ -38,15 +38,15 @@ void set_defaults(GroupHeader& h)
     memset(h.box_color, 128, sizeof h.box_color);
 }
 
-// A group name is a plain base name in the group path: no directory, no
-// drive, no wildcard, no dot (DOS takes one dot only, the one before "grp";
-// here "a.b.grp" would be listed under an alias), and not blank.
+// A group name must be listed back as it was typed: a plain base name of
+// the characters DOS allows. No directory, drive, wildcard or dot (DOS takes
+// one dot only, the one before "grp"), no space and no accented letter (such
+// names would be listed under an alias), and not empty.
 bool plain_file_name(const char* name)
 {
-    if (strspn(name, " ") == strlen(name)) {
-        return false;
-    }
-    return strpbrk(name, "\\/:*?.") == nullptr;
+    char file_name[NAME_LENGTH + 5];
+    snprintf(file_name, sizeof file_name, "%s.grp", name);
+    return dos_name_shows_as_itself(file_name);
 }
 
 bool file_exists(const char* path)

@@ -89,6 +89,11 @@ int dos_delete(const char* path);
 int dos_find_first(const char* pattern, uint8_t attrib, DosFindData* dta);
 int dos_find_next(DosFindData* dta);
 
+// Whether searches list a file of this name as itself (upper-cased), so a
+// name the program makes is seen again as it was given: a valid 8.3 name of
+// the characters DOS allows. Other names are listed under an alias.
+bool dos_name_shows_as_itself(const char* name);
+
 // AH=35h and AH=25h. Interrupt handlers are plain functions; an INT 24h
 // handler returns its action code (CRIT_IGNORE, CRIT_RETRY, CRIT_FAIL).
 using InterruptHandler = int (*)();

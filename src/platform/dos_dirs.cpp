@@ -86,6 +86,11 @@ bool list_host_dir(const std::string& host_dir, std::vector<DirEntry>* entries)
     return true;
 }
 
+bool dos_name_shows_as_itself(const char* name)
+{
+    return shows_as_itself(name);
+}
+
 void dos_forget_aliases()
 {
     kept_aliases.clear();

@@ -3,6 +3,7 @@
 #include "shell/globals.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
+#include "targa/targa.h"
 #include "textui/messages.h"
 #include <cctype>
 #include <cstdio>
@@ -117,6 +118,9 @@ void read_options(int argc, char** argv)
             }
         } else if (option == "-f") {
             copy_cut(targa_prefix, sizeof targa_prefix, value);
+            if (!targa_prefix_valid(targa_prefix)) {
+                fatal_error("Invalid Targa prefix specified");
+            }
         } else {
             print_usage();
             dos_exit(1);

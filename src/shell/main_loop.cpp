@@ -5,9 +5,11 @@
 #include "panels/pic_panel.h"
 #include "shell/globals.h"
 #include "shell/setup_dialog.h"
+#include "targa/targa.h"
 #include "textui/keys.h"
 #include "textui/messages.h"
 #include "textui/text_screen.h"
+#include <cstdio>
 
 namespace {
 
@@ -52,6 +54,14 @@ void ask_targa_prefix()
         return;
     }
     set_text_attr(0x0E);
-    edit_line(targa_prefix, 8, 0, 6);
+    char typed[sizeof targa_prefix];
+    bool entered = edit_line(typed, 8, 0, 6);
     close_dialog();
+    // A prefix that would not make a plain file name is refused at once,
+    // not at the page the user wanted to save.
+    if (entered && !targa_prefix_valid(typed)) {
+        message_box("Can't write Targa file");
+    } else if (entered) {
+        snprintf(targa_prefix, sizeof targa_prefix, "%s", typed);
+    }
 }

@@ -5,3 +5,7 @@ bool write_targa_page(bool rgb332);
 bool write_targa_grey();
 bool write_targa_rgb332();
 bool write_targa_hicolor();
+// A prefix the files can be named with: at most 6 characters that make,
+// with the number, a plain name listed back as it is ("<prefix>00.TGA"); so
+// no path, drive, dot, space or accented letter.
+bool targa_prefix_valid(const char* prefix);

@@ -7,6 +7,7 @@
 #include "targa/detail/targa_palettes.h"
 #include "targa/targa.h"
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -14,6 +15,7 @@ constexpr int HEADER_BYTES = 18;
 constexpr int LAST_NUMBER = 99;
 constexpr int MAX_ROW_PIXELS = 1280; // the widest mode
 constexpr int NAME_LENGTH = PATH_MAX_DOS + 16;
+constexpr size_t MAX_PREFIX = 6;
 
 struct TargaFile {
     uint16_t handle;
@@ -114,7 +116,7 @@ bool finish(TargaFile& file)
 // A failure leaves the partial file on disk.
 bool write_page(const uint8_t* map)
 {
-    if (screen_width == 0 || screen_width > MAX_ROW_PIXELS) {
+    if (screen_width == 0 || screen_width > MAX_ROW_PIXELS || !targa_prefix_valid(targa_prefix)) {
         return false;
     }
     char name[NAME_LENGTH];
@@ -134,6 +136,14 @@ bool write_page(const uint8_t* map)
 }
 
 } // namespace
+
+bool targa_prefix_valid(const char* prefix)
+{
+    char name[16];
+    return std::strlen(prefix) <= MAX_PREFIX &&
+           std::snprintf(name, sizeof name, "%s00.tga", prefix) < int(sizeof name) &&
+           dos_name_shows_as_itself(name);
+}
 
 bool write_targa_page(bool rgb332)
 {

@@ -20,7 +20,9 @@ namespace {
 std::vector<int> typed(const std::string& text, std::vector<int> after = {})
 {
     std::vector<int> keys{KEY_F1};
-    keys.insert(keys.end(), text.begin(), text.end());
+    for (unsigned char c : text) {
+        keys.push_back(c); // an accented letter is one code page 437 byte
+    }
     keys.insert(keys.end(), after.begin(), after.end());
     return keys;
 }
@@ -99,7 +101,10 @@ TEST_F(GroupSettingsTest, NamesThatAreNoPlainFileNameAreRefusedBeforeAnyFile)
 {
     make_dir("sub");
     draw_panels();
-    for (const char* name : {"sub\\x", "sub/x", "c:x", "*", "a?b", "a.b", "..", "", "   "}) {
+    // Names with a space or an accented letter would be listed under an
+    // alias, not as typed.
+    for (const char* name :
+         {"sub\\x", "sub/x", "c:x", "*", "a?b", "a.b", "..", "", "   ", "a b", "caf\x82"}) {
         SCOPED_TRACE(name);
         screens.clear();
         run_group(typed(name, {KEY_ENTER, KEY_ENTER}));
@@ -111,6 +116,27 @@ TEST_F(GroupSettingsTest, NamesThatAreNoPlainFileNameAreRefusedBeforeAnyFile)
     for (const auto& entry : std::filesystem::directory_iterator(root)) {
         EXPECT_TRUE(entry.path().filename() == "sub") << entry.path();
     }
+}
+
+TEST_F(GroupSettingsTest, NamesOfDosCharactersAreListedAsTyped)
+{
+    draw_panels();
+    for (const char* name : {"my_grp", "A-1", "x{y}", "o'k~2"}) {
+        SCOPED_TRACE(name);
+        screens.clear();
+        run_group(typed(name, {KEY_ENTER, KEY_ENTER}));
+        EXPECT_FALSE(shown("Can't write group file"));
+        std::string upper = name;
+        for (char& c : upper) {
+            c = char(toupper(uint8_t(c)));
+        }
+        bool listed = false;
+        for (int i = 0; i < group_count; ++i) {
+            listed |= upper == group_names[i];
+        }
+        EXPECT_TRUE(listed);
+    }
+    EXPECT_EQ(group_count, 4);
 }
 
 TEST_F(GroupSettingsTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes)

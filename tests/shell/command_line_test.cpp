@@ -60,7 +60,6 @@ TEST_F(CommandLineTest, OptionsSetThePathsAndThePrefix)
         // at start.
         {{"-g", "PICS", "-t", "WORK\\"}, "C:\\PICS", "C:\\WORK", "vl", false},
         {{"-f", "TOOLONGNAME"}, "C:\\VIMBRAL", "C:\\VIMBRAL", "TOOLON", false},
-        {{"-f", "/v"}, "C:\\VIMBRAL", "C:\\VIMBRAL", "/v", false},
         {{"-f", "-g"}, "C:\\VIMBRAL", "C:\\VIMBRAL", "-g", false},
         {{"-f"}, "C:\\VIMBRAL", "C:\\VIMBRAL", "vl", false},
         {{"/v"}, "C:\\VIMBRAL", "C:\\VIMBRAL", "vl", true},
@@ -98,6 +97,13 @@ TEST_F(CommandLineTest, BadArgumentsEndWithCodeOneAndTheirMessage)
         {{"-t", "C:\\NOPE"}, "Invalid output path specified\n"},
         {{"-g", "C:\\NOPE", "-X"}, "Invalid group path specified\n"},
         {{"-X", "-g", "C:\\NOPE"}, USAGE},
+        // A prefix must make a plain file name listed back as it is; the
+        // value is never taken for an option.
+        {{"-f", "/v"}, "Invalid Targa prefix specified\n"},
+        {{"-f", "../x"}, "Invalid Targa prefix specified\n"},
+        {{"-f", "C:x"}, "Invalid Targa prefix specified\n"},
+        {{"-f", "a b"}, "Invalid Targa prefix specified\n"},
+        {{"-f", "caf\xc3\xa9"}, "Invalid Targa prefix specified\n"},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

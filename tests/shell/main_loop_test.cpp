@@ -102,6 +102,28 @@ TEST_F(MainLoopTest, F9EditsTheTargaPrefix)
     }
 }
 
+// A prefix that would not make a plain file name listed back as typed is
+// refused when it is entered; the prefix stays as it was.
+TEST_F(MainLoopTest, F9RefusesAPrefixThatIsNotAPlainName)
+{
+    const std::vector<int> typed[] = {
+        {'a', ' ', 'b'}, {'.', '.', '\\', 'q'}, {'c', ':', 'q'}, {'c', 'a', 'f', 0x82}, {'x', '.'},
+    };
+    for (const std::vector<int>& text : typed) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        targa_prefix[0] = 0;
+        shots.clear();
+        std::vector<int> keys{KEY_F9};
+        keys.insert(keys.end(), text.begin(), text.end());
+        keys.insert(keys.end(), {KEY_ENTER, ' ', KEY_ESC, KEY_ENTER});
+        EXPECT_EQ(run({}, keys), 0) << out;
+        EXPECT_EQ(targa_prefix, std::string("vl"));
+        ASSERT_GE(shots.size(), 3u);
+        const Snapshot& message = shots[shots.size() - 3];
+        EXPECT_NE(message.text(0, 0, 80, 25).find("Can't write Targa file"), std::string::npos);
+    }
+}
+
 TEST_F(MainLoopTest, DialogsMakeTheHelpFrameSingleWhileOpen)
 {
     ASSERT_EQ(run({}, {KEY_F9, 'X', KEY_ENTER, KEY_F10, KEY_ESC, KEY_ESC, KEY_ENTER}), 0) << out;

@@ -206,4 +206,34 @@ TEST_F(TargaTest, AnyFailureAnswersFalse)
     }
 }
 
+// The prefix is a plain name listed back as it is: nothing is written
+// outside the output path or under a name that would be shown otherwise.
+TEST_F(TargaTest, OnlyAPlainPrefixNamesTheFiles)
+{
+    struct Case {
+        const char* prefix;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"vl", true},  {"", true},         {"PAGE_1", true},   {"a~b-c", true}, {"../q", false},
+        {"..", false}, {"C:q", false},     {"a\\b", false},    {"a b", false},  {"a.b", false},
+        {"q*", false}, {"caf\x82", false}, {"TOOLONG", false},
+    };
+    set_grey_mode(MODE_320X200);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        EXPECT_EQ(targa_prefix_valid(c.prefix), c.valid);
+        if (c.valid || std::strlen(c.prefix) >= sizeof targa_prefix) {
+            continue;
+        }
+        std::snprintf(targa_prefix, sizeof targa_prefix, "%s", c.prefix);
+        EXPECT_FALSE(write_targa_grey());
+        size_t entries = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            entries += entry.is_regular_file();
+        }
+        EXPECT_EQ(entries, 0u) << "a file was written";
+    }
+}
+
 } // namespace

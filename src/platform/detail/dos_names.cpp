@@ -154,6 +154,13 @@ bool is_valid_83(const std::string& name)
     return true;
 }
 
+bool shows_as_itself(const std::string& name)
+{
+    size_t dot = name.find('.');
+    bool jpeg = dot != std::string::npos && is_jpeg_extension(name.substr(dot + 1));
+    return is_valid_83(name) && !jpeg;
+}
+
 std::vector<std::string> make_83_names(const std::vector<std::string>& sorted_host_names,
                                        const KeptAliases& kept)
 {
@@ -166,9 +173,7 @@ std::vector<std::string> make_83_names(const std::vector<std::string>& sorted_ho
     std::vector<size_t> need_alias;
     for (size_t i = 0; i < sorted_host_names.size(); i++) {
         const std::string& name = sorted_host_names[i];
-        size_t dot = name.find('.');
-        bool jpeg = dot != std::string::npos && is_jpeg_extension(name.substr(dot + 1));
-        if (is_valid_83(name) && !jpeg && upper_count[upper_ascii(name)] == 1) {
+        if (shows_as_itself(name) && upper_count[upper_ascii(name)] == 1) {
             shown[i] = upper_ascii(name);
             used.insert(shown[i]);
         } else {
