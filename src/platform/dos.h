@@ -127,8 +127,12 @@ std::string dos_path_of_host(const std::string& host_path);
 // or "" when it does not resolve. Components that do not exist are kept as
 // given (lower-cased unless they have lower case of their own).
 std::string dos_host_path_of(const char* dos_path);
-// Closes every handle and forgets searches: a fresh DOS.
+// Closes every handle and forgets searches and aliases: a fresh DOS.
 void dos_reset();
+// Remembers the aliases handed out in files under data_dir (the program's
+// own directory), so each keeps naming the same host file in later runs.
+// Until then, and after dos_reset, aliases hold for the run only.
+void dos_keep_aliases_in(const std::string& data_dir);
 
 // Error injection: the next matching host calls fail with host_errno.
 enum class DosOp { OPEN, CREATE, READ, WRITE, SEEK, CLOSE, DELETE, FIND, CHDIR, ANY };

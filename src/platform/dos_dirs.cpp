@@ -1,7 +1,9 @@
 // Host directories as DOS sees them: which entries show and their 8.3 names.
+#include "platform/detail/alias_store.h"
 #include "platform/detail/dos_names.h"
 #include "platform/detail/dos_state.h"
 #include <algorithm>
+#include <cstdlib>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -33,7 +35,21 @@ std::string strip_trailing_dot(const std::string& component)
     return component;
 }
 
-std::map<std::string, KeptAliases> kept_aliases;
+// The aliases given in each directory (by its real path), with those
+// remembered from earlier runs once it is first listed.
+struct DirAliases {
+    KeptAliases kept;
+    bool loaded = false;
+};
+std::map<std::string, DirAliases> dir_aliases;
+
+std::string real_path(const std::string& host_dir)
+{
+    char* real = realpath(host_dir.c_str(), nullptr);
+    std::string path = real ? real : host_dir;
+    free(real);
+    return path;
+}
 
 } // namespace
 
@@ -73,15 +89,26 @@ bool list_host_dir(const std::string& host_dir, std::vector<DirEntry>* entries)
     for (const DirEntry& e : *entries) {
         names.push_back(e.host_name);
     }
-    // An alias once given stays for the run: the program keeps paths (its
-    // current directory, the group path) that must not move to a sibling.
-    KeptAliases& kept = kept_aliases[host_dir];
-    std::vector<std::string> shown = make_83_names(names, kept);
+    // An alias once given stays with its name: for the run, as the program
+    // keeps paths (its current directory, the group path) that must not move
+    // to a sibling, and across runs, as a group keeps the PICs' 8.3 names.
+    std::string dir_key = real_path(host_dir);
+    DirAliases& aliases = dir_aliases[dir_key];
+    if (!aliases.loaded) {
+        aliases.kept = alias_store_load(dir_key);
+        aliases.loaded = true;
+    }
+    std::vector<std::string> shown = make_83_names(names, aliases.kept);
+    bool given = false;
     for (size_t i = 0; i < entries->size(); i++) {
         (*entries)[i].dos_name = shown[i];
-        if (shown[i] != upper_ascii(names[i])) {
-            kept[names[i]] = shown[i];
+        if (shown[i] != upper_ascii(names[i]) && aliases.kept[names[i]] != shown[i]) {
+            aliases.kept[names[i]] = shown[i];
+            given = true;
         }
+    }
+    if (given) {
+        alias_store_save(dir_key, &aliases.kept);
     }
     return true;
 }
@@ -93,7 +120,14 @@ bool dos_name_shows_as_itself(const char* name)
 
 void dos_forget_aliases()
 {
-    kept_aliases.clear();
+    dir_aliases.clear();
+    alias_store_open("");
+}
+
+void dos_keep_aliases_in(const std::string& data_dir)
+{
+    dos_forget_aliases();
+    alias_store_open(data_dir + "/aliases");
 }
 
 const DirEntry* match_entry(const std::vector<DirEntry>& entries, const std::string& component)

@@ -40,6 +40,7 @@ std::string machine_program_path()
     if (error) {
         return "";
     }
+    dos_keep_aliases_in(real);
     std::string dos_home = dos_path_of_host(real);
     // The program finds its files through this DOS path: it must lead back.
     if (dos_home.empty() || dos_host_path_of(dos_home.c_str()) != real) {

@@ -3,6 +3,7 @@
 #include "platform/dos.h"
 #include "support/machine.h"
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,83 @@ TEST_F(DosAliasTest, OnlyFilesAndDirectoriesAreListed)
     EXPECT_EQ(dos_open("PIPE.GIF", DOS_OPEN_READ, &handle), DOSERR_FILE_NOT_FOUND);
 }
 
+// "run": a new start of the program, with the aliases remembered in its data
+// directory and none in memory.
+class DosAliasStoreTest : public DosAliasTest {
+  protected:
+    void run() const { dos_keep_aliases_in(host("data").string()); }
+    // The 8.3 names of C:\PICS and the first byte of each file.
+    std::vector<std::string> listing() const
+    {
+        std::vector<std::string> found;
+        DosFindData dta{};
+        for (int e = dos_find_first("C:\\PICS\\*.*", 0, &dta); e == DOS_OK;
+             e = dos_find_next(&dta)) {
+            std::string path = std::string("C:\\PICS\\") + dta.name;
+            uint16_t handle = 0;
+            char first = '?';
+            uint16_t done = 0;
+            if (dos_open(path.c_str(), DOS_OPEN_READ, &handle) == DOS_OK) {
+                dos_read(handle, &first, 1, &done);
+                dos_close(handle);
+            }
+            found.push_back(std::string(dta.name) + "=" + first);
+        }
+        return found;
+    }
+};
+
+TEST_F(DosAliasStoreTest, AnAliasKeepsNamingItsFileInLaterRuns)
+{
+    make_dir("data");
+    write_file("pics/My Photo A.jpg", "A");
+    write_file("pics/My Photo C.jpg", "C");
+    run();
+    EXPECT_EQ(listing(), (std::vector<std::string>{"MYPHOT~1.JPG=A", "MYPHOT~2.JPG=C"}));
+
+    write_file("pics/My Photo B.jpg", "B"); // sorts between them
+    run();
+    EXPECT_EQ(listing(),
+              (std::vector<std::string>{"MYPHOT~1.JPG=A", "MYPHOT~2.JPG=C", "MYPHOT~3.JPG=B"}));
+
+    // A name gone for a while keeps its alias; a new one gets the next.
+    std::filesystem::rename(host("pics/My Photo A.jpg"), host("A.jpg"));
+    write_file("pics/My Photo D.jpg", "D");
+    run();
+    EXPECT_EQ(listing(),
+              (std::vector<std::string>{"MYPHOT~2.JPG=C", "MYPHOT~3.JPG=B", "MYPHOT~4.JPG=D"}));
+    std::filesystem::rename(host("A.jpg"), host("pics/My Photo A.jpg"));
+    run();
+    EXPECT_EQ(listing(), (std::vector<std::string>{"MYPHOT~1.JPG=A", "MYPHOT~2.JPG=C",
+                                                   "MYPHOT~3.JPG=B", "MYPHOT~4.JPG=D"}));
+}
+
+TEST_F(DosAliasStoreTest, AStoreThatCannotBeUsedOnlyForgets)
+{
+    write_file("pics/My Photo A.jpg", "A");
+    write_file("pics/My Photo C.jpg", "C");
+    // The store's folder is a file: nothing is remembered, all is listed.
+    write_file("data/aliases", "not a folder");
+    run();
+    EXPECT_EQ(listing(), (std::vector<std::string>{"MYPHOT~1.JPG=A", "MYPHOT~2.JPG=C"}));
+
+    // A file cut short, of another folder or empty is passed over.
+    std::filesystem::remove(host("data/aliases"));
+    run();
+    listing(); // writes the store's one file
+    std::filesystem::path store = *std::filesystem::directory_iterator(host("data/aliases"));
+    std::string whole = read_file(store.lexically_relative(root).string());
+    const std::string spoilt[] = {whole.substr(0, whole.size() - 3),
+                                  std::string("/elsewhere\0a\0MYPHOT~1.JPG\0", 26), ""};
+    for (const std::string& bytes : spoilt) {
+        write_file(store.lexically_relative(root).string(), bytes);
+        write_file("pics/My Photo B.jpg", "B");
+        run();
+        EXPECT_EQ(listing().size(), 3u);
+        std::filesystem::remove(host("pics/My Photo B.jpg"));
+    }
+}
+
 } // namespace
 
 TEST(DosNames, KeptAliasesAreGivenAgainBeforeNewOnes)
@@ -154,4 +232,7 @@ TEST(DosNames, KeptAliasesAreGivenAgainBeforeNewOnes)
     shown = make_83_names({"LONGFI~1.TXT", "longfile_b.txt"}, {{"longfile_b.txt", "LONGFI~1.TXT"}});
     EXPECT_EQ(shown[0], "LONGFI~1.TXT");
     EXPECT_EQ(shown[1], "LONGFI~2.TXT");
+    // The alias of a name gone for now is not given to a new one.
+    shown = make_83_names({"longfile_c.txt"}, {{"longfile_b.txt", "LONGFI~1.TXT"}});
+    EXPECT_EQ(shown[0], "LONGFI~2.TXT");
 }

@@ -190,6 +190,11 @@ std::vector<std::string> make_83_names(const std::vector<std::string>& sorted_ho
             fresh.push_back(i);
         }
     }
+    // A name not here now may come back: its alias is not given to another.
+    std::set<std::string> reserved;
+    for (const auto& entry : kept) {
+        reserved.insert(entry.second);
+    }
     std::map<std::string, int> next_number;
     for (size_t i : fresh) {
         AliasParts parts = alias_parts(sorted_host_names[i]);
@@ -198,7 +203,7 @@ std::vector<std::string> make_83_names(const std::vector<std::string>& sorted_ho
             number = 1;
         }
         std::string alias = alias_name(parts, number);
-        while (used.count(alias)) {
+        while (used.count(alias) || reserved.count(alias)) {
             alias = alias_name(parts, ++number);
         }
         number++;

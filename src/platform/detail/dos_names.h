@@ -20,7 +20,8 @@ bool shows_as_itself(const std::string& name);
 // order: a unique valid 8.3 name shows as itself upper-cased, any other gets
 // BASE~N.EXT with N counted in that order.
 // Aliases in `kept` (host name -> alias given before) are handed out again
-// first, so a name keeps its alias while siblings come and go.
+// first, so a name keeps its alias while siblings come and go; new names
+// never get one of them, even when its name is gone for now.
 using KeptAliases = std::map<std::string, std::string>;
 std::vector<std::string> make_83_names(const std::vector<std::string>& sorted_host_names,
                                        const KeptAliases& kept = {});

@@ -80,6 +80,7 @@ int dos_error_of(int error, int missing);
 // ---- reset hooks ----
 void dos_close_all_files();
 void dos_forget_searches();
-// Forgets the aliases handed out so far (a fresh DOS).
+// Forgets the aliases handed out so far and stops remembering them across
+// runs (a fresh DOS).
 void dos_forget_aliases();
 void dos_reset_vectors();
