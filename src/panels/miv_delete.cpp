@@ -3,6 +3,7 @@
 #include "panels/miv_panel.h"
 #include "shell/dos_handlers.h"
 #include "textui/keys.h"
+#include "textui/list_box.h"
 #include "textui/messages.h"
 #include "textui/text_screen.h"
 #include <cstdio>
@@ -43,6 +44,9 @@ bool delete_one(int i)
             --miv_top;
         }
     }
+    // The rows stay filled: after many deletions near the end the top
+    // would otherwise leave the list one entry long on screen.
+    miv_top = fitting_top(miv_top, miv_cursor, miv_listed, MIV_ROWS);
     push_view();
     draw_miv_rows();
     pop_view();

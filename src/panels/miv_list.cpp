@@ -20,7 +20,7 @@ int miv_cursor, miv_top;
 namespace {
 
 constexpr int PANEL_X = 23, PANEL_Y = 1, PANEL_WIDTH = 27, PANEL_HEIGHT = 23;
-constexpr int LIST_X = 24, LIST_Y = 4, LIST_WIDTH = 25, LIST_HEIGHT = 19;
+constexpr int LIST_X = 24, LIST_Y = 4, LIST_WIDTH = 25, LIST_HEIGHT = MIV_ROWS;
 constexpr int TITLE_Y = 2, TITLE_HEIGHT = 21;
 constexpr int NORMAL = 0x07, CURSOR = 0x70, MARKED = 0x0F, MARKED_CURSOR = 0x7F;
 constexpr int RULE_ATTR = 0x08;

@@ -4,6 +4,7 @@
 #include "platform/dos.h"
 #include "shell/dos_handlers.h"
 #include "textui/keys.h"
+#include "textui/list_box.h"
 #include "textui/messages.h"
 #include <cstdio>
 
@@ -55,16 +56,16 @@ void poll_escape(DeleteRun* run)
     }
 }
 
-// The list after a deletion: the cursor stays within it and on screen.
+// The list after a deletion: the cursor stays within it and on screen, and
+// the rows are filled (moving the top up by one only could leave one entry
+// and 17 blank rows after a large deletion).
 void relist_after_delete()
 {
     list_pics();
     if (pic_list.cursor >= pic_list.count) {
         pic_list.cursor = pic_list.count > 0 ? pic_list.count - 1 : 0;
     }
-    if (pic_list.cursor < pic_list.top) {
-        pic_list.top = pic_list.cursor;
-    }
+    pic_list.top = fitting_top(pic_list.top, pic_list.cursor, pic_list.count, PIC_ROWS);
 }
 
 } // namespace

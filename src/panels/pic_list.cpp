@@ -50,14 +50,30 @@ void read_volume_label()
     volume_label[length] = 0;
 }
 
+bool in_root_dir()
+{
+    char cwd[128] = "";
+    return dos_getcwd(0, cwd) == DOS_OK && cwd[0] == 0;
+}
+
+// Outside a root ".." is always offered, also where the search finds nothing
+// (a directory that may not be read, or one removed meanwhile): it is the
+// user's way back up.
 void list_directories()
 {
     DosFindData found{};
+    bool parent = false;
     for (int error = dos_find_first("*.*", DOS_ATTR_DIRECTORY, &found);
          error == DOS_OK && !list_full(); error = dos_find_next(&found)) {
         if (strcmp(found.name, ".") != 0 && (found.attrib & DOS_ATTR_DIRECTORY)) {
             add_entry(found, PIC_KIND_DIR, MARK_NEVER);
+            parent = parent || strcmp(found.name, "..") == 0;
         }
+    }
+    if (!parent && !list_full() && !in_root_dir()) {
+        DosFindData up{};
+        snprintf(up.name, sizeof up.name, "..");
+        add_entry(up, PIC_KIND_DIR, MARK_NEVER);
     }
 }
 

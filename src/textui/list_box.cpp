@@ -2,6 +2,7 @@
 #include "textui/list_box.h"
 #include "textui/keys.h"
 #include "textui/text_screen.h"
+#include <algorithm>
 
 const ListKeys default_list_keys{KEY_UP, KEY_DOWN, KEY_PGUP, KEY_PGDN, KEY_INS, KEY_INS};
 
@@ -140,6 +141,18 @@ void draw_list(int width, int height, int top, int current, int count, const cha
         }
     }
     set_text_attr(normal);
+}
+
+int fitting_top(int top, int current, int count, int height)
+{
+    top = std::min(top, std::max(0, count - height));
+    if (current < top) {
+        top = current;
+    }
+    if (current >= top + height) {
+        top = current - height + 1;
+    }
+    return std::max(top, 0);
 }
 
 int list_box(ListBox list)

@@ -29,3 +29,6 @@ int list_box(ListBox list);
 void draw_list(int width, int height, int top, int current, int count, const char* const* items,
                const uint8_t* marks, int normal, int current_colour, int marked, int marked_current,
                ItemDrawer drawer);
+// The top row for a list that got shorter: as many entries shown as fit
+// (the top at most count - height, never below 0), the current one on screen.
+int fitting_top(int top, int current, int count, int height);

@@ -81,6 +81,20 @@ TEST_F(MivDeleteTest, AnswersAndCursor)
     }
 }
 
+// Many deletions near the end leave the rows filled, not one MIV on screen.
+TEST_F(MivDeleteTest, AfterManyDeletionsTheListFillsItsRows)
+{
+    prepare(49, "", 48, 30);
+    for (int i = 29; i < 49; ++i) {
+        miv_marks[i] = 1;
+    }
+    run_miv({KEY_F8, KEY_DOWN, KEY_DOWN, KEY_ENTER});
+    EXPECT_EQ(miv_listed, 29);
+    EXPECT_EQ(miv_cursor, 28);
+    EXPECT_EQ(miv_top, 29 - 19);
+    close_group();
+}
+
 TEST_F(MivDeleteTest, OneMivIsAskedWithoutAll)
 {
     prepare(5, "", 2);

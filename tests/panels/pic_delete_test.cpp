@@ -177,4 +177,42 @@ TEST_F(PicDeleteTest, CursorAndTopStayWithinTheShorterList)
     EXPECT_LE(pic_list.top, pic_list.cursor);
 }
 
+// After a deletion the rows are filled: the top is at most count - 18 (not
+// below 0) and the cursor's row is on screen.
+TEST_F(PicDeleteTest, AfterADeletionTheListFillsItsRows)
+{
+    struct Case {
+        const char* what;
+        int first_marked, last_marked;
+        int cursor, top;
+        int count_after, cursor_after, top_after;
+    };
+    const Case cases[] = {
+        {"the last 20, the cursor on the last", 29, 48, 48, 31, 29, 28, 11},
+        {"three above the cursor on the last row", 40, 42, 48, 31, 46, 45, 28},
+        {"all but three", 3, 48, 48, 31, 3, 2, 0},
+        {"the first few, the cursor at the top", 3, 5, 3, 3, 46, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 45; ++i) {
+            char name[16];
+            snprintf(name, sizeof name, "g%02d.gif", i);
+            write_file(name, "x");
+        }
+        write_file("c.jpg", "x");
+        draw_pic_panel(); // DIR, a.gif, b.gif, the 45, c.jpg: 49
+        ASSERT_EQ(pic_list.count, 49);
+        for (int i = c.first_marked; i <= c.last_marked; ++i) {
+            pic_list.marks[i] = MARK_ON;
+        }
+        move_to(c.cursor, c.top);
+        answer_waits({KEY_DOWN, KEY_ENTER}); // " All"
+        press(KEY_F8);
+        EXPECT_EQ(pic_list.count, c.count_after);
+        EXPECT_EQ(pic_list.cursor, c.cursor_after);
+        EXPECT_EQ(pic_list.top, c.top_after);
+    }
+}
+
 } // namespace

@@ -8,7 +8,9 @@
 #include "shell/globals.h"
 #include "shell/main_loop.h"
 #include "textui/keys.h"
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -83,6 +85,37 @@ TEST_F(PicKeysTest, EnterWalksIntoDirectoriesAndBack)
     EXPECT_EQ(pic_list.cursor, 0);
     EXPECT_STREQ(start_dir_name, "");
     EXPECT_EQ(headless_text(2, 2, 20, 1), "C:\\                 ");
+}
+
+// A directory whose search finds nothing still offers "..": one that may not
+// be read, or one removed from elsewhere while the panel is in it. A root
+// that cannot be read has no way up to offer.
+TEST_F(PicKeysTest, ADirectoryThatCannotBeListedStillOffersTheWayUp)
+{
+    make_dir("GONE");
+    make_dir("LOCKED");
+    write_file("LOCKED/a.gif", "x");
+    draw_pic_panel();
+    ASSERT_EQ(names(), (std::vector<std::string>{"GONE", "LOCKED"}));
+
+    press(KEY_ENTER);
+    std::filesystem::remove(host("GONE"));
+    list_pics(); // as F2 to the same drive does
+    EXPECT_EQ(names(), (std::vector<std::string>{".."}));
+    press(KEY_ENTER);
+    EXPECT_EQ(names(), (std::vector<std::string>{"LOCKED"}));
+
+    dos_inject_fault(DosFault{"LOCKED", DosOp::FIND, EACCES, 0, -1, 0});
+    press(KEY_ENTER);
+    EXPECT_EQ(names(), (std::vector<std::string>{".."}));
+    EXPECT_EQ(headless_text(2, 2, 20, 1), "C:\\LOCKED           ");
+    press(KEY_ENTER);
+    EXPECT_EQ(names(), (std::vector<std::string>{"LOCKED"}));
+
+    dos_clear_faults();
+    dos_inject_fault(DosFault{"", DosOp::FIND, EACCES, 0, -1, 0});
+    list_pics();
+    EXPECT_EQ(names(), std::vector<std::string>{});
 }
 
 TEST_F(PicKeysTest, DirectoryLeftFarDownIsOnTheLastVisibleRow)

@@ -6,6 +6,7 @@
 
 constexpr int MIV_ENTRY_SIZE = 26; // pic_name and disk_name, 13 bytes each
 constexpr int MIV_DISK_OFFSET = 13;
+constexpr int MIV_ROWS = 19; // the list's visible rows
 
 // Far pointers to the 400 entries of the list block (segment 0 before the
 // panel's first draw).
