@@ -21,13 +21,16 @@ bool add_one(int index, bool* made)
     if (!make_miv_for_group(name, pic_entry(index).kind)) {
         return false;
     }
-    pic_list.marks[index] = MARK_OFF;
     memset(current_header.pic_name, 0, sizeof current_header.pic_name);
     memset(current_header.disk_name, 0, sizeof current_header.disk_name);
     memset(current_header.reserved, 0, sizeof current_header.reserved);
     snprintf(current_header.pic_name, sizeof current_header.pic_name, "%s", name);
     snprintf(current_header.disk_name, sizeof current_header.disk_name, "%s", volume_label);
-    put_record(-1); // a failed append has told the user; the next PIC may still fit
+    // A failed append has told the user and the next PIC may still fit; the
+    // PIC keeps its mark, so the marks show what is missing from the group.
+    if (put_record(-1)) {
+        pic_list.marks[index] = MARK_OFF;
+    }
     *made = true;
     return true;
 }

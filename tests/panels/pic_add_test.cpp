@@ -7,6 +7,7 @@
 #include "shell/setup_options.h"
 #include "store/group_store.h"
 #include "textui/keys.h"
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -163,6 +164,37 @@ TEST_F(PicAddTest, RefusedPicUnderTheCursorLosesItsStandInMark)
     press(KEY_F1);
     EXPECT_EQ(group.header.miv_count, 0);
     EXPECT_EQ(marks(), (std::vector<int>{0}));
+}
+
+// The disk fills up after the first MIV: each later PIC is made, its append
+// fails with a message, and it keeps its mark, so the marks show what is
+// missing from the group.
+TEST_F(PicAddTest, AFailedAppendKeepsTheMark)
+{
+    write_file("a.gif", make_gif(80, 60));
+    write_file("b.gif", make_gif(80, 60));
+    write_file("c.gif", make_gif(80, 60));
+    write_group("test", 72, 54, 0);
+    ASSERT_TRUE(open_group("test"));
+    draw_pic_panel();
+    press(KEY_F4);
+    // An append writes the record's header, its pixels and the count.
+    dos_inject_fault(DosFault{"test.grp", DosOp::WRITE, ENOSPC, 3, -1, 0});
+    answer_waits({KEY_ENTER, KEY_ENTER});
+    press(KEY_F1);
+    ASSERT_EQ(waited_screens.size(), 2u);
+    for (const std::string& screen : waited_screens) {
+        EXPECT_NE(screen.find("Can't update group"), std::string::npos);
+    }
+    EXPECT_EQ(group.header.miv_count, 1);
+    EXPECT_EQ(group_length(), 40 + RECORD_72X54);
+    EXPECT_EQ(marks(), (std::vector<int>{0, 1, 1}));
+
+    dos_clear_faults(); // room again: F1 adds what the marks show
+    press(KEY_F1);
+    EXPECT_EQ(group.header.miv_count, 3);
+    EXPECT_STREQ(record_header(2).pic_name, "c.gif");
+    EXPECT_EQ(marks(), (std::vector<int>{0, 0, 0}));
 }
 
 } // namespace
