@@ -6,6 +6,7 @@
 #include "readers/jpeg.h"
 #include "textui/messages.h"
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <utility>
@@ -176,6 +177,11 @@ static int run_library(const char* name, JpegUse use)
 int run_jpeg(const char* name, JpegUse use)
 {
     if (!open_input(name, PIC_KIND_JPEG)) {
+        // Said as for a GIF: Enter, F3 or F1 doing nothing would look like
+        // success (a file in a directory that may be read but not searched).
+        char message[JMSG_LENGTH_MAX];
+        snprintf(message, sizeof message, "Cannot open JPEG %s", name);
+        message_box(message);
         jpeg_failed = true;
         return 0;
     }

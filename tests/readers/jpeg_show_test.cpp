@@ -228,7 +228,7 @@ TEST_F(JpegShowTest, FailuresShowTheirMessageInTextMode)
         int result;
     };
     const Case cases[] = {
-        {"NONE.JPG", nullptr, false, 0},
+        {"NONE.JPG", "Cannot open JPEG NONE.JPG", false, 0},
         {"JUNK.JPG", "Not a JPEG file", false, 0},
         {"BIG.JPG", "Can't read JPEG file", true, 1},
     };

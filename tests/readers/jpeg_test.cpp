@@ -167,10 +167,11 @@ TEST_F(JpegTest, RefusedFilesShowTheLibraryMessage)
     EXPECT_EQ(jpeg_read_info("E.JPG"), 0);
     EXPECT_EQ(messages(), "Not a JPEG file: starts with 0xff 0xd9\n");
 
+    // A file that cannot be opened says so, as a GIF does.
     EXPECT_EQ(jpeg_read_info("NOPE.JPG"), 0);
     EXPECT_EQ(jpeg_decode("NOPE.JPG", capture_sink), 0);
     EXPECT_TRUE(jpeg_failed);
-    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(messages(), "Cannot open JPEG NOPE.JPG\nCannot open JPEG NOPE.JPG\n");
 }
 
 TEST_F(JpegTest, SinkStopsTheDecoding)

@@ -67,6 +67,8 @@ TEST_F(PictureTest, SizeChecksBeforeMaking)
     // A picture that cannot be read is refused by its reader alone.
     EXPECT_EQ(make_miv_for_group("NOPE.GIF", PIC_KIND_GIF), 0);
     EXPECT_EQ(messages(), "Cannot open GIF NOPE.GIF\n");
+    EXPECT_EQ(make_miv_for_group("NOPE.JPG", PIC_KIND_JPEG), 0);
+    EXPECT_EQ(messages(), "Cannot open JPEG NOPE.JPG\n");
 }
 
 TEST_F(PictureTest, OperationsGoToTheReaderOfTheKind)
