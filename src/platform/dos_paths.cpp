@@ -150,10 +150,10 @@ std::string dos_dir_text(int drive, const std::vector<std::string>& host_parts)
     std::string dir = dos_drives[drive].host_root;
     std::vector<DirEntry> entries;
     for (const std::string& part : host_parts) {
-        // In a directory that cannot be listed only the exact name finds the
-        // entry again.
-        std::string name = part;
-        if (list_host_dir(dir, &entries)) {
+        std::string name = upper_ascii(part);
+        if (!list_host_dir(dir, &entries)) {
+            name = part; // where nothing can be listed only the exact name leads back
+        } else {
             for (const DirEntry& e : entries) {
                 if (e.host_name == part) {
                     name = e.dos_name;
