@@ -12,16 +12,24 @@ e2e_need_convert
 pics="$E2E_DIR/pics"
 mkdir -p "$pics"
 convert -size 100x80 xc:red "$pics/chi.gif"
+# An empty "gray" group, open from the start: F1 typed blind must not add.
+data="$E2E_DIR/home/.local/share/vimbral"
+mkdir -p "$data"
+{
+    printf 'KWZVL\0\0\0\x48\x36\x03\x03\0\0\0\x80\x80\x80\0\0'
+    head -c 20 /dev/zero
+} >"$data/empty.grp"
 
 E2E_COLUMNS=60 E2E_ROWS=20 E2E_CWD="$pics" e2e_start "$binary"
 e2e_wait_for "needs 80 x 25" 10 || e2e_fail "no notice in a 60 x 20 window"
 
 # Down F8 Up Enter would delete chi.gif; ESC Enter would end the program.
 e2e_step Down F8 Up Enter
-e2e_step Down Insert F1 F4 F8 Down Enter
+e2e_step Down Insert F1 Enter Enter F4 F8 Down Enter
 e2e_step Escape Enter
 sleep 0.5
 [ -e "$pics/chi.gif" ] || e2e_fail "keys typed blind deleted chi.gif"
+[ "$(stat -c %s "$data/empty.grp")" = 40 ] || e2e_fail "keys typed blind added to the group"
 e2e_exited && e2e_fail "keys typed blind ended the program"
 e2e_screen | grep -qF "needs 80 x 25" || e2e_fail "the notice went away"
 
@@ -39,4 +47,5 @@ e2e_step Enter
 code=$(e2e_wait_exit 10) || e2e_fail "the program did not end"
 [ "$code" = 0 ] || e2e_fail "exit code $code"
 [ -e "$pics/chi.gif" ] || e2e_fail "chi.gif is gone"
+[ "$(stat -c %s "$data/empty.grp")" = 40 ] || e2e_fail "the group changed"
 echo "PASS: a small window takes no keys"
