@@ -68,7 +68,7 @@ void text_frames(benchmark::State& state, bool full)
         cells[i + 1] = uint8_t(i * 7);
     }
     TextRenderer renderer;
-    renderer.truecolor = true;
+    renderer.colours = ColourKind::DIRECT;
     TextCursor cursor;
     std::string out;
     int n = 0;

@@ -1,14 +1,16 @@
-// Frame buffer to a terminal picture through libchafa. chafa's terminal
-// database says what the terminal can show; the host adds what only the
-// terminal's answer tells (sixel) and what a multiplexer hides. Sixel is
-// written without chafa: its palette is a median cut over pixels, so on a
-// plain background (a contact sheet, a small GIF) the small areas of colour
-// lose theirs. The DAC already is an exact palette; HiColor frames get one
-// cut over their distinct colours.
+// Frame buffer to a terminal picture. chafa's terminal database says what
+// the terminal can show; the host adds what only the terminal's answer tells
+// (sixel) and what a multiplexer hides. Pictures in pixels are scaled here,
+// not by chafa or the terminal, whose filters garble the one-pixel label
+// font. Sixel is written without chafa: its palette is a median cut over
+// pixels, so on a plain background (a contact sheet, a small GIF) the small
+// areas of colour lose theirs; the host's cut is over distinct colours.
 #include "host/graphics_present.h"
+#include "host/picture_scale.h"
 #include "host/sixel_encode.h"
 #include "host/sixel_palette.h"
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -87,13 +89,28 @@ void add_mode_sequences(ChafaTermInfo* info, PixelMode mode)
     chafa_term_info_unref(source);
 }
 
-ChafaCanvasMode symbol_colours(ChafaTermInfo* info)
+// The colour sequences chafa prints Unicode blocks with, from a terminal
+// known to have them, where the terminal's own entry lacks them.
+void add_colour_sequences(ChafaTermInfo* info, ColourKind colours)
 {
-    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) {
+    const char* direct[] = {"TERM=xterm-256color", "COLORTERM=truecolor", nullptr};
+    const char* indexed[] = {"TERM=xterm-256color", nullptr};
+    ChafaTermInfo* source = chafa_term_db_detect(
+        chafa_term_db_get_default(),
+        const_cast<gchar**>(colours == ColourKind::DIRECT ? direct : indexed));
+    chafa_term_info_supplement(info, source);
+    chafa_term_info_unref(source);
+}
+
+ChafaCanvasMode symbol_colours(ColourKind colours)
+{
+    switch (colours) {
+    case ColourKind::DIRECT:
         return CHAFA_CANVAS_MODE_TRUECOLOR;
-    }
-    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)) {
+    case ColourKind::PALETTE_256:
         return CHAFA_CANVAS_MODE_INDEXED_240;
+    case ColourKind::ANSI_16:
+        break;
     }
     return CHAFA_CANVAS_MODE_INDEXED_16;
 }
@@ -113,21 +130,39 @@ ChafaPixelMode chafa_mode(PixelMode mode)
     return CHAFA_PIXEL_MODE_SYMBOLS;
 }
 
+// Unicode blocks as the chafa command makes them by default: its symbol
+// set, no dithering, the average colour of a cell's parts, and its contrast
+// and saturation lift only with 16 colours.
+void set_symbol_options(GraphicsOutput& output)
+{
+    ChafaSymbolMap* map = chafa_symbol_map_new();
+    if (output.console_font) {
+        // The console font has the half and full blocks of code page 437.
+        for (gunichar c : {0x20u, 0x2580u, 0x2584u, 0x2588u, 0x258Cu, 0x2590u}) {
+            chafa_symbol_map_add_by_range(map, c, c);
+        }
+    } else {
+        chafa_symbol_map_apply_selectors(map, "block+border+space-wide-inverted", nullptr);
+    }
+    chafa_canvas_config_set_symbol_map(output.config, map);
+    chafa_symbol_map_unref(map);
+    chafa_canvas_config_set_canvas_mode(output.config, symbol_colours(output.colours));
+    chafa_canvas_config_set_preprocessing_enabled(output.config,
+                                                  output.colours == ColourKind::ANSI_16);
+    chafa_canvas_config_set_dither_mode(output.config, CHAFA_DITHER_MODE_NONE);
+    chafa_canvas_config_set_color_extractor(output.config, CHAFA_COLOR_EXTRACTOR_AVERAGE);
+    chafa_canvas_config_set_color_space(output.config, CHAFA_COLOR_SPACE_RGB);
+    chafa_canvas_config_set_work_factor(output.config, 0.5f);
+}
+
 void make_config(GraphicsOutput& output)
 {
     output.config = chafa_canvas_config_new();
     chafa_canvas_config_set_pixel_mode(output.config, chafa_mode(output.mode));
-    chafa_canvas_config_set_canvas_mode(output.config, output.mode == PixelMode::SYMBOLS
-                                                           ? output.canvas_mode
-                                                           : CHAFA_CANVAS_MODE_TRUECOLOR);
-    if (output.console_font) {
-        // The console font has the half and full blocks of code page 437.
-        ChafaSymbolMap* map = chafa_symbol_map_new();
-        for (gunichar c : {0x20u, 0x2580u, 0x2584u, 0x2588u, 0x258Cu, 0x2590u}) {
-            chafa_symbol_map_add_by_range(map, c, c);
-        }
-        chafa_canvas_config_set_symbol_map(output.config, map);
-        chafa_symbol_map_unref(map);
+    if (output.mode == PixelMode::SYMBOLS) {
+        set_symbol_options(output);
+    } else {
+        chafa_canvas_config_set_canvas_mode(output.config, CHAFA_CANVAS_MODE_TRUECOLOR);
     }
 }
 
@@ -147,6 +182,26 @@ ChafaCanvas* canvas_for(GraphicsOutput& output, int columns, int rows, int cell_
     output.canvas = chafa_canvas_new(output.config);
     std::copy(key, key + 4, output.canvas_key);
     return output.canvas;
+}
+
+void move_to(int row, int column, std::string& out)
+{
+    char text[32];
+    snprintf(text, sizeof text, "\x1b[%d;%dH", row + 1, column + 1);
+    out += text;
+}
+
+// chafa's rows of Unicode blocks, each put at `column` from `row` on.
+void place_rows(const char* text, size_t length, int column, int row, std::string& out)
+{
+    move_to(row, column, out);
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] == '\n') {
+            move_to(++row, column, out);
+        } else {
+            out += text[i];
+        }
+    }
 }
 
 uint8_t level8(uint8_t level6)
@@ -189,7 +244,8 @@ void graphics_output_open(GraphicsOutput& output, char** environment, bool sixel
     output.info = chafa_term_db_detect(chafa_term_db_get_default(), environment);
     output.mode = choose_mode(environment, output.info, sixel_answer);
     add_mode_sequences(output.info, output.mode);
-    output.canvas_mode = symbol_colours(output.info);
+    output.colours = terminal_colour_kind(environment);
+    add_colour_sequences(output.info, output.colours);
     output.console_font = starts_with(env_value(environment, "TERM"), "linux");
     make_config(output);
 }
@@ -263,52 +319,94 @@ void fit_picture(int width, int height, const TermGeometry& area, int* columns, 
     *rows = cells(picture_h, area.cell_height, area.rows);
 }
 
+PicturePlace place_picture(const GraphicsOutput& output, const FrameSource& frame,
+                           const TermGeometry& terminal)
+{
+    int cell_width = std::max(terminal.cell_width, 1);
+    int cell_height = std::max(terminal.cell_height, 1);
+    int rows = std::max(1, terminal.rows - 1);
+    int box_width = std::max(1, terminal.columns) * cell_width;
+    int box_height = rows * cell_height;
+    bool sixel = output.mode == PixelMode::SIXEL;
+    if (sixel) {
+        // Sixel comes in bands of six rows: the last band must end above the last row.
+        box_height = std::max(1, box_height / 6 * 6);
+        if (output.sixel_width > 0 && output.sixel_height > 0) {
+            box_width = std::min(box_width, output.sixel_width);
+            box_height = std::min(box_height, std::max(1, output.sixel_height / 6 * 6));
+        }
+    }
+    PicturePlace place{};
+    picture_size(frame.width, frame.height, box_width, box_height, &place.width, &place.height);
+    if (sixel) {
+        place.image_width = place.width;
+        place.image_height = (place.height + 5) / 6 * 6;
+    } else {
+        // kitty and iTerm2 fit an image to whole cells: fill them, the picture in the middle.
+        place.image_width = (place.width + cell_width - 1) / cell_width * cell_width;
+        place.image_height = (place.height + cell_height - 1) / cell_height * cell_height;
+        place.left = (place.image_width - place.width) / 2;
+        place.top = (place.image_height - place.height) / 2;
+    }
+    int image_columns = (place.image_width + cell_width - 1) / cell_width;
+    int image_rows = (place.image_height + cell_height - 1) / cell_height;
+    place.column = std::max(0, (terminal.columns - image_columns) / 2);
+    place.row = std::max(0, (rows - image_rows) / 2);
+    return place;
+}
+
+void compose_picture(GraphicsOutput& output, const FrameSource& frame, const PicturePlace& place)
+{
+    frame_rgba(frame, output.rgba);
+    size_t pixels = size_t(place.image_width) * size_t(place.image_height);
+    output.image.resize(pixels * 4);
+    for (size_t i = 0; i < pixels; ++i) {
+        static const uint8_t BLACK[4] = {0, 0, 0, 255};
+        memcpy(&output.image[i * 4], BLACK, 4);
+    }
+    size_t stride = size_t(place.image_width) * 4;
+    uint8_t* at = output.image.data() + size_t(place.top) * stride + size_t(place.left) * 4;
+    area_scale(output.rgba.data(), frame.width, frame.height, at, stride, place.width,
+               place.height);
+}
+
 void render_picture(GraphicsOutput& output, const FrameSource& frame, const TermGeometry& terminal,
                     std::string& out)
 {
     if (!output.config || frame.width <= 0 || frame.height <= 0) {
         return;
     }
-    TermGeometry area = terminal;
     int cell_width = std::max(terminal.cell_width, 1);
     int cell_height = std::max(terminal.cell_height, 1);
-    if (output.mode != PixelMode::SYMBOLS) {
-        // A picture that reaches the last row would scroll the screen.
-        area.rows = std::max(1, area.rows - 1);
-    }
-    if (output.mode == PixelMode::SIXEL && output.sixel_width > 0 && output.sixel_height > 0) {
-        area.columns = std::max(1, std::min(area.columns, output.sixel_width / cell_width));
-        area.rows = std::max(1, std::min(area.rows, output.sixel_height / cell_height));
-    }
-    int columns, rows;
-    fit_picture(frame.width, frame.height, area, &columns, &rows);
-    if (output.mode == PixelMode::SIXEL) {
-        IndexedFrame indexed{frame.pixels, frame.length, frame.width, frame.height, frame.dac};
-        if (frame.bits == 16) {
-            index_hicolor(frame.pixels, frame.length, frame.width, frame.height, output.indexes,
-                          output.palette);
-            indexed = IndexedFrame{output.indexes.data(), output.indexes.size(), frame.width,
-                                   frame.height, output.palette};
-        }
-        // Whole bands of six rows only, so the picture ends inside its cells.
-        int height = rows * cell_height;
-        height = height >= 6 ? height / 6 * 6 : height;
-        out += "\x1b[H";
-        encode_sixel(indexed, columns * cell_width, height, out);
+    if (output.mode == PixelMode::SYMBOLS) {
+        int columns, rows;
+        fit_picture(frame.width, frame.height, terminal, &columns, &rows);
+        ChafaCanvas* canvas = canvas_for(output, columns, rows, cell_width, cell_height);
+        frame_rgba(frame, output.rgba);
+        chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, output.rgba.data(),
+                                     frame.width, frame.height, frame.width * 4);
+        GString* text = chafa_canvas_print(canvas, output.info);
+        place_rows(text->str, text->len, std::max(0, (terminal.columns - columns) / 2),
+                   std::max(0, (terminal.rows - rows) / 2), out);
+        g_string_free(text, TRUE);
         return;
     }
-    if (output.mode == PixelMode::KITTY || output.mode == PixelMode::ITERM) {
-        // These terminals scale the picture to its cells themselves: send no
-        // more pixels than the frame has.
-        cell_width = std::clamp(frame.width / columns, 1, cell_width);
-        cell_height = std::clamp(frame.height / rows, 1, cell_height);
+    PicturePlace place = place_picture(output, frame, terminal);
+    compose_picture(output, frame, place);
+    move_to(place.row, place.column, out);
+    if (output.mode == PixelMode::SIXEL) {
+        index_colours(output.image.data(), output.image.size() / 4, output.indexes, output.palette);
+        encode_sixel(IndexedFrame{output.indexes.data(), output.indexes.size(), place.image_width,
+                                  place.image_height, output.palette},
+                     out);
+        return;
     }
-    ChafaCanvas* canvas = canvas_for(output, columns, rows, cell_width, cell_height);
-    frame_rgba(frame, output.rgba);
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, output.rgba.data(),
-                                 frame.width, frame.height, frame.width * 4);
+    // The image has the cells' own pixel size: the terminal shows it as it is.
+    ChafaCanvas* canvas = canvas_for(output, place.image_width / cell_width,
+                                     place.image_height / cell_height, cell_width, cell_height);
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, output.image.data(),
+                                 place.image_width, place.image_height, place.image_width * 4);
     GString* text = chafa_canvas_print(canvas, output.info);
-    out += "\x1b[H";
     out.append(text->str, text->len);
     g_string_free(text, TRUE);
 }

@@ -1,9 +1,12 @@
 // Graphics modes on a terminal: the frame buffer (through the DAC for 8-bit
-// modes) as a picture drawn by libchafa with the best the terminal offers:
-// kitty graphics, sixel, iTerm2 images, or Unicode blocks. Sixel pictures are
-// written by the host itself: 8-bit modes with the DAC's exact colours,
-// HiColor with a palette of the frame's distinct colours.
+// modes) as a picture centred in the window, with the best the terminal
+// offers: kitty graphics, sixel, iTerm2 images, or Unicode blocks through
+// libchafa. Pictures in pixels are scaled by the host itself (by a whole
+// factor where there is room); sixel ones are also written by it, with a
+// palette of the picture's own colours (the DAC's exactly where they are
+// 256 or fewer).
 #pragma once
+#include "host/terminal_colours.h"
 #include <chafa.h>
 #include <cstddef>
 #include <cstdint>
@@ -28,32 +31,49 @@ struct TermGeometry {
 
 struct GraphicsOutput {
     PixelMode mode = PixelMode::SYMBOLS;
-    ChafaCanvasMode canvas_mode = CHAFA_CANVAS_MODE_TRUECOLOR;
+    ColourKind colours = ColourKind::DIRECT; // for Unicode blocks
     bool console_font = false; // the Linux console: only its few block glyphs
     ChafaTermInfo* info = nullptr;
     ChafaCanvasConfig* config = nullptr;
     ChafaCanvas* canvas = nullptr;
     int sixel_width = 0, sixel_height = 0; // the largest sixel picture, 0: not known
     int canvas_key[4] = {};                // columns, rows, cell width, cell height of `canvas`
-    std::vector<uint8_t> rgba;
-    std::vector<uint8_t> indexes; // a HiColor frame as palette indexes, for sixel
+    std::vector<uint8_t> rgba;    // the frame
+    std::vector<uint8_t> image;   // RGBA: the scaled picture and black around it
+    std::vector<uint8_t> indexes; // `image` as palette indexes, for sixel
     uint8_t palette[256][3] = {};
+};
+
+// Where a picture in pixels goes: the picture's size, the image drawn (the
+// picture at left, top in it, black around) and the cell it starts at.
+struct PicturePlace {
+    int width, height;
+    int image_width, image_height, left, top;
+    int column, row;
 };
 
 // VIMBRAL_GRAPHICS=kitty|sixel|iterm|symbols; false for anything else.
 bool parse_graphics_setting(const char* text, PixelMode* mode);
 // Sets the output up for the terminal the environment describes (chafa's
-// terminal database, VIMBRAL_GRAPHICS, whether a multiplexer is in between)
-// and whether its device attributes listed sixel.
+// terminal database, VIMBRAL_GRAPHICS, whether a multiplexer is in between,
+// its colours) and whether its device attributes listed sixel. Unicode
+// blocks are made as the chafa command makes them by default.
 void graphics_output_open(GraphicsOutput& output, char** environment, bool sixel_answer);
 void graphics_output_close(GraphicsOutput& output);
 
 // The frame as 8-bit RGBA (6-bit DAC levels and 5-bit channels scaled to 0..255).
 void frame_rgba(const FrameSource& frame, std::vector<uint8_t>& rgba);
-// How many cells the picture takes: as large as fits, with the mode's shape
-// (320 x 200 and 640 x 400 are shown 4:3, as on a PC monitor).
+// How many cells a picture in Unicode blocks takes: as large as fits, with
+// the mode's shape (320 x 200 and 640 x 400 are shown 4:3, as on a PC monitor).
 void fit_picture(int width, int height, const TermGeometry& area, int* columns, int* rows);
-// Appends the picture at the top-left corner, drawn over what is there.
+// Where a picture in pixels goes in the window: scaled as picture_size says
+// to fit above the last row (a picture that reaches it scrolls the screen)
+// and within the largest sixel picture the terminal takes, centred.
+PicturePlace place_picture(const GraphicsOutput& output, const FrameSource& frame,
+                           const TermGeometry& terminal);
+// The image place_picture describes, in output.image.
+void compose_picture(GraphicsOutput& output, const FrameSource& frame, const PicturePlace& place);
+// Appends the picture centred in the window, drawn over what is there.
 void render_picture(GraphicsOutput& output, const FrameSource& frame, const TermGeometry& terminal,
                     std::string& out);
 // Appends what takes away pictures the terminal keeps apart from its cells.

@@ -1,6 +1,5 @@
-// Indexed frame to sixel: scaled by picking the frame pixel under each
-// output pixel, six rows a band, one run-length coded line per colour in
-// the band.
+// Indexed picture to sixel: six rows a band, one run-length coded line per
+// colour in the band.
 #include "host/sixel_encode.h"
 #include <algorithm>
 #include <cstdio>
@@ -45,28 +44,19 @@ void append_line(const uint8_t* masks, int width, std::string& out)
 
 } // namespace
 
-void encode_sixel(const IndexedFrame& frame, int width, int height, std::string& out)
+void encode_sixel(const IndexedFrame& frame, std::string& out)
 {
-    if (width <= 0 || height <= 0 || frame.width <= 0 || frame.height <= 0) {
+    int width = frame.width, height = frame.height;
+    if (width <= 0 || height <= 0) {
         return;
     }
-    std::vector<size_t> column(static_cast<size_t>(width)), row(static_cast<size_t>(height));
-    for (int x = 0; x < width; ++x) {
-        column[size_t(x)] = size_t(int64_t(x) * frame.width / width);
-    }
-    for (int y = 0; y < height; ++y) {
-        row[size_t(y)] = size_t(int64_t(y) * frame.height / height) * size_t(frame.width);
-    }
     auto index_at = [&](int x, int y) {
-        size_t i = row[size_t(y)] + column[size_t(x)];
+        size_t i = size_t(y) * size_t(width) + size_t(x);
         return i < frame.length ? frame.pixels[i] : uint8_t(0);
     };
 
     bool used[256] = {};
     for (int y = 0; y < height; ++y) {
-        if (y > 0 && row[size_t(y)] == row[size_t(y - 1)]) {
-            continue; // the same frame row again
-        }
         for (int x = 0; x < width; ++x) {
             used[index_at(x, y)] = true;
         }

@@ -1,12 +1,11 @@
-// Sixel pictures of 8-bit frames with the adapter's own colours: one colour
-// register for each DAC entry the picture uses, so every colour is exact (a
-// sixel encoder that picks its own palette loses the small areas of colour).
+// Sixel pictures from palette indexes: one colour register for each palette
+// entry the picture uses, set to that entry's colour.
 #pragma once
 #include <cstdint>
 #include <string>
 
 // An indexed picture: rows of width palette indexes (length bytes in all; a
-// short buffer reads as index 0) and the 6-bit DAC levels.
+// short buffer reads as index 0) and the palette in 6-bit levels, as the DAC's.
 struct IndexedFrame {
     const uint8_t* pixels;
     size_t length;
@@ -14,6 +13,5 @@ struct IndexedFrame {
     const uint8_t (*dac)[3];
 };
 
-// Appends the frame as one sixel picture (DCS ... ST) of width x height
-// pixels, each pixel taken from the frame pixel it falls on.
-void encode_sixel(const IndexedFrame& frame, int width, int height, std::string& out);
+// Appends the frame as one sixel picture (DCS ... ST), pixel for pixel.
+void encode_sixel(const IndexedFrame& frame, std::string& out);

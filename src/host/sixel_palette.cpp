@@ -1,16 +1,16 @@
-// Median cut over the distinct 15-bit colours of a frame: the box with the
-// widest channel is split at its median until there are 256 boxes; a box's
-// colour is the mean of its pixels.
+// Median cut over the distinct colours of a picture, 6 bits a channel: the
+// box with the widest channel is split at its median until there are 256
+// boxes; a box's colour is the mean of its pixels.
 #include "host/sixel_palette.h"
 #include <algorithm>
 
 namespace {
 
-constexpr int COLOURS = 32768;
+constexpr int COLOURS = 1 << 18;
 
-int channel(int word, int c)
+int channel(uint32_t colour, int c)
 {
-    return word >> (10 - 5 * c) & 31;
+    return int(colour >> (12 - 6 * c) & 63);
 }
 
 struct Box {
@@ -19,9 +19,9 @@ struct Box {
 };
 
 // Finds the box's widest channel.
-void measure(const std::vector<uint16_t>& colours, Box& box)
+void measure(const std::vector<uint32_t>& colours, Box& box)
 {
-    int low[3] = {31, 31, 31}, high[3] = {0, 0, 0};
+    int low[3] = {63, 63, 63}, high[3] = {0, 0, 0};
     for (size_t i = box.first; i < box.first + box.count; ++i) {
         for (int c = 0; c < 3; ++c) {
             low[c] = std::min(low[c], channel(colours[i], c));
@@ -37,30 +37,32 @@ void measure(const std::vector<uint16_t>& colours, Box& box)
     box.range = high[box.channel] - low[box.channel];
 }
 
-uint8_t level6(uint64_t sum5, uint64_t count)
+uint8_t mean(uint64_t sum, uint64_t count)
 {
-    // The mean of 5-bit channels, on the 6-bit scale of the DAC.
-    return uint8_t((sum5 * 63 + count * 31 / 2) / (count * 31));
+    return uint8_t((sum + count / 2) / count);
 }
 
 } // namespace
 
-void index_hicolor(const uint8_t* words, size_t length, int width, int height,
-                   std::vector<uint8_t>& indexes, uint8_t palette[256][3])
+uint8_t level_of(uint8_t channel)
 {
-    size_t pixels = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
-    std::vector<uint16_t> word_of(pixels, 0);
+    return uint8_t((channel * 63 + 127) / 255);
+}
+
+void index_colours(const uint8_t* rgba, size_t pixels, std::vector<uint8_t>& indexes,
+                   uint8_t palette[256][3])
+{
+    std::vector<uint32_t> colour_of(pixels);
     std::vector<uint32_t> histogram(COLOURS, 0);
     for (size_t i = 0; i < pixels; ++i) {
-        if (2 * i + 1 < length) {
-            word_of[i] = uint16_t((words[2 * i] | words[2 * i + 1] << 8) & 0x7FFF);
-        }
-        ++histogram[word_of[i]];
+        const uint8_t* p = rgba + i * 4;
+        colour_of[i] = uint32_t(level_of(p[0]) << 12 | level_of(p[1]) << 6 | level_of(p[2]));
+        ++histogram[colour_of[i]];
     }
-    std::vector<uint16_t> colours;
-    for (int w = 0; w < COLOURS; ++w) {
-        if (histogram[size_t(w)]) {
-            colours.push_back(uint16_t(w));
+    std::vector<uint32_t> colours;
+    for (uint32_t c = 0; c < COLOURS; ++c) {
+        if (histogram[c]) {
+            colours.push_back(c);
         }
     }
 
@@ -81,7 +83,7 @@ void index_hicolor(const uint8_t* words, size_t length, int width, int height,
         auto middle = begin + std::ptrdiff_t(box.count / 2);
         std::nth_element(
             begin, middle, begin + std::ptrdiff_t(box.count),
-            [c = box.channel](uint16_t a, uint16_t b) { return channel(a, c) < channel(b, c); });
+            [c = box.channel](uint32_t a, uint32_t b) { return channel(a, c) < channel(b, c); });
         Box upper{box.first + box.count / 2, box.count - box.count / 2, 0, 0};
         box.count /= 2;
         measure(colours, box);
@@ -104,11 +106,11 @@ void index_hicolor(const uint8_t* words, size_t length, int width, int height,
             index_of[colours[i]] = uint8_t(b);
         }
         for (int c = 0; c < 3; ++c) {
-            palette[b][c] = level6(sum[c], count);
+            palette[b][c] = mean(sum[c], count);
         }
     }
     indexes.resize(pixels);
     for (size_t i = 0; i < pixels; ++i) {
-        indexes[i] = index_of[word_of[i]];
+        indexes[i] = index_of[colour_of[i]];
     }
 }

@@ -66,7 +66,7 @@ void session_start()
     screen.on = true;
     screen.resized = true;
     screen.showing_picture = false;
-    screen.text.truecolor = truecolor_terminal(environ);
+    screen.text.colours = terminal_colour_kind(environ);
     screen.text.cursor_shapes = !linux_console();
     text_render_reset(screen.text);
     tty_set_screen_restore(restore_sequence());
@@ -126,6 +126,7 @@ void present_picture()
     std::string out = "\x1b[?2026h\x1b[?25l";
     if (fresh) {
         out += "\x1b[0m\x1b[H\x1b[2J";
+        fill_black(0, 0, screen.size.columns, screen.size.rows, screen.text.colours, out);
     }
     clear_pictures(screen.graphics, out);
     FrameSource frame{video.vram.data(), video.vram.size(), video.width,
@@ -198,6 +199,8 @@ void screen_present(bool waiting)
         }
         memset(screen.picture_key, 0, sizeof screen.picture_key); // draw it afresh
         screen.notice_shown = false;
+        screen.text.window_columns = screen.size.columns;
+        screen.text.window_rows = screen.size.rows;
         text_render_reset(screen.text);
     }
     if (video.graphics) {

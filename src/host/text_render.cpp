@@ -5,32 +5,9 @@
 #include "host/cp437.h"
 #include <cstdio>
 #include <cstring>
-#include <glib.h>
-
-const uint8_t PC_RGB[16][3] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-};
+#include <vector>
 
 namespace {
-
-// PC colour order is blue=1, red=4; ANSI's is red=1, blue=4.
-constexpr int ANSI_OF_PC[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-void colour_sgr(int colour, bool background, bool truecolor, std::string& out)
-{
-    char buf[48];
-    if (truecolor) {
-        snprintf(buf, sizeof buf, "%d;2;%d;%d;%d", background ? 48 : 38, PC_RGB[colour][0],
-                 PC_RGB[colour][1], PC_RGB[colour][2]);
-    } else {
-        int base = (background ? 40 : 30) + (colour >= 8 ? 60 : 0);
-        snprintf(buf, sizeof buf, "%d", base + ANSI_OF_PC[colour & 7]);
-    }
-    out += buf;
-}
 
 void move_to(int row, int col, std::string& out)
 {
@@ -59,19 +36,44 @@ bool same_cursor(const TextCursor& a, const TextCursor& b)
     return !a.visible || (a.row == b.row && a.col == b.col && a.underline == b.underline);
 }
 
-} // namespace
-
-bool truecolor_terminal(char** environment)
+// Lines of at most `width` characters, broken at spaces; a word longer than
+// a line is cut.
+std::vector<std::string> wrap_words(const std::string& text, int width)
 {
-    const char* colorterm = g_environ_getenv(environment, "COLORTERM");
-    if (colorterm && (strcmp(colorterm, "truecolor") == 0 || strcmp(colorterm, "24bit") == 0)) {
-        return true;
+    std::vector<std::string> lines;
+    if (width <= 0) {
+        return lines;
     }
-    // XTERM_VERSION passes on to what runs inside xterm; only xterm's own TERM
-    // means xterm draws the cells (not tmux or screen started from it).
-    const char* term = g_environ_getenv(environment, "TERM");
-    return g_environ_getenv(environment, "XTERM_VERSION") && term && strncmp(term, "xterm", 5) == 0;
+    std::string line;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        std::string word = text.substr(at, end == std::string::npos ? end : end - at);
+        at = end == std::string::npos ? text.size() : end + 1;
+        while (word.size() > size_t(width)) {
+            if (!line.empty()) {
+                lines.push_back(line);
+                line.clear();
+            }
+            lines.push_back(word.substr(0, size_t(width)));
+            word.erase(0, size_t(width));
+        }
+        if (word.empty()) {
+            continue;
+        }
+        if (!line.empty() && line.size() + 1 + word.size() > size_t(width)) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += line.empty() ? word : " " + word;
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
+    }
+    return lines;
 }
+
+} // namespace
 
 TextCursor text_cursor_of(uint16_t shape, uint8_t row, uint8_t col)
 {
@@ -85,15 +87,6 @@ TextCursor text_cursor_of(uint16_t shape, uint8_t row, uint8_t col)
     cursor.visible = !(shape & 0x2000) && start <= end;
     cursor.underline = start >= 5;
     return cursor;
-}
-
-std::string attribute_sgr(uint8_t attribute, bool truecolor)
-{
-    std::string out;
-    colour_sgr(attribute & 0x0F, false, truecolor, out);
-    out += ';';
-    colour_sgr(attribute >> 4, true, truecolor, out);
-    return out;
 }
 
 void text_render_reset(TextRenderer& renderer)
@@ -112,6 +105,10 @@ void render_text_frame(TextRenderer& renderer, const uint8_t* cells, const TextC
     out += "\x1b[?2026h\x1b[?25l";
     if (full) {
         out += "\x1b[0m\x1b[H\x1b[2J";
+        fill_black(TEXT_COLUMNS, 0, renderer.window_columns - TEXT_COLUMNS, TEXT_ROWS,
+                   renderer.colours, out);
+        fill_black(0, TEXT_ROWS, renderer.window_columns, renderer.window_rows - TEXT_ROWS,
+                   renderer.colours, out);
     }
     int attribute = -1;
     int at_row = -1, at_col = -1; // where the terminal's cursor is after the last cell
@@ -127,7 +124,7 @@ void render_text_frame(TextRenderer& renderer, const uint8_t* cells, const TextC
             if (cells[i + 1] != attribute) {
                 attribute = cells[i + 1];
                 out += "\x1b[";
-                out += attribute_sgr(uint8_t(attribute), renderer.truecolor);
+                out += attribute_sgr(uint8_t(attribute), renderer.colours);
                 out += 'm';
             }
             out += cp437_utf8(cells[i]);
@@ -149,7 +146,15 @@ void render_size_notice(int columns, int rows, std::string& out)
              "Vimbral needs 80 x 25 characters; this terminal has %d x %d. "
              "Please make the window larger.",
              columns, rows);
-    out += "\x1b[?2026h\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[?7h";
-    out += text;
-    out += "\x1b[?7l\x1b[?2026l";
+    out += "\x1b[?2026h\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+    fill_black(0, 0, columns, rows, ColourKind::ANSI_16, out);
+    out += "\x1b[";
+    out += attribute_sgr(0x07, ColourKind::ANSI_16);
+    out += 'm';
+    std::vector<std::string> lines = wrap_words(text, columns);
+    for (int row = 0; row < rows && row < int(lines.size()); ++row) {
+        move_to(row, 0, out);
+        out += lines[size_t(row)];
+    }
+    out += "\x1b[?2026l";
 }

@@ -161,17 +161,20 @@ TEST(GraphicsPresent, ModeFollowsTheTerminalTheSettingAndTheMultiplexer)
     }
 }
 
-TEST(GraphicsPresent, EachModeDrawsAtTheTopLeftWithItsOwnSequences)
+TEST(GraphicsPresent, EachModeDrawsCentredWithItsOwnSequences)
 {
     struct Case {
         const char* setting;
+        const char* start; // the cell the picture starts at
         const char* introducer;
     };
+    // 320 x 200 in an 800 x 480 pixel window: 80 x 30 cells of blocks; in
+    // pixels 320 x 240 (twice that does not fit above the last row), 40 x 15 cells.
     const Case CASES[] = {
-        {"VIMBRAL_GRAPHICS=kitty", "\x1b_G"},
-        {"VIMBRAL_GRAPHICS=sixel", "\x1bP"},
-        {"VIMBRAL_GRAPHICS=iterm", "\x1b]1337;File="},
-        {"VIMBRAL_GRAPHICS=symbols", "\x1b["},
+        {"VIMBRAL_GRAPHICS=kitty", "\x1b[8;31H", "\x1b_G"},
+        {"VIMBRAL_GRAPHICS=sixel", "\x1b[8;31H", "\x1bP"},
+        {"VIMBRAL_GRAPHICS=iterm", "\x1b[8;31H", "\x1b]1337;File="},
+        {"VIMBRAL_GRAPHICS=symbols", "\x1b[1;11H", "\x1b["},
     };
     TestFrame frame;
     FrameSource source = frame.source(320, 200);
@@ -181,12 +184,55 @@ TEST(GraphicsPresent, EachModeDrawsAtTheTopLeftWithItsOwnSequences)
         graphics_output_open(output, env.get(), false);
         std::string out;
         render_picture(output, source, TermGeometry{100, 30, 8, 16}, out);
-        EXPECT_EQ(out.rfind("\x1b[H", 0), 0u) << c.setting;
+        EXPECT_EQ(out.rfind(c.start, 0), 0u) << c.setting;
         EXPECT_NE(out.find(c.introducer), std::string::npos) << c.setting;
         graphics_output_close(output);
     }
 }
 
+TEST(GraphicsPresent, PicturesInPixelsAreScaledByWholeFactorsAndCentred)
+{
+    struct Case {
+        const char* what;
+        int width, height;
+        TermGeometry terminal;
+        int sixel_limit;
+        PicturePlace place;
+        const char* setting = "VIMBRAL_GRAPHICS=sixel";
+    };
+    // xterm's cells with DejaVu Sans Mono 11 are 9 x 19 pixels.
+    const Case CASES[] = {
+        {"640x480 at 80x25: reduced", 640, 480, {80, 25, 9, 19}, 0,
+         {608, 456, 608, 456, 0, 0, 6, 0}},
+        {"640x480 at 120x40: as it is", 640, 480, {120, 40, 9, 19}, 0,
+         {640, 480, 640, 480, 0, 0, 24, 6}},
+        {"640x480 at 200x60: doubled", 640, 480, {200, 60, 9, 19}, 0,
+         {1280, 960, 1280, 960, 0, 0, 28, 4}},
+        {"640x480 at 200x60, at most 1000x1000: centred in the window", 640, 480,
+         {200, 60, 9, 19}, 1000, {640, 480, 640, 480, 0, 0, 64, 16}},
+        {"320x200 at 100x32: shown 4:3, twice", 320, 200, {100, 32, 9, 19}, 0,
+         {640, 480, 640, 480, 0, 0, 14, 2}},
+        {"800x600 at 80x25: reduced", 800, 600, {80, 25, 9, 19}, 0,
+         {608, 456, 608, 456, 0, 0, 6, 0}},
+        {"kitty: whole cells, the picture in their middle", 640, 480, {120, 40, 9, 19}, 0,
+         {640, 480, 648, 494, 4, 7, 24, 6}, "VIMBRAL_GRAPHICS=kitty"},
+    };
+    TestFrame frame;
+    for (const Case& c : CASES) {
+        Env env{"TERM=xterm-256color", c.setting};
+        GraphicsOutput output;
+        graphics_output_open(output, env.get(), true);
+        output.sixel_width = output.sixel_height = c.sixel_limit;
+        PicturePlace got = place_picture(output, frame.source(c.width, c.height), c.terminal);
+        const PicturePlace& want = c.place;
+        EXPECT_EQ(std::tie(got.width, got.height, got.image_width, got.image_height, got.left,
+                           got.top, got.column, got.row),
+                  std::tie(want.width, want.height, want.image_width, want.image_height,
+                           want.left, want.top, want.column, want.row))
+            << c.what;
+        graphics_output_close(output);
+    }
+}
 // The width and height a sixel picture declares ("1;1;width;height).
 std::pair<int, int> sixel_size(const std::string& out)
 {
@@ -208,17 +254,13 @@ TEST(GraphicsPresent, ASixelPictureStaysWithinWhatTheTerminalTakes)
     graphics_output_open(output, env.get(), true);
     std::string out;
     render_picture(output, source, TermGeometry{200, 60, 10, 20}, out);
-    auto [width, height] = sixel_size(out);
-    EXPECT_GT(width, 1000); // the whole window, 59 rows high, when no limit is known
-    EXPECT_GT(height, 1000);
+    EXPECT_EQ(sixel_size(out), std::make_pair(1280, 960)); // twice, when no limit is known
     output.sixel_width = 1000; // xterm's default
     output.sixel_height = 1000;
     out.clear();
     render_picture(output, source, TermGeometry{200, 60, 10, 20}, out);
-    std::tie(width, height) = sixel_size(out);
-    EXPECT_LE(width, 1000);
-    EXPECT_LE(height, 1000);
-    EXPECT_GT(width, 900); // still as large as fits
+    EXPECT_EQ(sixel_size(out), std::make_pair(640, 480));
+    EXPECT_EQ(out.rfind("\x1b[18;69H\x1bP", 0), 0u); // in the middle of the window
     graphics_output_close(output);
 }
 
@@ -239,13 +281,11 @@ TEST(GraphicsPresent, EightBitSixelPicturesUseTheDacColoursExactly)
     FrameSource frame{pixels.data(), pixels.size(), 640, 480, 8, dac};
     render_picture(output, frame, TermGeometry{100, 32, 9, 19}, out);
     graphics_output_close(output);
-    EXPECT_EQ(out.rfind("\x1b[H\x1bP", 0), 0u);
-    EXPECT_NE(out.find("#2;2;70;81;27"), std::string::npos); // 44, 51, 17 of 63
-    EXPECT_NE(out.find("#1;2;100;100;100"), std::string::npos);
-    EXPECT_EQ(out.find("#3"), std::string::npos); // no other colour
-    auto [width, height] = sixel_size(out);
-    EXPECT_EQ(width, 87 * 9); // 4:3 in the 31 rows above the last
-    EXPECT_EQ(height, 31 * 19 / 6 * 6);
+    EXPECT_EQ(out.rfind("\x1b[3;15H\x1bP", 0), 0u);
+    EXPECT_NE(out.find(";2;70;81;27#"), std::string::npos); // 44, 51, 17 of 63
+    EXPECT_NE(out.find(";2;100;100;100#"), std::string::npos);
+    EXPECT_EQ(out.find("#2;"), std::string::npos); // no other colour
+    EXPECT_EQ(sixel_size(out), std::make_pair(640, 480)); // pixel for pixel
 }
 
 TEST(GraphicsPresent, HiColorSixelPicturesGetAPaletteOfTheirOwnColours)
@@ -266,13 +306,13 @@ TEST(GraphicsPresent, HiColorSixelPicturesGetAPaletteOfTheirOwnColours)
     render_picture(output, FrameSource{pixels.data(), pixels.size(), 640, 480, 16, nullptr},
                    TermGeometry{100, 32, 9, 19}, out);
     graphics_output_close(output);
-    EXPECT_EQ(out.rfind("\x1b[H\x1bP", 0), 0u);
+    EXPECT_EQ(out.rfind("\x1b[3;15H\x1bP", 0), 0u);
     EXPECT_NE(out.find(";2;71;81;25#"), std::string::npos);
     EXPECT_NE(out.find(";2;0;0;0#"), std::string::npos);
     EXPECT_EQ(out.find("#2;"), std::string::npos); // two colours, two registers
 }
 
-TEST(GraphicsPresent, SymbolsFillTheFittedCellsRowByRow)
+TEST(GraphicsPresent, SymbolsFillTheFittedCellsRowByRowInTheMiddle)
 {
     TestFrame frame;
     FrameSource source = frame.source(320, 200);
@@ -281,7 +321,11 @@ TEST(GraphicsPresent, SymbolsFillTheFittedCellsRowByRow)
     graphics_output_open(output, env.get(), false);
     std::string out;
     render_picture(output, source, TermGeometry{100, 30, 8, 16}, out);
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 29);
+    EXPECT_EQ(out.find('\n'), std::string::npos);
+    for (int row = 1; row <= 30; ++row) {
+        std::string start = "\x1b[" + std::to_string(row) + ";11H"; // 80 of 100 columns
+        EXPECT_NE(out.find(start), std::string::npos) << row;
+    }
     EXPECT_NE(out.find("\x1b[38;2;"), std::string::npos); // 24-bit colours
     graphics_output_close(output);
 }

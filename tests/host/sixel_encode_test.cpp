@@ -97,23 +97,20 @@ struct Frame {
     IndexedFrame indexed() const { return {pixels.data(), pixels.size(), width, height, dac}; }
 };
 
-// Every output pixel has the colour of the frame pixel it falls on.
-void expect_exact(const Frame& frame, int width, int height)
+// Every pixel has the colour of its palette entry.
+void expect_exact(const Frame& frame)
 {
     std::string out;
-    encode_sixel(frame.indexed(), width, height, out);
+    encode_sixel(frame.indexed(), out);
     Decoded d = decode(out);
-    ASSERT_TRUE(d.well_formed) << width << "x" << height;
-    ASSERT_EQ(d.width, width);
-    ASSERT_EQ(d.height, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            int sx = x * frame.width / width, sy = y * frame.height / height;
-            const uint8_t* level = frame.dac[frame.pixels[size_t(sy * frame.width + sx)]];
-            Rgb expected{percent(level[0]), percent(level[1]), percent(level[2])};
-            ASSERT_EQ(d.pixels[size_t(y * width + x)], expected)
-                << "pixel " << x << "," << y << " of " << width << "x" << height;
-        }
+    ASSERT_TRUE(d.well_formed) << frame.width << "x" << frame.height;
+    ASSERT_EQ(d.width, frame.width);
+    ASSERT_EQ(d.height, frame.height);
+    for (size_t i = 0; i < frame.pixels.size(); ++i) {
+        const uint8_t* level = frame.dac[frame.pixels[i]];
+        Rgb expected{percent(level[0]), percent(level[1]), percent(level[2])};
+        ASSERT_EQ(d.pixels[i], expected) << "pixel " << i << " of " << frame.width << "x"
+                                         << frame.height;
     }
 }
 
@@ -130,7 +127,8 @@ TEST(SixelEncode, EveryPixelHasTheExactColourOfItsFramePixel)
             flat.pixels[size_t(y * 64 + x)] = 2;
         }
     }
-    // All 256 registers, distinct channels so a swapped one shows.
+    // All 256 registers, distinct channels so a swapped one shows; the last
+    // band four rows high.
     Frame ramp{std::vector<uint8_t>(32 * 16), {}, 32, 16};
     for (int i = 0; i < 256; ++i) {
         ramp.dac[i][0] = uint8_t(i >> 2);
@@ -140,27 +138,25 @@ TEST(SixelEncode, EveryPixelHasTheExactColourOfItsFramePixel)
     for (size_t i = 0; i < ramp.pixels.size(); ++i) {
         ramp.pixels[i] = uint8_t(i * 37 % 256);
     }
-    for (const Frame* frame : {&flat, &ramp}) {
-        for (auto [width, height] : {std::pair{frame->width, frame->height},
-                                     {frame->width * 3, frame->height * 3 - 1}, // last band short
-                                     {frame->width * 5 / 2, frame->height * 7 / 3},
-                                     {frame->width / 2, frame->height / 3},
-                                     {1, 1}}) {
-            expect_exact(*frame, width, height);
-        }
+    Frame dot{std::vector<uint8_t>(1, 3), {}, 1, 1};
+    dot.dac[3][2] = 40;
+    for (const Frame* frame : {&flat, &ramp, &dot}) {
+        expect_exact(*frame);
     }
 }
 
 TEST(SixelEncode, OnlyUsedRegistersAreSetAndRunsAreCounted)
 {
-    Frame frame{std::vector<uint8_t>(100 * 6, 7), {}, 100, 6};
+    Frame frame{std::vector<uint8_t>(1000 * 6, 7), {}, 1000, 6};
     frame.dac[7][0] = 63;
     frame.dac[9][2] = 63;
     for (int y = 0; y < 6; ++y) {
-        frame.pixels[size_t(y * 100 + 99)] = 9; // the last column
+        for (int x = 990; x < 1000; ++x) {
+            frame.pixels[size_t(y * 1000 + x)] = 9; // the last ten columns
+        }
     }
     std::string out;
-    encode_sixel(frame.indexed(), 1000, 6, out);
+    encode_sixel(frame.indexed(), out);
     EXPECT_EQ(out, "\x1bP0;1;0q\"1;1;1000;6#7;2;100;0;0#9;2;0;0;100"
                    "#7!990~$#9!990?!10~-\x1b\\");
 }
@@ -170,8 +166,7 @@ TEST(SixelEncode, AShortPixelBufferReadsAsIndexZero)
     Frame frame{std::vector<uint8_t>(8, 5), {}, 4, 4}; // half the rows missing
     frame.dac[5][1] = 63;
     std::string out;
-    encode_sixel(IndexedFrame{frame.pixels.data(), frame.pixels.size(), 4, 4, frame.dac}, 4, 4,
-                 out);
+    encode_sixel(IndexedFrame{frame.pixels.data(), frame.pixels.size(), 4, 4, frame.dac}, out);
     Decoded d = decode(out);
     ASSERT_TRUE(d.well_formed);
     EXPECT_EQ(d.pixels[0], (Rgb{0, 100, 0}));

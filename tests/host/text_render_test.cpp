@@ -9,27 +9,42 @@
 namespace {
 
 // A small terminal: enough of ECMA-48 to replay what the renderer writes
-// (CUP, ED, SGR colours, private modes, DECSCUSR, UTF-8 text).
+// (CUP, ED, SGR colours and bold, private modes, DECSCUSR, UTF-8 text).
 struct Terminal {
-    uint32_t glyph[TEXT_ROWS][TEXT_COLUMNS];
-    int fg[TEXT_ROWS][TEXT_COLUMNS], bg[TEXT_ROWS][TEXT_COLUMNS];
+    int columns, rows;
+    std::vector<uint32_t> glyph;
+    std::vector<int> fg, bg;
+    std::vector<bool> bold;
     int row = 0, col = 0, cur_fg = -1, cur_bg = -1;
-    bool cursor_visible = true, synchronized = false;
+    bool cur_bold = false, cursor_visible = true, synchronized = false;
 
-    Terminal() { clear(); }
+    explicit Terminal(int columns_ = TEXT_COLUMNS, int rows_ = TEXT_ROWS)
+        : columns(columns_), rows(rows_)
+    {
+        clear();
+    }
     void clear()
     {
-        for (int r = 0; r < TEXT_ROWS; ++r) {
-            for (int c = 0; c < TEXT_COLUMNS; ++c) {
-                glyph[r][c] = ' ';
-                fg[r][c] = bg[r][c] = -1;
-            }
-        }
+        size_t cells = size_t(columns) * size_t(rows);
+        glyph.assign(cells, ' ');
+        fg.assign(cells, -1);
+        bg.assign(cells, -1); // the terminal's own background
+        bold.assign(cells, false);
     }
+    size_t at(int r, int c) const { return size_t(r) * size_t(columns) + size_t(c); }
     static int colour_of(int r, int g, int b)
     {
         for (int i = 0; i < 16; ++i) {
             if (PC_RGB[i][0] == r && PC_RGB[i][1] == g && PC_RGB[i][2] == b) {
+                return i;
+            }
+        }
+        return -2;
+    }
+    static int colour_of_entry(int entry)
+    {
+        for (int i = 0; i < 16; ++i) {
+            if (palette_entry_of(i) == entry) {
                 return i;
             }
         }
@@ -42,6 +57,9 @@ struct Terminal {
             int v = p[i];
             if (v == 0) {
                 cur_fg = cur_bg = -1;
+                cur_bold = false;
+            } else if (v == 1 || v == 22) {
+                cur_bold = v == 1;
             } else if (v >= 30 && v <= 37) {
                 cur_fg = PC_OF_ANSI[v - 30];
             } else if (v >= 90 && v <= 97) {
@@ -53,6 +71,9 @@ struct Terminal {
             } else if ((v == 38 || v == 48) && i + 4 < p.size() && p[i + 1] == 2) {
                 (v == 38 ? cur_fg : cur_bg) = colour_of(p[i + 2], p[i + 3], p[i + 4]);
                 i += 4;
+            } else if ((v == 38 || v == 48) && i + 2 < p.size() && p[i + 1] == 5) {
+                (v == 38 ? cur_fg : cur_bg) = colour_of_entry(p[i + 2]);
+                i += 2;
             } else {
                 ADD_FAILURE() << "unexpected SGR " << v;
             }
@@ -109,21 +130,24 @@ struct Terminal {
                 cp = cp << 6 | (s[i + k] & 0x3F);
             }
             i += 1 + extra;
-            ASSERT_TRUE(row >= 0 && row < TEXT_ROWS && col >= 0 && col < TEXT_COLUMNS);
-            glyph[row][col] = cp;
-            fg[row][col] = cur_fg;
-            bg[row][col] = cur_bg;
+            ASSERT_TRUE(row >= 0 && row < rows && col >= 0 && col < columns);
+            glyph[at(row, col)] = cp;
+            fg[at(row, col)] = cur_fg;
+            bg[at(row, col)] = cur_bg;
+            bold[at(row, col)] = cur_bold;
             ++col;
         }
     }
-    // The first cell where the terminal differs from the cells, or "".
-    std::string difference(const uint8_t* cells) const
+    // The first cell where the terminal differs from the cells, or "". With
+    // 16 colours the bright ones must be bold and the others not.
+    std::string difference(const uint8_t* cells, ColourKind kind) const
     {
         for (int r = 0; r < TEXT_ROWS; ++r) {
             for (int c = 0; c < TEXT_COLUMNS; ++c) {
                 const uint8_t* cell = cells + (r * TEXT_COLUMNS + c) * 2;
-                if (glyph[r][c] != cp437_unicode(cell[0]) || fg[r][c] != (cell[1] & 15) ||
-                    bg[r][c] != cell[1] >> 4) {
+                bool want_bold = kind == ColourKind::ANSI_16 && (cell[1] & 8);
+                if (glyph[at(r, c)] != cp437_unicode(cell[0]) || fg[at(r, c)] != (cell[1] & 15) ||
+                    bg[at(r, c)] != cell[1] >> 4 || bold[at(r, c)] != want_bold) {
                     std::ostringstream s;
                     s << "cell " << c << "," << r;
                     return s.str();
@@ -131,6 +155,15 @@ struct Terminal {
             }
         }
         return "";
+    }
+    // The text of a row, without the spaces at its end.
+    std::string row_text(int r) const
+    {
+        std::string text;
+        for (int c = 0; c < columns; ++c) {
+            text += char(glyph[at(r, c)]);
+        }
+        return text.substr(0, text.find_last_not_of(' ') + 1);
     }
 };
 
@@ -156,9 +189,9 @@ struct Screen {
 
 TEST(TextRender, FramesKeepTheTerminalEqualToTheCells)
 {
-    for (bool truecolor : {false, true}) {
+    for (ColourKind kind : {ColourKind::ANSI_16, ColourKind::PALETTE_256, ColourKind::DIRECT}) {
         TextRenderer renderer;
-        renderer.truecolor = truecolor;
+        renderer.colours = kind;
         Terminal terminal;
         Screen screen(0x1E);
         std::mt19937 random(7);
@@ -173,8 +206,31 @@ TEST(TextRender, FramesKeepTheTerminalEqualToTheCells)
             std::string out;
             render_text_frame(renderer, screen.cells, cursor, out);
             terminal.feed(out);
-            ASSERT_EQ(terminal.difference(screen.cells), "") << "frame " << frame;
+            ASSERT_EQ(terminal.difference(screen.cells, kind), "")
+                << "frame " << frame << " kind " << int(kind);
             EXPECT_FALSE(terminal.synchronized);
+        }
+    }
+}
+
+TEST(TextRender, AFullFramePaintsTheWindowBeyondTheCellsBlack)
+{
+    for (ColourKind kind : {ColourKind::ANSI_16, ColourKind::PALETTE_256, ColourKind::DIRECT}) {
+        TextRenderer renderer;
+        renderer.colours = kind;
+        renderer.window_columns = 100;
+        renderer.window_rows = 30;
+        Terminal terminal(100, 30);
+        Screen screen(0x1E);
+        std::string out;
+        render_text_frame(renderer, screen.cells, TextCursor{}, out);
+        terminal.feed(out);
+        EXPECT_EQ(terminal.difference(screen.cells, kind), "");
+        for (int r = 0; r < 30; ++r) {
+            for (int c = r < TEXT_ROWS ? TEXT_COLUMNS : 0; c < 100; ++c) {
+                ASSERT_EQ(terminal.bg[terminal.at(r, c)], 0) << c << "," << r;
+                ASSERT_EQ(terminal.glyph[terminal.at(r, c)], uint32_t(' '));
+            }
         }
     }
 }
@@ -195,48 +251,79 @@ TEST(TextRender, OnlyChangedCellsAreWrittenAndNothingWhenNothingChanged)
     screen.put(10, 3, "OK", 0x4E);
     std::string change;
     render_text_frame(renderer, screen.cells, cursor, change);
-    EXPECT_EQ(change, "\x1b[?2026h\x1b[?25l\x1b[4;11H\x1b[93;41mOK\x1b[?2026l");
+    EXPECT_EQ(change, "\x1b[?2026h\x1b[?25l\x1b[4;11H\x1b[1;93;41mOK\x1b[?2026l");
 }
 
-TEST(TextRender, PcColoursMapToAnsiOrderAndTo24Bit)
+// The list rows a user must tell apart (normal 07h, marked 0Fh, cursor 70h,
+// marked under the cursor 7Fh) and other colours, in each kind of terminal.
+TEST(TextRender, PcColoursForEachKindOfTerminal)
 {
     struct Case {
         uint8_t attribute;
-        bool truecolor;
+        ColourKind kind;
         const char* sgr;
     };
     const Case CASES[] = {
-        {0x07, false, "37;40"},
-        {0x1E, false, "93;44"}, // yellow on blue
-        {0x4E, false, "93;41"}, // yellow on red
-        {0x70, false, "30;47"},
-        {0x08, false, "90;40"},
-        {0x63, false, "36;43"},  // cyan on brown
-        {0xC9, false, "94;101"}, // light blue on light red
-        {0x1E, true, "38;2;255;255;85;48;2;0;0;170"},
-        {0x06, true, "38;2;170;85;0;48;2;0;0;0"},
+        {0x07, ColourKind::ANSI_16, "22;37;40"},
+        {0x0F, ColourKind::ANSI_16, "1;97;40"},
+        {0x70, ColourKind::ANSI_16, "22;30;47"},
+        {0x7F, ColourKind::ANSI_16, "1;97;47"},
+        {0x1E, ColourKind::ANSI_16, "1;93;44"}, // yellow on blue
+        {0x08, ColourKind::ANSI_16, "1;90;40"},
+        {0x63, ColourKind::ANSI_16, "22;36;43"},  // cyan on brown
+        {0xC9, ColourKind::ANSI_16, "1;94;101"},  // light blue on light red
+        {0x07, ColourKind::PALETTE_256, "38;5;248;48;5;16"},
+        {0x0F, ColourKind::PALETTE_256, "38;5;231;48;5;16"},
+        {0x70, ColourKind::PALETTE_256, "38;5;16;48;5;248"},
+        {0x7F, ColourKind::PALETTE_256, "38;5;231;48;5;248"},
+        {0x1E, ColourKind::PALETTE_256, "38;5;227;48;5;20"},
+        {0x86, ColourKind::PALETTE_256, "38;5;166;48;5;240"}, // brown on dark grey
+        {0x07, ColourKind::DIRECT, "38;2;170;170;170;48;2;0;0;0"},
+        {0x0F, ColourKind::DIRECT, "38;2;255;255;255;48;2;0;0;0"},
+        {0x70, ColourKind::DIRECT, "38;2;0;0;0;48;2;170;170;170"},
+        {0x7F, ColourKind::DIRECT, "38;2;255;255;255;48;2;170;170;170"},
+        {0x1E, ColourKind::DIRECT, "38;2;255;255;85;48;2;0;0;170"},
+        {0x06, ColourKind::DIRECT, "38;2;170;85;0;48;2;0;0;0"},
     };
     for (const Case& c : CASES) {
-        EXPECT_EQ(attribute_sgr(c.attribute, c.truecolor), c.sgr) << int(c.attribute);
+        EXPECT_EQ(attribute_sgr(c.attribute, c.kind), c.sgr)
+            << int(c.attribute) << " kind " << int(c.kind);
+    }
+    // The nearest of the cube (0, 95, 135, 175, 215, 255) and the grey ramp (8 + 10 n).
+    const int ENTRIES[16] = {16, 20, 40, 44, 160, 164, 166, 248,
+                             240, 63, 83, 87, 203, 207, 227, 231};
+    for (int colour = 0; colour < 16; ++colour) {
+        EXPECT_EQ(palette_entry_of(colour), ENTRIES[colour]) << colour;
     }
 }
 
-TEST(TextRender, TwentyFourBitColoursWhereTheTerminalTakesThem)
+TEST(TextRender, ColourKindFollowsTheEnvironmentAndTerminfo)
 {
     struct Case {
         std::vector<const char*> env;
-        bool truecolor;
+        int terminfo;
+        ColourKind kind;
     };
     const Case CASES[] = {
-        {{"TERM=xterm-256color", "COLORTERM=truecolor"}, true},
-        {{"TERM=xterm-256color", "COLORTERM=24bit"}, true},
-        {{"TERM=xterm", "XTERM_VERSION=XTerm(379)"}, true},
-        {{"TERM=xterm-256color"}, false},
-        {{"TERM=linux"}, false},
-        // tmux or screen inside xterm: they choose how to draw the colours
-        {{"TERM=screen", "XTERM_VERSION=XTerm(379)"}, false},
-        {{"TERM=tmux-256color", "XTERM_VERSION=XTerm(379)", "TMUX=/t,1,0"}, false},
-        {{"XTERM_VERSION=XTerm(379)"}, false},
+        {{"TERM=xterm-256color", "COLORTERM=truecolor"}, 256, ColourKind::DIRECT},
+        {{"TERM=xterm-256color", "COLORTERM=24bit"}, 256, ColourKind::DIRECT},
+        {{"TERM=xterm", "XTERM_VERSION=XTerm(379)"}, 8, ColourKind::DIRECT},
+        {{"TERM=mlterm", "MLTERM=3.9.0"}, 8, ColourKind::DIRECT},
+        {{"TERM=xterm-direct"}, 1 << 24, ColourKind::DIRECT},
+        {{"TERM=xterm-256color"}, 256, ColourKind::PALETTE_256},
+        {{"TERM=screen-256color", "STY=1.pts-0"}, 256, ColourKind::PALETTE_256},
+        {{"TERM=rxvt-unicode-256color"}, 0, ColourKind::PALETTE_256}, // no terminfo entry
+        {{"TERM=vte"}, 256, ColourKind::PALETTE_256},
+        // tmux or screen inside xterm or mlterm: they choose how to draw the colours
+        {{"TERM=tmux-256color", "XTERM_VERSION=XTerm(379)", "TMUX=/t,1,0"},
+         256,
+         ColourKind::PALETTE_256},
+        {{"TERM=screen", "XTERM_VERSION=XTerm(379)", "TMUX=/t,1,0"}, 8, ColourKind::ANSI_16},
+        {{"TERM=screen", "MLTERM=3.9.0", "STY=1.pts-0"}, 8, ColourKind::ANSI_16},
+        {{"TERM=xterm-16color"}, 16, ColourKind::ANSI_16},
+        {{"TERM=linux"}, 8, ColourKind::ANSI_16},
+        {{"TERM=dumb"}, 0, ColourKind::ANSI_16},
+        {{"XTERM_VERSION=XTerm(379)"}, 0, ColourKind::ANSI_16},
     };
     for (const Case& c : CASES) {
         std::vector<char*> env;
@@ -244,7 +331,45 @@ TEST(TextRender, TwentyFourBitColoursWhereTheTerminalTakesThem)
             env.push_back(const_cast<char*>(v));
         }
         env.push_back(nullptr);
-        EXPECT_EQ(truecolor_terminal(env.data()), c.truecolor) << c.env[0] << " " << c.env.back();
+        EXPECT_EQ(int(colour_kind_of(env.data(), c.terminfo)), int(c.kind))
+            << c.env[0] << " " << c.env.back();
+    }
+    // Entries every Debian system has (ncurses-base).
+    EXPECT_EQ(terminfo_colours("xterm-256color"), 256);
+    EXPECT_EQ(terminfo_colours("linux"), 8);
+    EXPECT_EQ(terminfo_colours("no-such-terminal"), 0);
+    EXPECT_EQ(terminfo_colours(""), 0);
+}
+
+TEST(TextRender, TheSizeNoticeWrapsAtSpacesOnBlack)
+{
+    struct Case {
+        int columns, rows;
+        std::vector<std::string> lines;
+    };
+    const Case CASES[] = {
+        {79, 24,
+         {"Vimbral needs 80 x 25 characters; this terminal has 79 x 24. Please make the",
+          "window larger."}},
+        {20, 10,
+         {"Vimbral needs 80 x", "25 characters; this", "terminal has 20 x 10.",
+          "Please make the", "window larger."}},
+        {12, 3, {"Vimbral", "needs 80 x", "25"}}, // what does not fit is left out
+        {8, 6, {"Vimbral", "needs 80", "x 25", "characte", "rs; this", "terminal"}},
+    };
+    for (const Case& c : CASES) {
+        std::string out;
+        render_size_notice(c.columns, c.rows, out);
+        Terminal terminal(c.columns, c.rows);
+        terminal.feed(out);
+        for (int r = 0; r < c.rows; ++r) {
+            std::string want = size_t(r) < c.lines.size() ? c.lines[size_t(r)] : "";
+            EXPECT_EQ(terminal.row_text(r), want) << c.columns << "x" << c.rows << " row " << r;
+            for (int col = 0; col < c.columns; ++col) {
+                ASSERT_EQ(terminal.bg[terminal.at(r, col)], 0) << col << "," << r;
+            }
+        }
+        EXPECT_FALSE(terminal.synchronized);
     }
 }
 
@@ -279,9 +404,9 @@ TEST(TextRender, ResetDrawsEverythingAgain)
     render_text_frame(renderer, screen.cells, cursor, out);
     text_render_reset(renderer);
     Terminal terminal;
-    terminal.glyph[24][79] = 'X'; // what a picture left behind
+    terminal.glyph[terminal.at(24, 79)] = 'X'; // what a picture left behind
     out.clear();
     render_text_frame(renderer, screen.cells, cursor, out);
     terminal.feed(out);
-    EXPECT_EQ(terminal.difference(screen.cells), "");
+    EXPECT_EQ(terminal.difference(screen.cells, renderer.colours), "");
 }
