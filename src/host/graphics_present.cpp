@@ -95,9 +95,9 @@ void add_colour_sequences(ChafaTermInfo* info, ColourKind colours)
 {
     const char* direct[] = {"TERM=xterm-256color", "COLORTERM=truecolor", nullptr};
     const char* indexed[] = {"TERM=xterm-256color", nullptr};
-    ChafaTermInfo* source = chafa_term_db_detect(
-        chafa_term_db_get_default(),
-        const_cast<gchar**>(colours == ColourKind::DIRECT ? direct : indexed));
+    ChafaTermInfo* source =
+        chafa_term_db_detect(chafa_term_db_get_default(),
+                             const_cast<gchar**>(colours == ColourKind::DIRECT ? direct : indexed));
     chafa_term_info_supplement(info, source);
     chafa_term_info_unref(source);
 }

@@ -32,15 +32,15 @@ struct TermGeometry {
 struct GraphicsOutput {
     PixelMode mode = PixelMode::SYMBOLS;
     ColourKind colours = ColourKind::DIRECT; // for Unicode blocks
-    bool console_font = false; // the Linux console: only its few block glyphs
+    bool console_font = false;               // the Linux console: only its few block glyphs
     ChafaTermInfo* info = nullptr;
     ChafaCanvasConfig* config = nullptr;
     ChafaCanvas* canvas = nullptr;
     int sixel_width = 0, sixel_height = 0; // the largest sixel picture, 0: not known
     int canvas_key[4] = {};                // columns, rows, cell width, cell height of `canvas`
-    std::vector<uint8_t> rgba;    // the frame
-    std::vector<uint8_t> image;   // RGBA: the scaled picture and black around it
-    std::vector<uint8_t> indexes; // `image` as palette indexes, for sixel
+    std::vector<uint8_t> rgba;             // the frame
+    std::vector<uint8_t> image;            // RGBA: the scaled picture and black around it
+    std::vector<uint8_t> indexes;          // `image` as palette indexes, for sixel
     uint8_t palette[256][3] = {};
 };
 

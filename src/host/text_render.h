@@ -20,7 +20,7 @@ struct TextRenderer {
     bool cursor_shapes = true; // the terminal takes DECSCUSR
     // The window, painted black beyond the 80 x 25 cells in a full frame.
     int window_columns = TEXT_COLUMNS, window_rows = TEXT_ROWS;
-    bool drawn = false;        // `cells` and `cursor` are on the screen
+    bool drawn = false; // `cells` and `cursor` are on the screen
     uint8_t cells[TEXT_CELL_BYTES] = {};
     TextCursor cursor;
 };

@@ -202,20 +202,49 @@ TEST(GraphicsPresent, PicturesInPixelsAreScaledByWholeFactorsAndCentred)
     };
     // xterm's cells with DejaVu Sans Mono 11 are 9 x 19 pixels.
     const Case CASES[] = {
-        {"640x480 at 80x25: reduced", 640, 480, {80, 25, 9, 19}, 0,
+        {"640x480 at 80x25: reduced",
+         640,
+         480,
+         {80, 25, 9, 19},
+         0,
          {608, 456, 608, 456, 0, 0, 6, 0}},
-        {"640x480 at 120x40: as it is", 640, 480, {120, 40, 9, 19}, 0,
+        {"640x480 at 120x40: as it is",
+         640,
+         480,
+         {120, 40, 9, 19},
+         0,
          {640, 480, 640, 480, 0, 0, 24, 6}},
-        {"640x480 at 200x60: doubled", 640, 480, {200, 60, 9, 19}, 0,
+        {"640x480 at 200x60: doubled",
+         640,
+         480,
+         {200, 60, 9, 19},
+         0,
          {1280, 960, 1280, 960, 0, 0, 28, 4}},
-        {"640x480 at 200x60, at most 1000x1000: centred in the window", 640, 480,
-         {200, 60, 9, 19}, 1000, {640, 480, 640, 480, 0, 0, 64, 16}},
-        {"320x200 at 100x32: shown 4:3, twice", 320, 200, {100, 32, 9, 19}, 0,
+        {"640x480 at 200x60, at most 1000x1000: centred in the window",
+         640,
+         480,
+         {200, 60, 9, 19},
+         1000,
+         {640, 480, 640, 480, 0, 0, 64, 16}},
+        {"320x200 at 100x32: shown 4:3, twice",
+         320,
+         200,
+         {100, 32, 9, 19},
+         0,
          {640, 480, 640, 480, 0, 0, 14, 2}},
-        {"800x600 at 80x25: reduced", 800, 600, {80, 25, 9, 19}, 0,
+        {"800x600 at 80x25: reduced",
+         800,
+         600,
+         {80, 25, 9, 19},
+         0,
          {608, 456, 608, 456, 0, 0, 6, 0}},
-        {"kitty: whole cells, the picture in their middle", 640, 480, {120, 40, 9, 19}, 0,
-         {640, 480, 648, 494, 4, 7, 24, 6}, "VIMBRAL_GRAPHICS=kitty"},
+        {"kitty: whole cells, the picture in their middle",
+         640,
+         480,
+         {120, 40, 9, 19},
+         0,
+         {640, 480, 648, 494, 4, 7, 24, 6},
+         "VIMBRAL_GRAPHICS=kitty"},
     };
     TestFrame frame;
     for (const Case& c : CASES) {
@@ -227,8 +256,8 @@ TEST(GraphicsPresent, PicturesInPixelsAreScaledByWholeFactorsAndCentred)
         const PicturePlace& want = c.place;
         EXPECT_EQ(std::tie(got.width, got.height, got.image_width, got.image_height, got.left,
                            got.top, got.column, got.row),
-                  std::tie(want.width, want.height, want.image_width, want.image_height,
-                           want.left, want.top, want.column, want.row))
+                  std::tie(want.width, want.height, want.image_width, want.image_height, want.left,
+                           want.top, want.column, want.row))
             << c.what;
         graphics_output_close(output);
     }
@@ -255,7 +284,7 @@ TEST(GraphicsPresent, ASixelPictureStaysWithinWhatTheTerminalTakes)
     std::string out;
     render_picture(output, source, TermGeometry{200, 60, 10, 20}, out);
     EXPECT_EQ(sixel_size(out), std::make_pair(1280, 960)); // twice, when no limit is known
-    output.sixel_width = 1000; // xterm's default
+    output.sixel_width = 1000;                             // xterm's default
     output.sixel_height = 1000;
     out.clear();
     render_picture(output, source, TermGeometry{200, 60, 10, 20}, out);
@@ -284,7 +313,7 @@ TEST(GraphicsPresent, EightBitSixelPicturesUseTheDacColoursExactly)
     EXPECT_EQ(out.rfind("\x1b[3;15H\x1bP", 0), 0u);
     EXPECT_NE(out.find(";2;70;81;27#"), std::string::npos); // 44, 51, 17 of 63
     EXPECT_NE(out.find(";2;100;100;100#"), std::string::npos);
-    EXPECT_EQ(out.find("#2;"), std::string::npos); // no other colour
+    EXPECT_EQ(out.find("#2;"), std::string::npos);        // no other colour
     EXPECT_EQ(sixel_size(out), std::make_pair(640, 480)); // pixel for pixel
 }
 

@@ -109,8 +109,8 @@ void expect_exact(const Frame& frame)
     for (size_t i = 0; i < frame.pixels.size(); ++i) {
         const uint8_t* level = frame.dac[frame.pixels[i]];
         Rgb expected{percent(level[0]), percent(level[1]), percent(level[2])};
-        ASSERT_EQ(d.pixels[i], expected) << "pixel " << i << " of " << frame.width << "x"
-                                         << frame.height;
+        ASSERT_EQ(d.pixels[i], expected)
+            << "pixel " << i << " of " << frame.width << "x" << frame.height;
     }
 }
 

@@ -270,14 +270,14 @@ TEST(TextRender, PcColoursForEachKindOfTerminal)
         {0x7F, ColourKind::ANSI_16, "1;97;47"},
         {0x1E, ColourKind::ANSI_16, "1;93;44"}, // yellow on blue
         {0x08, ColourKind::ANSI_16, "1;90;40"},
-        {0x63, ColourKind::ANSI_16, "22;36;43"},  // cyan on brown
-        {0xC9, ColourKind::ANSI_16, "1;94;101"},  // light blue on light red
+        {0x63, ColourKind::ANSI_16, "22;36;43"}, // cyan on brown
+        {0xC9, ColourKind::ANSI_16, "1;94;101"}, // light blue on light red
         {0x07, ColourKind::PALETTE_256, "38;5;248;48;5;16"},
         {0x0F, ColourKind::PALETTE_256, "38;5;231;48;5;16"},
         {0x70, ColourKind::PALETTE_256, "38;5;16;48;5;248"},
         {0x7F, ColourKind::PALETTE_256, "38;5;231;48;5;248"},
-        {0x1E, ColourKind::PALETTE_256, "38;5;227;48;5;20"},
-        {0x86, ColourKind::PALETTE_256, "38;5;166;48;5;240"}, // brown on dark grey
+        {0x1E, ColourKind::PALETTE_256, "38;5;227;48;5;19"},
+        {0x86, ColourKind::PALETTE_256, "38;5;130;48;5;240"}, // brown on dark grey
         {0x07, ColourKind::DIRECT, "38;2;170;170;170;48;2;0;0;0"},
         {0x0F, ColourKind::DIRECT, "38;2;255;255;255;48;2;0;0;0"},
         {0x70, ColourKind::DIRECT, "38;2;0;0;0;48;2;170;170;170"},
@@ -290,7 +290,7 @@ TEST(TextRender, PcColoursForEachKindOfTerminal)
             << int(c.attribute) << " kind " << int(c.kind);
     }
     // The nearest of the cube (0, 95, 135, 175, 215, 255) and the grey ramp (8 + 10 n).
-    const int ENTRIES[16] = {16, 20, 40, 44, 160, 164, 166, 248,
+    const int ENTRIES[16] = {16,  19, 34, 37, 124, 127, 130, 248,
                              240, 63, 83, 87, 203, 207, 227, 231};
     for (int colour = 0; colour < 16; ++colour) {
         EXPECT_EQ(palette_entry_of(colour), ENTRIES[colour]) << colour;
@@ -348,12 +348,14 @@ TEST(TextRender, TheSizeNoticeWrapsAtSpacesOnBlack)
         std::vector<std::string> lines;
     };
     const Case CASES[] = {
-        {79, 24,
+        {79,
+         24,
          {"Vimbral needs 80 x 25 characters; this terminal has 79 x 24. Please make the",
           "window larger."}},
-        {20, 10,
-         {"Vimbral needs 80 x", "25 characters; this", "terminal has 20 x 10.",
-          "Please make the", "window larger."}},
+        {20,
+         10,
+         {"Vimbral needs 80 x", "25 characters; this", "terminal has 20 x", "10. Please make the",
+          "window larger."}},
         {12, 3, {"Vimbral", "needs 80 x", "25"}}, // what does not fit is left out
         {8, 6, {"Vimbral", "needs 80", "x 25", "characte", "rs; this", "terminal"}},
     };
