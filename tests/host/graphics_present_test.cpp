@@ -388,3 +388,47 @@ TEST(GraphicsPresent, TheLinuxConsoleGetsOnlyGlyphsItsFontHas)
         i += n;
     }
 }
+
+TEST(GraphicsPresent, KittyImagesCarryTheScaledPixelsAsTheyAre)
+{
+    // chafa must not scale again: the image it sends is the host's, colour for colour.
+    TestFrame frame;
+    FrameSource source = frame.source(62, 40);
+    Env env{"TERM=xterm-kitty"};
+    GraphicsOutput output;
+    graphics_output_open(output, env.get(), false);
+    std::string out;
+    render_picture(output, source, TermGeometry{20, 10, 8, 16}, out);
+    // Twice the frame (124 x 80) in 16 x 5 cells, black columns left and right.
+    EXPECT_EQ(out.rfind("\x1b[3;3H", 0), 0u);
+    EXPECT_NE(out.find("s=128,v=80,c=16,r=5"), std::string::npos);
+    std::string base64;
+    for (size_t at = out.find("\x1b_G"); at != std::string::npos; at = out.find("\x1b_G", at)) {
+        size_t data = out.find(';', at), end = out.find("\x1b\\", at);
+        if (data != std::string::npos && data < end) {
+            base64 += out.substr(data + 1, end - data - 1);
+        }
+        at = end;
+    }
+    gsize length = 0;
+    guchar* pixels = g_base64_decode(base64.c_str(), &length);
+    ASSERT_EQ(length, output.image.size());
+    for (size_t i = 0; i < length; ++i) {
+        if (i % 4 == 3) {
+            ASSERT_GE(pixels[i], 240) << "pixel " << i / 4; // chafa's last column is 95% opaque
+        } else {
+            ASSERT_EQ(pixels[i], output.image[i]) << "byte " << i;
+        }
+    }
+    g_free(pixels);
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 124; ++x) {
+            const uint8_t* shown = &output.image[(size_t(y) * 128 + size_t(x + 2)) * 4];
+            const uint8_t* level = frame.dac[frame.pixels[size_t(y / 2) * 62 + size_t(x / 2)]];
+            for (int c = 0; c < 3; ++c) {
+                ASSERT_EQ(shown[c], level[c] << 2 | level[c] >> 4) << x << "," << y;
+            }
+        }
+    }
+    graphics_output_close(output);
+}
