@@ -1,16 +1,10 @@
-// Frame buffer to a terminal picture. chafa's terminal database says what
-// the terminal can show; the host adds what only the terminal's answer tells
-// (sixel) and what a multiplexer hides. Pictures in pixels are scaled here,
-// not by chafa or the terminal, whose filters garble the one-pixel label
-// font. Sixel is written without chafa: its palette is a median cut over
-// pixels, so on a plain background (a contact sheet, a small GIF) the small
-// areas of colour lose theirs; the host's cut is over distinct colours.
+// Frame buffer to a terminal picture: what the terminal can show and how
+// chafa is set up for it. chafa's terminal database says what the terminal
+// can show; the host adds what only the terminal's answer tells (sixel) and
+// what a multiplexer hides.
 #include "host/graphics_present.h"
-#include "host/picture_scale.h"
-#include "host/sixel_encode.h"
-#include "host/sixel_palette.h"
+#include "host/detail/graphics_parts.h"
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -166,44 +160,6 @@ void make_config(GraphicsOutput& output)
     }
 }
 
-// The canvas for this many cells of this size, made again only when they change.
-ChafaCanvas* canvas_for(GraphicsOutput& output, int columns, int rows, int cell_width,
-                        int cell_height)
-{
-    int key[4] = {columns, rows, cell_width, cell_height};
-    if (output.canvas && std::equal(key, key + 4, output.canvas_key)) {
-        return output.canvas;
-    }
-    if (output.canvas) {
-        chafa_canvas_unref(output.canvas);
-    }
-    chafa_canvas_config_set_geometry(output.config, columns, rows);
-    chafa_canvas_config_set_cell_geometry(output.config, cell_width, cell_height);
-    output.canvas = chafa_canvas_new(output.config);
-    std::copy(key, key + 4, output.canvas_key);
-    return output.canvas;
-}
-
-void move_to(int row, int column, std::string& out)
-{
-    char text[32];
-    snprintf(text, sizeof text, "\x1b[%d;%dH", row + 1, column + 1);
-    out += text;
-}
-
-// chafa's rows of Unicode blocks, each put at `column` from `row` on.
-void place_rows(const char* text, size_t length, int column, int row, std::string& out)
-{
-    move_to(row, column, out);
-    for (size_t i = 0; i < length; ++i) {
-        if (text[i] == '\n') {
-            move_to(++row, column, out);
-        } else {
-            out += text[i];
-        }
-    }
-}
-
 uint8_t level8(uint8_t level6)
 {
     return uint8_t((level6 & 63) << 2 | (level6 & 63) >> 4);
@@ -296,78 +252,22 @@ void frame_rgba(const FrameSource& frame, std::vector<uint8_t>& rgba)
     }
 }
 
-void fit_picture(int width, int height, const TermGeometry& area, int* columns, int* rows)
+// The canvas for this many cells of this size, made again only when they change.
+ChafaCanvas* canvas_for(GraphicsOutput& output, int columns, int rows, int cell_width,
+                        int cell_height)
 {
-    int64_t aspect_w = std::max(width, 1), aspect_h = std::max(height, 1);
-    if (int64_t(width) * 5 == int64_t(height) * 8) {
-        aspect_w = 4; // 16:10 modes filled a 4:3 monitor
-        aspect_h = 3;
+    int key[4] = {columns, rows, cell_width, cell_height};
+    if (output.canvas && std::equal(key, key + 4, output.canvas_key)) {
+        return output.canvas;
     }
-    int64_t box_w = int64_t(area.columns) * area.cell_width;
-    int64_t box_h = int64_t(area.rows) * area.cell_height;
-    int64_t picture_w = box_w, picture_h = box_h;
-    if (box_w * aspect_h > box_h * aspect_w) {
-        picture_w = box_h * aspect_w / aspect_h;
-    } else {
-        picture_h = box_w * aspect_h / aspect_w;
+    if (output.canvas) {
+        chafa_canvas_unref(output.canvas);
     }
-    auto cells = [](int64_t pixels, int cell, int most) {
-        int64_t n = (pixels + cell / 2) / std::max(cell, 1);
-        return int(std::clamp<int64_t>(n, 1, std::max(most, 1)));
-    };
-    *columns = cells(picture_w, area.cell_width, area.columns);
-    *rows = cells(picture_h, area.cell_height, area.rows);
-}
-
-PicturePlace place_picture(const GraphicsOutput& output, const FrameSource& frame,
-                           const TermGeometry& terminal)
-{
-    int cell_width = std::max(terminal.cell_width, 1);
-    int cell_height = std::max(terminal.cell_height, 1);
-    int rows = std::max(1, terminal.rows - 1);
-    int box_width = std::max(1, terminal.columns) * cell_width;
-    int box_height = rows * cell_height;
-    bool sixel = output.mode == PixelMode::SIXEL;
-    if (sixel) {
-        // Sixel comes in bands of six rows: the last band must end above the last row.
-        box_height = std::max(1, box_height / 6 * 6);
-        if (output.sixel_width > 0 && output.sixel_height > 0) {
-            box_width = std::min(box_width, output.sixel_width);
-            box_height = std::min(box_height, std::max(1, output.sixel_height / 6 * 6));
-        }
-    }
-    PicturePlace place{};
-    picture_size(frame.width, frame.height, box_width, box_height, &place.width, &place.height);
-    if (sixel) {
-        place.image_width = place.width;
-        place.image_height = (place.height + 5) / 6 * 6;
-    } else {
-        // kitty and iTerm2 fit an image to whole cells: fill them, the picture in the middle.
-        place.image_width = (place.width + cell_width - 1) / cell_width * cell_width;
-        place.image_height = (place.height + cell_height - 1) / cell_height * cell_height;
-        place.left = (place.image_width - place.width) / 2;
-        place.top = (place.image_height - place.height) / 2;
-    }
-    int image_columns = (place.image_width + cell_width - 1) / cell_width;
-    int image_rows = (place.image_height + cell_height - 1) / cell_height;
-    place.column = std::max(0, (terminal.columns - image_columns) / 2);
-    place.row = std::max(0, (rows - image_rows) / 2);
-    return place;
-}
-
-void compose_picture(GraphicsOutput& output, const FrameSource& frame, const PicturePlace& place)
-{
-    frame_rgba(frame, output.rgba);
-    size_t pixels = size_t(place.image_width) * size_t(place.image_height);
-    output.image.resize(pixels * 4);
-    for (size_t i = 0; i < pixels; ++i) {
-        static const uint8_t BLACK[4] = {0, 0, 0, 255};
-        memcpy(&output.image[i * 4], BLACK, 4);
-    }
-    size_t stride = size_t(place.image_width) * 4;
-    uint8_t* at = output.image.data() + size_t(place.top) * stride + size_t(place.left) * 4;
-    area_scale(output.rgba.data(), frame.width, frame.height, at, stride, place.width,
-               place.height);
+    chafa_canvas_config_set_geometry(output.config, columns, rows);
+    chafa_canvas_config_set_cell_geometry(output.config, cell_width, cell_height);
+    output.canvas = chafa_canvas_new(output.config);
+    std::copy(key, key + 4, output.canvas_key);
+    return output.canvas;
 }
 
 void render_picture(GraphicsOutput& output, const FrameSource& frame, const TermGeometry& terminal,
@@ -376,39 +276,11 @@ void render_picture(GraphicsOutput& output, const FrameSource& frame, const Term
     if (!output.config || frame.width <= 0 || frame.height <= 0) {
         return;
     }
-    int cell_width = std::max(terminal.cell_width, 1);
-    int cell_height = std::max(terminal.cell_height, 1);
     if (output.mode == PixelMode::SYMBOLS) {
-        int columns, rows;
-        fit_picture(frame.width, frame.height, terminal, &columns, &rows);
-        ChafaCanvas* canvas = canvas_for(output, columns, rows, cell_width, cell_height);
-        frame_rgba(frame, output.rgba);
-        chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, output.rgba.data(),
-                                     frame.width, frame.height, frame.width * 4);
-        GString* text = chafa_canvas_print(canvas, output.info);
-        place_rows(text->str, text->len, std::max(0, (terminal.columns - columns) / 2),
-                   std::max(0, (terminal.rows - rows) / 2), out);
-        g_string_free(text, TRUE);
-        return;
+        render_symbols(output, frame, terminal, out);
+    } else {
+        render_pixels(output, frame, terminal, out);
     }
-    PicturePlace place = place_picture(output, frame, terminal);
-    compose_picture(output, frame, place);
-    move_to(place.row, place.column, out);
-    if (output.mode == PixelMode::SIXEL) {
-        index_colours(output.image.data(), output.image.size() / 4, output.indexes, output.palette);
-        encode_sixel(IndexedFrame{output.indexes.data(), output.indexes.size(), place.image_width,
-                                  place.image_height, output.palette},
-                     out);
-        return;
-    }
-    // The image has the cells' own pixel size: the terminal shows it as it is.
-    ChafaCanvas* canvas = canvas_for(output, place.image_width / cell_width,
-                                     place.image_height / cell_height, cell_width, cell_height);
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, output.image.data(),
-                                 place.image_width, place.image_height, place.image_width * 4);
-    GString* text = chafa_canvas_print(canvas, output.info);
-    out.append(text->str, text->len);
-    g_string_free(text, TRUE);
 }
 
 void clear_pictures(const GraphicsOutput& output, std::string& out)

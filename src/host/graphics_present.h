@@ -29,6 +29,11 @@ struct TermGeometry {
     int cell_width, cell_height;
 };
 
+// Cells a picture in Unicode blocks was drawn into (none: 0 columns).
+struct SymbolCells {
+    int column = 0, row = 0, columns = 0, rows = 0;
+};
+
 struct GraphicsOutput {
     PixelMode mode = PixelMode::SYMBOLS;
     ColourKind colours = ColourKind::DIRECT; // for Unicode blocks
@@ -38,6 +43,7 @@ struct GraphicsOutput {
     ChafaCanvas* canvas = nullptr;
     int sixel_width = 0, sixel_height = 0; // the largest sixel picture, 0: not known
     int canvas_key[4] = {};                // columns, rows, cell width, cell height of `canvas`
+    SymbolCells symbol_cells;              // what the last picture in blocks covered
     std::vector<uint8_t> rgba;             // the frame
     std::vector<uint8_t> image;            // RGBA: the scaled picture and black around it
     std::vector<uint8_t> indexes;          // `image` as palette indexes, for sixel

@@ -127,13 +127,24 @@ ColourKind terminal_colour_kind(char** environment)
 std::string attribute_sgr(uint8_t attribute, ColourKind kind)
 {
     std::string out;
+    int foreground = attribute & 0x0F;
     if (kind == ColourKind::ANSI_16) {
         out += attribute & 0x08 ? "1;" : "22;";
+        if (attribute == 0x7F) {
+            foreground = 0; // white on a light grey bar: bold black, so it can be read
+        }
     }
-    colour_sgr(attribute & 0x0F, false, kind, out);
+    colour_sgr(foreground, false, kind, out);
     out += ';';
     colour_sgr(attribute >> 4, true, kind, out);
     return out;
+}
+
+void cursor_to(int row, int column, std::string& out)
+{
+    char move[32];
+    snprintf(move, sizeof move, "\x1b[%d;%dH", row + 1, column + 1);
+    out += move;
 }
 
 void fill_black(int column, int row, int columns, int rows, ColourKind kind, std::string& out)
@@ -146,9 +157,7 @@ void fill_black(int column, int row, int columns, int rows, ColourKind kind, std
     out += 'm';
     std::string blanks(size_t(columns), ' ');
     for (int r = row; r < row + rows; ++r) {
-        char move[32];
-        snprintf(move, sizeof move, "\x1b[%d;%dH", r + 1, column + 1);
-        out += move;
+        cursor_to(r, column, out);
         out += blanks;
     }
 }

@@ -1,7 +1,9 @@
 // How the PC's 16 colours reach the terminal: 24-bit where the terminal is
 // known to take it, else the nearest entries of the 256-colour palette, else
 // the 16 ANSI colours with the bright ones also bold (a terminal's own light
-// grey is often so close to its white that only the weight tells them apart).
+// grey is often so close to its white that only the weight tells them apart;
+// for the same reason white on light grey, a marked row under the cursor,
+// is drawn bold black there).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,6 +25,8 @@ ColourKind terminal_colour_kind(char** environment);
 
 // SGR parameters (no CSI, no "m") for a PC attribute.
 std::string attribute_sgr(uint8_t attribute, ColourKind kind);
+// Appends CUP to a cell (0-based).
+void cursor_to(int row, int column, std::string& out);
 // Appends black spaces over a rectangle of cells (0-based); the terminal's
 // own background may be white, and not every terminal erases with the
 // current colour.

@@ -9,19 +9,12 @@
 
 namespace {
 
-void move_to(int row, int col, std::string& out)
-{
-    char buf[32];
-    snprintf(buf, sizeof buf, "\x1b[%d;%dH", row + 1, col + 1);
-    out += buf;
-}
-
 void draw_cursor(const TextRenderer& renderer, const TextCursor& cursor, std::string& out)
 {
     if (!cursor.visible) {
         return;
     }
-    move_to(cursor.row, cursor.col, out);
+    cursor_to(cursor.row, cursor.col, out);
     if (renderer.cursor_shapes) {
         out += cursor.underline ? "\x1b[3 q" : "\x1b[1 q"; // blinking, as the PC's
     }
@@ -119,7 +112,7 @@ void render_text_frame(TextRenderer& renderer, const uint8_t* cells, const TextC
                 continue;
             }
             if (row != at_row || col != at_col) {
-                move_to(row, col, out);
+                cursor_to(row, col, out);
             }
             if (cells[i + 1] != attribute) {
                 attribute = cells[i + 1];
@@ -153,7 +146,7 @@ void render_size_notice(int columns, int rows, std::string& out)
     out += 'm';
     std::vector<std::string> lines = wrap_words(text, columns);
     for (int row = 0; row < rows && row < int(lines.size()); ++row) {
-        move_to(row, 0, out);
+        cursor_to(row, 0, out);
         out += lines[size_t(row)];
     }
     out += "\x1b[?2026l";

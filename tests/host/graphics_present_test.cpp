@@ -432,3 +432,59 @@ TEST(GraphicsPresent, KittyImagesCarryTheScaledPixelsAsTheyAre)
     }
     graphics_output_close(output);
 }
+
+// The text of Unicode blocks without the cursor moves that place the rows.
+std::string without_moves(const std::string& out)
+{
+    std::string text;
+    for (size_t i = 0; i < out.size(); ++i) {
+        size_t end = out.find_first_not_of("0123456789;", i + 2);
+        if (out.compare(i, 2, "\x1b[") == 0 && end != std::string::npos && out[end] == 'H') {
+            i = end;
+        } else {
+            text += out[i];
+        }
+    }
+    return text;
+}
+
+TEST(GraphicsPresent, BlocksOfAPictureSmallerThanItsModeAreThoseOfThePictureAlone)
+{
+    // A 320 x 240 picture drawn at the top left of a 640 x 480 mode; chafa's
+    // contrast lift for 16 colours must not see the black around it.
+    std::vector<uint8_t> frame_pixels(640 * 480, 0), picture_pixels(320 * 240);
+    uint8_t dac[256][3] = {};
+    for (int i = 1; i < 256; ++i) {
+        dac[i][0] = uint8_t(20 + i % 7 * 5), dac[i][1] = uint8_t(10 + i / 7 % 6 * 4);
+        dac[i][2] = uint8_t(i % 3 * 9);
+    }
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            uint8_t p = uint8_t(1 + (x / 9 + y / 13 * 5) % 255);
+            frame_pixels[size_t(y) * 640 + size_t(x)] =
+                picture_pixels[size_t(y) * 320 + size_t(x)] = p;
+        }
+    }
+    Env env{"TERM=xterm-16color", "VIMBRAL_GRAPHICS=symbols"};
+    GraphicsOutput output;
+    graphics_output_open(output, env.get(), false);
+    std::string alone, drawn, cleared;
+    render_picture(output,
+                   FrameSource{picture_pixels.data(), picture_pixels.size(), 320, 240, 8, dac},
+                   TermGeometry{40, 15, 8, 16}, alone);
+    graphics_output_close(output);
+    graphics_output_open(output, env.get(), false);
+    render_picture(output, FrameSource{frame_pixels.data(), frame_pixels.size(), 640, 480, 8, dac},
+                   TermGeometry{80, 30, 8, 16}, drawn);
+    EXPECT_EQ(without_moves(drawn), without_moves(alone));
+    EXPECT_EQ(drawn.rfind("\x1b[1;1H", 0), 0u);
+    EXPECT_NE(drawn.find("\x1b[15;1H"), std::string::npos);
+    EXPECT_EQ(drawn.find("\x1b[16;1H"), std::string::npos); // nothing below the picture
+
+    // The picture taken away: its cells go black.
+    std::fill(frame_pixels.begin(), frame_pixels.end(), uint8_t(0));
+    render_picture(output, FrameSource{frame_pixels.data(), frame_pixels.size(), 640, 480, 8, dac},
+                   TermGeometry{80, 30, 8, 16}, cleared);
+    EXPECT_NE(cleared.find("\x1b[15;1H" + std::string(40, ' ')), std::string::npos);
+    graphics_output_close(output);
+}

@@ -139,14 +139,16 @@ struct Terminal {
         }
     }
     // The first cell where the terminal differs from the cells, or "". With
-    // 16 colours the bright ones must be bold and the others not.
+    // 16 colours the bright ones must be bold and the others not, and white
+    // on light grey is bold black.
     std::string difference(const uint8_t* cells, ColourKind kind) const
     {
         for (int r = 0; r < TEXT_ROWS; ++r) {
             for (int c = 0; c < TEXT_COLUMNS; ++c) {
                 const uint8_t* cell = cells + (r * TEXT_COLUMNS + c) * 2;
                 bool want_bold = kind == ColourKind::ANSI_16 && (cell[1] & 8);
-                if (glyph[at(r, c)] != cp437_unicode(cell[0]) || fg[at(r, c)] != (cell[1] & 15) ||
+                int want_fg = kind == ColourKind::ANSI_16 && cell[1] == 0x7F ? 0 : cell[1] & 15;
+                if (glyph[at(r, c)] != cp437_unicode(cell[0]) || fg[at(r, c)] != want_fg ||
                     bg[at(r, c)] != cell[1] >> 4 || bold[at(r, c)] != want_bold) {
                     std::ostringstream s;
                     s << "cell " << c << "," << r;
@@ -267,7 +269,7 @@ TEST(TextRender, PcColoursForEachKindOfTerminal)
         {0x07, ColourKind::ANSI_16, "22;37;40"},
         {0x0F, ColourKind::ANSI_16, "1;97;40"},
         {0x70, ColourKind::ANSI_16, "22;30;47"},
-        {0x7F, ColourKind::ANSI_16, "1;97;47"},
+        {0x7F, ColourKind::ANSI_16, "1;30;47"}, // white on its light grey cannot be read
         {0x1E, ColourKind::ANSI_16, "1;93;44"}, // yellow on blue
         {0x08, ColourKind::ANSI_16, "1;90;40"},
         {0x63, ColourKind::ANSI_16, "22;36;43"}, // cyan on brown
