@@ -129,9 +129,11 @@ std::string attribute_sgr(uint8_t attribute, ColourKind kind)
     std::string out;
     int foreground = attribute & 0x0F;
     if (kind == ColourKind::ANSI_16) {
-        out += attribute & 0x08 ? "1;" : "22;";
         if (attribute == 0x7F) {
-            foreground = 0; // white on a light grey bar: bold black, so it can be read
+            out += "0;4;"; // white on a light grey bar: underlined black, so it can be read
+            foreground = 0;
+        } else {
+            out += attribute & 0x08 ? "0;1;" : "0;";
         }
     }
     colour_sgr(foreground, false, kind, out);

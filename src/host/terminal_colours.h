@@ -2,8 +2,8 @@
 // known to take it, else the nearest entries of the 256-colour palette, else
 // the 16 ANSI colours with the bright ones also bold (a terminal's own light
 // grey is often so close to its white that only the weight tells them apart;
-// for the same reason white on light grey, a marked row under the cursor,
-// is drawn bold black there).
+// white on light grey, a marked row under the cursor, cannot be read at all
+// there, and is drawn as underlined black).
 #pragma once
 #include <cstdint>
 #include <string>

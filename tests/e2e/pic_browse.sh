@@ -28,7 +28,7 @@ row_style() {
     text=$(sed 's/[][\.*^$]/\\&/g' <<<"$1")
     codes=$(e2e_tmux capture-pane -p -e | grep -o $'\(\e\[[0-9;]*m\)*'"$text" | head -1)
     case "$codes" in
-    *\[1m*47m* | *47m*\[1m*) echo marked-cursor ;; # bold black: white on the grey bar cannot be read
+    *\[4m*47m* | *47m*\[4m*) echo marked-cursor ;; # underlined: white on the grey bar cannot be read
     *47m*) echo cursor ;;
     *97m*) echo marked ;;
     *) echo normal ;;

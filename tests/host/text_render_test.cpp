@@ -14,9 +14,9 @@ struct Terminal {
     int columns, rows;
     std::vector<uint32_t> glyph;
     std::vector<int> fg, bg;
-    std::vector<bool> bold;
+    std::vector<bool> bold, underline;
     int row = 0, col = 0, cur_fg = -1, cur_bg = -1;
-    bool cur_bold = false, cursor_visible = true, synchronized = false;
+    bool cur_bold = false, cur_underline = false, cursor_visible = true, synchronized = false;
 
     explicit Terminal(int columns_ = TEXT_COLUMNS, int rows_ = TEXT_ROWS)
         : columns(columns_), rows(rows_)
@@ -30,6 +30,7 @@ struct Terminal {
         fg.assign(cells, -1);
         bg.assign(cells, -1); // the terminal's own background
         bold.assign(cells, false);
+        underline.assign(cells, false);
     }
     size_t at(int r, int c) const { return size_t(r) * size_t(columns) + size_t(c); }
     static int colour_of(int r, int g, int b)
@@ -57,9 +58,11 @@ struct Terminal {
             int v = p[i];
             if (v == 0) {
                 cur_fg = cur_bg = -1;
-                cur_bold = false;
+                cur_bold = cur_underline = false;
             } else if (v == 1 || v == 22) {
                 cur_bold = v == 1;
+            } else if (v == 4 || v == 24) {
+                cur_underline = v == 4;
             } else if (v >= 30 && v <= 37) {
                 cur_fg = PC_OF_ANSI[v - 30];
             } else if (v >= 90 && v <= 97) {
@@ -135,21 +138,24 @@ struct Terminal {
             fg[at(row, col)] = cur_fg;
             bg[at(row, col)] = cur_bg;
             bold[at(row, col)] = cur_bold;
+            underline[at(row, col)] = cur_underline;
             ++col;
         }
     }
     // The first cell where the terminal differs from the cells, or "". With
     // 16 colours the bright ones must be bold and the others not, and white
-    // on light grey is bold black.
+    // on light grey is underlined black.
     std::string difference(const uint8_t* cells, ColourKind kind) const
     {
         for (int r = 0; r < TEXT_ROWS; ++r) {
             for (int c = 0; c < TEXT_COLUMNS; ++c) {
                 const uint8_t* cell = cells + (r * TEXT_COLUMNS + c) * 2;
-                bool want_bold = kind == ColourKind::ANSI_16 && (cell[1] & 8);
-                int want_fg = kind == ColourKind::ANSI_16 && cell[1] == 0x7F ? 0 : cell[1] & 15;
+                bool bar = kind == ColourKind::ANSI_16 && cell[1] == 0x7F;
+                bool want_bold = kind == ColourKind::ANSI_16 && (cell[1] & 8) && !bar;
+                int want_fg = bar ? 0 : cell[1] & 15;
                 if (glyph[at(r, c)] != cp437_unicode(cell[0]) || fg[at(r, c)] != want_fg ||
-                    bg[at(r, c)] != cell[1] >> 4 || bold[at(r, c)] != want_bold) {
+                    bg[at(r, c)] != cell[1] >> 4 || bold[at(r, c)] != want_bold ||
+                    underline[at(r, c)] != bar) {
                     std::ostringstream s;
                     s << "cell " << c << "," << r;
                     return s.str();
@@ -253,7 +259,7 @@ TEST(TextRender, OnlyChangedCellsAreWrittenAndNothingWhenNothingChanged)
     screen.put(10, 3, "OK", 0x4E);
     std::string change;
     render_text_frame(renderer, screen.cells, cursor, change);
-    EXPECT_EQ(change, "\x1b[?2026h\x1b[?25l\x1b[4;11H\x1b[1;93;41mOK\x1b[?2026l");
+    EXPECT_EQ(change, "\x1b[?2026h\x1b[?25l\x1b[4;11H\x1b[0;1;93;41mOK\x1b[?2026l");
 }
 
 // The list rows a user must tell apart (normal 07h, marked 0Fh, cursor 70h,
@@ -266,14 +272,14 @@ TEST(TextRender, PcColoursForEachKindOfTerminal)
         const char* sgr;
     };
     const Case CASES[] = {
-        {0x07, ColourKind::ANSI_16, "22;37;40"},
-        {0x0F, ColourKind::ANSI_16, "1;97;40"},
-        {0x70, ColourKind::ANSI_16, "22;30;47"},
-        {0x7F, ColourKind::ANSI_16, "1;30;47"}, // white on its light grey cannot be read
-        {0x1E, ColourKind::ANSI_16, "1;93;44"}, // yellow on blue
-        {0x08, ColourKind::ANSI_16, "1;90;40"},
-        {0x63, ColourKind::ANSI_16, "22;36;43"}, // cyan on brown
-        {0xC9, ColourKind::ANSI_16, "1;94;101"}, // light blue on light red
+        {0x07, ColourKind::ANSI_16, "0;37;40"},
+        {0x0F, ColourKind::ANSI_16, "0;1;97;40"},
+        {0x70, ColourKind::ANSI_16, "0;30;47"},
+        {0x7F, ColourKind::ANSI_16, "0;4;30;47"}, // white on its light grey cannot be read
+        {0x1E, ColourKind::ANSI_16, "0;1;93;44"}, // yellow on blue
+        {0x08, ColourKind::ANSI_16, "0;1;90;40"},
+        {0x63, ColourKind::ANSI_16, "0;36;43"},    // cyan on brown
+        {0xC9, ColourKind::ANSI_16, "0;1;94;101"}, // light blue on light red
         {0x07, ColourKind::PALETTE_256, "38;5;248;48;5;16"},
         {0x0F, ColourKind::PALETTE_256, "38;5;231;48;5;16"},
         {0x70, ColourKind::PALETTE_256, "38;5;16;48;5;248"},
