@@ -96,7 +96,10 @@ void render_symbols(GraphicsOutput& output, const FrameSource& frame, const Term
     cells.row += std::max(0, (terminal.rows - rows) / 2);
     SymbolCells& last = output.symbol_cells;
     if (!inside(last, cells)) {
-        fill_black(last.column, last.row, last.columns, last.rows, output.colours, out);
+        // Within the window: it may have become smaller since.
+        int columns_left = std::min(last.columns, terminal.columns - last.column);
+        int rows_left = std::min(last.rows, terminal.rows - last.row);
+        fill_black(last.column, last.row, columns_left, rows_left, output.colours, out);
     }
     last = cells;
     if (cells.columns == 0 || width <= 0 || height <= 0) {
