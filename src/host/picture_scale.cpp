@@ -56,6 +56,14 @@ void filter_row(const uint8_t* row, const AxisWeights& across, uint32_t* sums)
     }
 }
 
+// (sum + total / 2) / total without a division per channel: the quotient is
+// never within 1 / total of the next whole number unless it is one, far more
+// than the error of the product.
+uint8_t rounded_mean(uint64_t sum, uint64_t total, double inverse)
+{
+    return uint8_t(double(sum + total / 2) * inverse + 1e-9);
+}
+
 } // namespace
 
 void picture_size(int frame_width, int frame_height, int box_width, int box_height, int* width,
@@ -98,6 +106,7 @@ void area_scale(const uint8_t* rgba, int width, int height, uint8_t* out, size_t
     std::vector<int> held(size_t(kept), -1);
     std::vector<uint64_t> sums(row_sums);
     uint64_t total = uint64_t(width) * uint64_t(height);
+    double inverse = 1.0 / double(total);
     for (int y = 0; y < out_height; ++y) {
         std::fill(sums.begin(), sums.end(), 0);
         for (int k = 0; k < down.count[size_t(y)]; ++k) {
@@ -116,7 +125,7 @@ void area_scale(const uint8_t* rgba, int width, int height, uint8_t* out, size_t
         uint8_t* line = out + size_t(y) * out_stride;
         for (int x = 0; x < out_width; ++x) {
             for (int c = 0; c < 3; ++c) {
-                line[x * 4 + c] = uint8_t((sums[size_t(x) * 3 + c] + total / 2) / total);
+                line[x * 4 + c] = rounded_mean(sums[size_t(x) * 3 + c], total, inverse);
             }
             line[x * 4 + 3] = 255;
         }
