@@ -1,9 +1,8 @@
 // libtermkey keys to PC key codes. termkey does the sequence parsing (CSI,
-// SS3, terminfo, the ESC prefix for Alt); this file maps its keys onto the
-// enhanced keyboard's codes and reads the terminal's answers to queries.
+// SS3, terminfo, the ESC prefix for Alt) of what the filter lets through;
+// this file maps its keys onto the enhanced keyboard's codes.
 #include "host/key_decode.h"
 #include "host/cp437.h"
-#include <algorithm>
 
 namespace {
 
@@ -126,29 +125,6 @@ int unicode_key(long code_point, int modifiers)
     return unicode_cp437(uint32_t(code_point));
 }
 
-// The terminal's answers: primary device attributes (CSI ? ... c) and the
-// cell size in pixels (CSI 6 ; height ; width t).
-void read_reply(TermKey* tk, const TermKeyKey& key, TerminalReplies& replies)
-{
-    long args[16];
-    size_t nargs = 16;
-    unsigned long command = 0;
-    if (termkey_interpret_csi(tk, &key, args, &nargs, &command) != TERMKEY_RES_KEY) {
-        return;
-    }
-    if (command == ('?' << 8 | 'c')) {
-        replies.device_attributes = true;
-        for (size_t i = 1; i < nargs; ++i) {
-            if (args[i] == 4) {
-                replies.sixel = true;
-            }
-        }
-    } else if (command == 't' && nargs >= 3 && args[0] == 6 && args[1] > 0 && args[2] > 0) {
-        replies.cell_height = int(args[1]);
-        replies.cell_width = int(args[2]);
-    }
-}
-
 bool buffered(TermKey* tk)
 {
     return termkey_get_buffer_remaining(tk) < termkey_get_buffer_size(tk);
@@ -188,14 +164,12 @@ bool linux_bracket(KeyDecoder& decoder, const TermKeyKey& key)
            command == '[' && nargs == 0;
 }
 
-void take_key(KeyDecoder& decoder, const TermKeyKey& key, std::vector<int>& keys,
-              TerminalReplies& replies)
+void take_key(KeyDecoder& decoder, const TermKeyKey& key, std::vector<int>& keys)
 {
     if (swallowed(decoder, key)) {
         return;
     }
     if (key.type == TERMKEY_TYPE_UNKNOWN_CSI) {
-        read_reply(decoder.termkey, key, replies);
         decoder.leftover = linux_bracket(decoder, key) ? LEFT_LINUX_BRACKET : LEFT_NONE;
         return;
     }
@@ -223,63 +197,54 @@ void take_key(KeyDecoder& decoder, const TermKeyKey& key, std::vector<int>& keys
     }
 }
 
-// The answer to the sixel size query, the parameters of CSI ? 2 ; 0 ; width
-// ; height S (status 0 being success).
-void read_graphics_answer(const std::string& parameters, TerminalReplies& replies)
-{
-    long values[4] = {};
-    size_t count = 0;
-    for (size_t i = 0; i < parameters.size() && count < 4; ++i) {
-        if (parameters[i] == ';') {
-            ++count;
-        } else {
-            values[count] = std::min(values[count] * 10 + (parameters[i] - '0'), 100000L);
-        }
-    }
-    if (count >= 3 && values[0] == 2 && values[1] == 0 && values[2] > 0 && values[3] > 0) {
-        replies.sixel_width = int(values[2]);
-        replies.sixel_height = int(values[3]);
-    }
-}
-
-// termkey takes CSI ? ... S for a function key and looks it up past the end
-// of its key table, so graphics answers are taken out before termkey sees
-// them. What is left goes to `rest`; an answer cut off at the end of the
-// bytes waits in `held` for the next ones.
-void take_graphics_answers(KeyDecoder& decoder, const char* bytes, size_t length, std::string& rest,
-                           TerminalReplies& replies)
-{
-    std::string in = std::move(decoder.held);
-    decoder.held.clear();
-    in.append(bytes, length);
-    size_t i = 0;
-    while (i < in.size()) {
-        size_t start = in.find("\x1b[?", i);
-        if (start == std::string::npos) {
-            rest.append(in, i, std::string::npos);
-            return;
-        }
-        rest.append(in, i, start - i);
-        size_t end = in.find_first_not_of("0123456789;", start + 3);
-        if (end == std::string::npos) {
-            decoder.held = in.substr(start);
-            return;
-        }
-        if (in[end] == 'S') {
-            read_graphics_answer(in.substr(start + 3, end - start - 3), replies);
-        } else {
-            rest.append(in, start, end + 1 - start);
-        }
-        i = end + 1;
-    }
-}
-
-void drain(KeyDecoder& decoder, std::vector<int>& keys, TerminalReplies& replies)
+void drain(KeyDecoder& decoder, std::vector<int>& keys)
 {
     TermKeyKey key;
     while (termkey_getkey(decoder.termkey, &key) == TERMKEY_RES_KEY) {
-        take_key(decoder, key, keys, replies);
+        take_key(decoder, key, keys);
     }
+}
+
+// What termkey holds is taken as it stands: the ESC wait ran out, or a
+// sequence came that has no final byte.
+void force_out(KeyDecoder& decoder, std::vector<int>& keys)
+{
+    TermKeyKey key;
+    while (buffered(decoder.termkey) &&
+           termkey_getkey_force(decoder.termkey, &key) == TERMKEY_RES_KEY) {
+        take_key(decoder, key, keys);
+        drain(decoder, keys);
+    }
+    decoder.leftover = LEFT_NONE;
+}
+
+void push(KeyDecoder& decoder, const char* bytes, size_t length, std::vector<int>& keys)
+{
+    while (length > 0) {
+        size_t taken = termkey_push_bytes(decoder.termkey, bytes, length);
+        if (taken == 0 || taken == size_t(-1)) {
+            // The buffer is full of something that never ends: take it as it is.
+            force_out(decoder, keys);
+            taken = termkey_push_bytes(decoder.termkey, bytes, length);
+            if (taken == 0 || taken == size_t(-1)) {
+                return;
+            }
+        }
+        bytes += taken;
+        length -= taken;
+        drain(decoder, keys);
+    }
+}
+
+void push_filtered(KeyDecoder& decoder, const FilteredInput& input, std::vector<int>& keys)
+{
+    size_t from = 0;
+    for (size_t cut : input.cuts) {
+        push(decoder, input.bytes.data() + from, cut - from, keys);
+        force_out(decoder, keys);
+        from = cut;
+    }
+    push(decoder, input.bytes.data() + from, input.bytes.size() - from, keys);
 }
 
 } // namespace
@@ -308,44 +273,25 @@ void key_decoder_close(KeyDecoder& decoder)
     decoder = KeyDecoder{};
 }
 
-void key_decoder_feed(KeyDecoder& decoder, const char* input, size_t input_length,
-                      std::vector<int>& keys, TerminalReplies& replies)
+void key_decoder_feed(KeyDecoder& decoder, const char* bytes, size_t length, std::vector<int>& keys,
+                      TerminalReplies& replies)
 {
-    std::string rest;
-    take_graphics_answers(decoder, input, input_length, rest, replies);
-    const char* bytes = rest.data();
-    size_t length = rest.size();
-    while (length > 0) {
-        size_t taken = termkey_push_bytes(decoder.termkey, bytes, length);
-        if (taken == 0 || taken == size_t(-1)) {
-            // The buffer is full of something that never ends: take it as it is.
-            key_decoder_flush(decoder, keys, replies);
-            taken = termkey_push_bytes(decoder.termkey, bytes, length);
-            if (taken == 0 || taken == size_t(-1)) {
-                return;
-            }
-        }
-        bytes += taken;
-        length -= taken;
-        drain(decoder, keys, replies);
-    }
+    FilteredInput input;
+    filter_key_input(decoder.filter, bytes, length, input, replies);
+    push_filtered(decoder, input, keys);
 }
 
 bool key_decoder_pending(const KeyDecoder& decoder)
 {
-    return !decoder.held.empty() || (decoder.termkey && buffered(decoder.termkey));
+    return filter_pending(decoder.filter) || (decoder.termkey && buffered(decoder.termkey));
 }
 
-void key_decoder_flush(KeyDecoder& decoder, std::vector<int>& keys, TerminalReplies& replies)
+void key_decoder_flush(KeyDecoder& decoder, std::vector<int>& keys, TerminalReplies&)
 {
-    TermKeyKey key;
-    while (buffered(decoder.termkey) &&
-           termkey_getkey_force(decoder.termkey, &key) == TERMKEY_RES_KEY) {
-        take_key(decoder, key, keys, replies);
-        drain(decoder, keys, replies);
-    }
-    decoder.leftover = LEFT_NONE;
-    decoder.held.clear(); // the rest of that answer never came
+    FilteredInput input;
+    filter_flush(decoder.filter, input); // a lone ESC, or nothing
+    push_filtered(decoder, input, keys);
+    force_out(decoder, keys);
 }
 
 int pc_key_of(const TermKeyKey& key)

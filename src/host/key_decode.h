@@ -2,6 +2,7 @@
 // BIOS scan code), through libtermkey. No tty is touched: bytes are pushed in,
 // so the same code serves the terminal host and the tests.
 #pragma once
+#include "host/key_filter.h"
 #include <cstddef>
 #include <string>
 #include <termkey.h>
@@ -10,20 +11,10 @@
 // ESC alone is told from the start of a sequence by this wait.
 constexpr int ESC_WAIT_MS = 40;
 
-// Answers of the terminal to the host's own queries, seen among the keys.
-struct TerminalReplies {
-    bool device_attributes = false; // a primary device attributes answer came
-    bool sixel = false;             // ... and it listed 4 (sixel graphics)
-    int cell_width = 0;             // CSI 16 t answer, in pixels
-    int cell_height = 0;
-    int sixel_width = 0; // XTSMGRAPHICS answer: the largest sixel picture, in pixels
-    int sixel_height = 0;
-};
-
 struct KeyDecoder {
     TermKey* termkey = nullptr;
     int leftover = 0; // what follows a sequence termkey could not read
-    std::string held; // the start of a graphics answer, cut off at the end of a read
+    KeyFilter filter; // what termkey must not see
 };
 
 // A decoder for the terminal type named (its terminfo adds to the usual

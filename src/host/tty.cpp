@@ -2,6 +2,7 @@
 // that poll() sees resizes and keys alike; fatal signals put the terminal
 // back before the process ends with the same signal.
 #include "host/tty.h"
+#include "platform/ending.h"
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -58,6 +59,10 @@ void restore_now()
 
 void on_fatal_signal(int signal_number)
 {
+    // A request to end waits until the file being changed is whole again.
+    if ((signal_number == SIGTERM || signal_number == SIGHUP) && ending_deferred(signal_number)) {
+        return;
+    }
     restore_now();
     ::signal(signal_number, SIG_DFL);
     raise(signal_number);
@@ -76,6 +81,8 @@ void install_signals()
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     action.sa_handler = on_fatal_signal;
+    // A request to end that waits must not break off the program's writes.
+    action.sa_flags = SA_RESTART;
     for (int s : FATAL_SIGNALS) {
         sigaction(s, &action, nullptr);
     }

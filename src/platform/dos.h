@@ -71,10 +71,22 @@ int dos_chdir(const char* path);
 // drive letter and leading backslash, as DOS gives it (at most 64 characters).
 int dos_getcwd(int drive, char* out);
 
-// AH=3Dh, AH=3Ch, AH=3Eh.
+// AH=3Dh, AH=3Ch, AH=3Eh. Only regular files are opened, and never with a
+// wait (a FIFO or device is refused). Create follows no symbolic link: a
+// name that is anything but a regular file is refused.
 int dos_open(const char* path, uint8_t access, uint16_t* handle);
 int dos_create(const char* path, uint8_t attrib, uint16_t* handle);
 int dos_close(uint16_t handle);
+// AH=43h AL=00h: the attributes of whatever the name is, without following
+// a symbolic link. A name that is neither a regular file nor a directory
+// (a link, a FIFO, a device) shows as a system file: DOS_ATTR_SYSTEM.
+int dos_get_attributes(const char* path, uint8_t* attrib);
+// AH=68h: commit the file, what was written reaches the disk.
+int dos_commit(uint16_t handle);
+// Not a DOS call: `from` takes the place of the existing file `to` in one
+// step (no moment without either), keeping `to`'s permissions. Handles open
+// on `from` stay open on the file under its new name.
+int dos_rename_over(const char* from, const char* to);
 // AH=3Fh and AH=40h: straight between the file and a host or far buffer.
 // A write of 0 bytes sets the file's length to the current position.
 int dos_read(uint16_t handle, void* buffer, uint16_t count, uint16_t* done);
@@ -135,7 +147,20 @@ void dos_reset();
 void dos_keep_aliases_in(const std::string& data_dir);
 
 // Error injection: the next matching host calls fail with host_errno.
-enum class DosOp { OPEN, CREATE, READ, WRITE, SEEK, CLOSE, DELETE, FIND, CHDIR, ANY };
+enum class DosOp {
+    OPEN,
+    CREATE,
+    READ,
+    WRITE,
+    SEEK,
+    CLOSE,
+    DELETE,
+    FIND,
+    CHDIR,
+    RENAME,
+    COMMIT,
+    ANY
+};
 struct DosFault {
     std::string path_contains; // matches the host path of the file; "" = any
     DosOp op = DosOp::ANY;
@@ -149,3 +174,13 @@ void dos_inject_fault(const DosFault& fault);
 void dos_clear_faults();
 // Injected faults not yet spent: a test tells by it whether its call came.
 int dos_faults_left();
+
+// The program stopped as if killed: thrown at the stop a test asked for.
+struct DosStopped {};
+// Stops at the nth call that changes a disk (a write, a cut, a create, a
+// delete or a rename; 1 is the first from now): DosStopped is thrown before
+// it, or, with half_done, after the first half of a write's bytes went out.
+// 0 stops nothing.
+void dos_stop_at_write(int n, bool half_done = false);
+// Whether the stop asked for came.
+bool dos_stopped();

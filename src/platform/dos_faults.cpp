@@ -5,6 +5,9 @@
 namespace {
 
 std::vector<DosFault> faults;
+int stop_countdown = 0; // calls that change a disk until the stop, 0 for none
+bool stop_half_done = false;
+bool stop_came = false;
 
 bool fault_matches(const DosFault& fault, DosOp op, const std::string& host_path)
 {
@@ -75,6 +78,36 @@ void dos_clear_faults()
 int dos_faults_left()
 {
     return int(faults.size());
+}
+
+void dos_stop_at_write(int n, bool half_done)
+{
+    stop_countdown = n;
+    stop_half_done = half_done;
+    stop_came = false;
+}
+
+bool dos_stopped()
+{
+    return stop_came;
+}
+
+void stop_now()
+{
+    stop_countdown = 0;
+    stop_came = true;
+    throw DosStopped{};
+}
+
+bool stop_point(bool is_write)
+{
+    if (stop_countdown == 0 || --stop_countdown > 0) {
+        return false;
+    }
+    if (is_write && stop_half_done) {
+        return true;
+    }
+    stop_now();
 }
 
 HostOutcome host_call(DosOp op, const std::string& host_path, const std::function<long()>& call,

@@ -54,6 +54,14 @@ bool host_read_only(const std::string& path)
            ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0);
 }
 
+// Whether something other than a regular file has this host name (a
+// symbolic link, even a dangling one, a FIFO, a device, a directory).
+bool taken_by_other(const std::string& host_path)
+{
+    struct stat st;
+    return lstat(host_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 // Runs the open or create of a host file into a free handle.
 int open_handle(DosOp op, const std::string& host_path, int flags, mode_t mode, uint8_t access,
                 uint16_t* handle)
@@ -64,8 +72,11 @@ int open_handle(DosOp op, const std::string& host_path, int flags, mode_t mode, 
     }
     long fd = -1;
     int error = 0;
+    // Non-blocking, so that a FIFO or device put there meanwhile cannot hang
+    // the open; it is refused below.
     HostOutcome outcome = host_call(
-        op, host_path, [&]() -> long { return ::open(host_path.c_str(), flags | O_CLOEXEC, mode); },
+        op, host_path,
+        [&]() -> long { return ::open(host_path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode); },
         &fd, &error);
     if (outcome == HostOutcome::ERROR) {
         return dos_error_of(error, DOSERR_FILE_NOT_FOUND);
@@ -73,6 +84,12 @@ int open_handle(DosOp op, const std::string& host_path, int flags, mode_t mode, 
     if (outcome != HostOutcome::DONE) {
         return DOSERR_FAIL_ON_INT24; // there is no file to give a handle for
     }
+    struct stat st;
+    if (fstat(int(fd), &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(int(fd));
+        return DOSERR_ACCESS_DENIED;
+    }
+    fcntl(int(fd), F_SETFL, fcntl(int(fd), F_GETFL) & ~O_NONBLOCK);
     files[slot] = OpenFile{true, int(fd), access, host_path};
     *handle = uint16_t(FIRST_FILE_HANDLE + slot);
     return DOS_OK;
@@ -129,7 +146,8 @@ int dos_open(const char* path, uint8_t access, uint16_t* handle)
     return open_handle(DosOp::OPEN, host_path, flags, 0, access, handle);
 }
 
-// INT 21h AH=3Ch: creates the file, or empties it when it exists.
+// INT 21h AH=3Ch: creates the file, or empties it when it exists. Nothing
+// but a regular file is written through: no link is followed.
 int dos_create(const char* path, uint8_t attrib, uint16_t* handle)
 {
     ResolvedName resolved;
@@ -156,8 +174,12 @@ int dos_create(const char* path, uint8_t attrib, uint16_t* handle)
         }
         host_path = host_child(resolved.dir_host, new_host_name(name));
     }
+    if (taken_by_other(host_path)) {
+        return DOSERR_ACCESS_DENIED;
+    }
+    stop_point(false);
     mode_t mode = (attrib & DOS_ATTR_READONLY) ? 0444 : 0666;
-    return open_handle(DosOp::CREATE, host_path, O_RDWR | O_CREAT | O_TRUNC, mode,
+    return open_handle(DosOp::CREATE, host_path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, mode,
                        DOS_OPEN_READWRITE, handle);
 }
 
@@ -284,10 +306,14 @@ int dos_write(uint16_t handle, const void* buffer, uint16_t count, uint16_t* don
     if (file->access == DOS_OPEN_READ) {
         return DOSERR_ACCESS_DENIED;
     }
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    if (stop_point(true)) {
+        write_plain(file->fd, bytes, uint16_t(count / 2));
+        stop_now();
+    }
     if (count == 0) {
         return cut_file(file);
     }
-    const auto* bytes = static_cast<const uint8_t*>(buffer);
     while (*done < count) {
         long n = 0;
         int error = 0;
@@ -396,6 +422,7 @@ int dos_delete(const char* path)
     if (entry.is_dir || host_read_only(host_path)) {
         return DOSERR_ACCESS_DENIED;
     }
+    stop_point(false);
     long value = 0;
     int error = 0;
     HostOutcome outcome = host_call(
@@ -405,4 +432,120 @@ int dos_delete(const char* path)
         return DOSERR_FAIL_ON_INT24;
     }
     return outcome == HostOutcome::ERROR ? dos_error_of(error, DOSERR_FILE_NOT_FOUND) : DOS_OK;
+}
+
+namespace {
+
+// The host path of an existing regular file, or a DOS error.
+int existing_file(const char* path, std::string* host_path)
+{
+    ResolvedName resolved;
+    if (int error = resolve_name(path, &resolved)) {
+        return error;
+    }
+    DirEntry entry;
+    if (resolved.name.empty() || has_wildcards(resolved.name) ||
+        !find_entry(resolved.dir_host, resolved.name, &entry)) {
+        return DOSERR_FILE_NOT_FOUND;
+    }
+    if (entry.is_dir) {
+        return DOSERR_ACCESS_DENIED;
+    }
+    *host_path = host_child(resolved.dir_host, entry.host_name);
+    return DOS_OK;
+}
+
+int outcome_error(HostOutcome outcome, int error, int missing)
+{
+    if (outcome == HostOutcome::FAILED) {
+        return DOSERR_FAIL_ON_INT24;
+    }
+    return outcome == HostOutcome::ERROR ? dos_error_of(error, missing) : DOS_OK;
+}
+
+} // namespace
+
+// INT 21h AH=43h AL=00h
+int dos_get_attributes(const char* path, uint8_t* attrib)
+{
+    ResolvedName resolved;
+    if (int error = resolve_name(path, &resolved)) {
+        return error;
+    }
+    if (resolved.name.empty() || has_wildcards(resolved.name)) {
+        return DOSERR_FILE_NOT_FOUND;
+    }
+    DirEntry entry;
+    std::string name = find_entry(resolved.dir_host, resolved.name, &entry)
+                           ? entry.host_name
+                           : new_host_name(resolved.name);
+    std::string host_path = host_child(resolved.dir_host, name);
+    struct stat st;
+    long value = 0;
+    int error = 0;
+    HostOutcome outcome = host_call(
+        DosOp::FIND, host_path, [&]() -> long { return lstat(host_path.c_str(), &st); }, &value,
+        &error);
+    if (outcome != HostOutcome::DONE) {
+        return outcome == HostOutcome::IGNORED
+                   ? DOSERR_FILE_NOT_FOUND
+                   : outcome_error(outcome, error, DOSERR_FILE_NOT_FOUND);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        *attrib = DOS_ATTR_DIRECTORY;
+    } else if (S_ISREG(st.st_mode)) {
+        *attrib = DOS_ATTR_ARCHIVE | (host_read_only(host_path) ? DOS_ATTR_READONLY : 0);
+    } else {
+        *attrib = DOS_ATTR_SYSTEM;
+    }
+    return DOS_OK;
+}
+
+// INT 21h AH=68h
+int dos_commit(uint16_t handle)
+{
+    if (is_standard_handle(handle)) {
+        return DOS_OK;
+    }
+    OpenFile* file = file_of(handle);
+    if (!file) {
+        return DOSERR_INVALID_HANDLE;
+    }
+    long value = 0;
+    int error = 0;
+    HostOutcome outcome = host_call(
+        DosOp::COMMIT, file->host_path, [&]() -> long { return fsync(file->fd); }, &value, &error);
+    return outcome_error(outcome, error, DOSERR_ACCESS_DENIED);
+}
+
+int dos_rename_over(const char* from, const char* to)
+{
+    std::string from_host, to_host;
+    if (int error = existing_file(from, &from_host)) {
+        return error;
+    }
+    if (int error = existing_file(to, &to_host)) {
+        return error;
+    }
+    struct stat st;
+    if (stat(to_host.c_str(), &st) == 0) {
+        chmod(from_host.c_str(), st.st_mode & 07777);
+    }
+    stop_point(false);
+    long value = 0;
+    int error = 0;
+    HostOutcome outcome = host_call(
+        DosOp::RENAME, to_host,
+        [&]() -> long { return ::rename(from_host.c_str(), to_host.c_str()); }, &value, &error);
+    if (outcome != HostOutcome::DONE) {
+        return outcome == HostOutcome::IGNORED
+                   ? DOSERR_ACCESS_DENIED
+                   : outcome_error(outcome, error, DOSERR_FILE_NOT_FOUND);
+    }
+    for (OpenFile& file : files) {
+        if (file.used && file.host_path == from_host) {
+            file.host_path = to_host;
+        }
+    }
+    return DOS_OK;
 }

@@ -93,4 +93,5 @@ void dos_reset()
     dos_forget_searches();
     dos_forget_aliases();
     dos_reset_vectors();
+    dos_stop_at_write(0);
 }

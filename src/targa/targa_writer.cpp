@@ -27,17 +27,30 @@ void format_name(char* name, int n)
     std::snprintf(name, NAME_LENGTH, "%s\\%s%02d.tga", output_path, targa_prefix, n);
 }
 
-// The first number whose file cannot be opened for reading and writing; 99
-// when all of them can (it is then overwritten).
+// A name is taken by a file that opens for reading and writing, and by
+// anything that is not a file (a directory, a link, a FIFO): creating over
+// such a name would write elsewhere or wait for ever.
+bool name_taken(const char* name)
+{
+    uint16_t handle;
+    if (dos_open(name, DOS_OPEN_READWRITE, &handle) == DOS_OK) { // INT 21h AH=3Dh
+        dos_close(handle);
+        return true;
+    }
+    uint8_t attrib = 0;
+    return dos_get_attributes(name, &attrib) == DOS_OK && // AH=43h
+           (attrib & (DOS_ATTR_DIRECTORY | DOS_ATTR_SYSTEM)) != 0;
+}
+
+// The first number whose name is not taken; 99 when all of them are (a
+// file there is then overwritten).
 void find_free_name(char* name)
 {
     for (int n = 0; n <= LAST_NUMBER; ++n) {
         format_name(name, n);
-        uint16_t handle;
-        if (dos_open(name, DOS_OPEN_READWRITE, &handle) != DOS_OK) { // INT 21h AH=3Dh
+        if (!name_taken(name)) {
             return;
         }
-        dos_close(handle);
     }
 }
 

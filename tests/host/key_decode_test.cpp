@@ -55,6 +55,26 @@ const Case CASES[] = {
     {"rxvt", "\x1b[2$", {}},          // Shift-Ins: the same
     {"xterm", "\x1b[99zx", {'x'}},    // unknown sequences are dropped
     {"xterm", "\x1b[?64;1;2;4c", {}}, // an answer to a query is no key
+    // Sequences no key sends (termkey would read outside its key table or
+    // crash) are dropped whole, and what follows them stays what it is.
+    {"xterm", "\x1b[2$D", {'D'}}, // rxvt's Shift-Ins, then D
+    {"rxvt", "\x1b[3$D\x1b[7$", {DEL, 'D', HOME}},
+    {"xterm", "\x1b[1$A", {'A'}},
+    {"xterm", "\x1b[ Ax\x1b[1;2 Sy", {'x', 'y'}}, // intermediate bytes
+    {"xterm",
+     "\x9b%Dx\x9b"
+     "1;2 Sy",
+     {'x', 'y'}},                                                     // the same after an 8-bit CSI
+    {"xterm", "\x1b[?Ax\x1b[<1Sy\x1b[=1Sz\x1b[>0c", {'x', 'y', 'z'}}, // private markers
+    {"xterm", "\x1b[1:2Ax\x1b[<0;10;5Mx\x1b[Mabc", {'x', 'x', 'a', 'b', 'c'}}, // ":", mice
+    {"xterm", "\x1b[1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1Ax", {'x'}},              // 17 parameters
+    {"xterm", "\x1b[99999999Ax\x1b[~y\x1b[u\x1b[27;5;~z", {'x', 'y', 'z'}},
+    {"xterm", "\x1b[27;1;65~\x1b[66;1u", {'A', 'B'}},            // code points that are keys
+    {"xterm", "\x1bP1$r0m\x1b\\x\x1b]0;title\x9cy", {'x', 'y'}}, // control strings
+    {"xterm",
+     "\xe2\x95\x9b"
+     "2$D",
+     {0xBE, '2', '$', 'D'}}, // 9Bh inside a character
 };
 
 std::string name_of(const Case& c)
@@ -97,6 +117,35 @@ TEST(KeyDecode, LoneEscWaitsForTheTimeoutAndHalfASequenceIsCompletedLater)
     key_decoder_flush(decoder, keys, replies);
     EXPECT_EQ(keys, std::vector<int>{ESC});
     key_decoder_close(decoder);
+}
+
+TEST(KeyDecode, ASequenceCutBetweenReadsIsJudgedWhole)
+{
+    struct Split {
+        std::vector<std::string> reads;
+        std::vector<int> keys;
+    };
+    const Split SPLITS[] = {
+        {{"\x1b", "[2$D"}, {'D'}},
+        {{"\x1b[", "2$", "D"}, {'D'}},
+        {{"\x1b[?", "1S", "x"}, {'x'}},
+        {{"\x9b", " A"}, {}},
+        {{"\x1bP", "abc\x1b", "\\x"}, {'x'}},
+        {{"\xe2\x95", "\x9b", "2$D"}, {0xBE, '2', '$', 'D'}},
+        {{"\x1b[1;3", "D"}, {ALT_LEFT}},
+    };
+    for (const Split& split : SPLITS) {
+        KeyDecoder decoder;
+        ASSERT_TRUE(key_decoder_open(decoder, "xterm"));
+        std::vector<int> keys;
+        TerminalReplies replies;
+        for (const std::string& read : split.reads) {
+            key_decoder_feed(decoder, read.data(), read.size(), keys, replies);
+        }
+        key_decoder_flush(decoder, keys, replies);
+        EXPECT_EQ(keys, split.keys) << name_of(Case{"xterm", split.reads[0].c_str(), {}});
+        key_decoder_close(decoder);
+    }
 }
 
 TEST(KeyDecode, AnswersToQueriesAreRead)

@@ -224,3 +224,32 @@ TEST_F(DosFaultsTest, WriteErrorsAndCutErrors)
 }
 
 } // namespace
+
+// The stop at the nth call that changes a disk, as if the program were
+// killed there: writes, cuts, creates, deletes and renames count; reads,
+// seeks and opens do not.
+TEST_F(DosFaultsTest, StopAtTheNthWriteEndsBeforeItOrHalfWayThrough)
+{
+    for (bool half : {false, true}) {
+        SCOPED_TRACE(half ? "half done" : "before it");
+        write_file("pic.gif", "GIF89a....");
+        std::filesystem::remove(host("new.dat"));
+        dos_stop_at_write(4, half);
+        uint16_t handle = open_pic();
+        uint16_t done = 0;
+        char byte;
+        EXPECT_EQ(dos_read(handle, &byte, 1, &done), DOS_OK);
+        EXPECT_EQ(dos_write(handle, "ab", 2, &done), DOS_OK); // 1
+        uint16_t created = 0;
+        EXPECT_EQ(dos_create("NEW.DAT", 0, &created), DOS_OK); // 2
+        EXPECT_EQ(dos_write(handle, "", 0, &done), DOS_OK);    // 3: a cut
+        EXPECT_FALSE(dos_stopped());
+        EXPECT_THROW(dos_write(created, "abcdef", 6, &done), DosStopped); // 4
+        EXPECT_TRUE(dos_stopped());
+        EXPECT_EQ(dos_write(created, "x", 1, &done), DOS_OK); // no second stop
+        dos_close(created);
+        dos_close(handle);
+        EXPECT_EQ(read_file("pic.gif"), "Gab");
+        EXPECT_EQ(read_file("new.dat"), half ? "abcx" : "x");
+    }
+}

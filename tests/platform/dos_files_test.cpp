@@ -3,6 +3,7 @@
 #include "support/machine.h"
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -153,6 +154,83 @@ TEST_F(DosFilesTest, ReadOnlyFilesRefuseWriting)
     ASSERT_EQ(dos_open("LOCKED.GRP", DOS_OPEN_READ, &handle), DOS_OK);
     dos_close(handle);
     EXPECT_EQ(read_file("locked.grp"), "data");
+}
+
+// A link, even a dangling one, a FIFO or a directory is never created over:
+// nothing is written through it, nothing waits on it, and it is left as it was.
+TEST_F(DosFilesTest, CreateWritesOnlyRegularFilesAndOpenNeverWaits)
+{
+    write_file("victim.txt", "mine");
+    std::filesystem::create_symlink(host("victim.txt"), host("link.txt"));
+    std::filesystem::create_symlink(host("made-outside.txt"), host("dangling.txt"));
+    ASSERT_EQ(mkfifo(host("fifo.txt").c_str(), 0644), 0);
+    make_dir("dir.txt");
+    uint16_t handle = 0;
+    for (const char* name : {"LINK.TXT", "DANGLING.TXT", "FIFO.TXT", "DIR.TXT"}) {
+        EXPECT_EQ(dos_create(name, 0, &handle), DOSERR_ACCESS_DENIED) << name;
+    }
+    EXPECT_EQ(read_file("victim.txt"), "mine");
+    EXPECT_FALSE(std::filesystem::exists(host("made-outside.txt")));
+    EXPECT_TRUE(std::filesystem::is_fifo(host("fifo.txt")));
+    // Opened by its exact name, a FIFO is refused at once, not waited on.
+    EXPECT_NE(dos_open("fifo.txt", DOS_OPEN_READWRITE, &handle), DOS_OK);
+    EXPECT_NE(dos_open("fifo.txt", DOS_OPEN_READ, &handle), DOS_OK);
+    // Opening an existing file through a link stays as it was.
+    ASSERT_EQ(dos_open("LINK.TXT", DOS_OPEN_READ, &handle), DOS_OK);
+    EXPECT_EQ(read_text(handle, 10), "mine");
+    dos_close(handle);
+}
+
+TEST_F(DosFilesTest, AttributesShowWhatANameIsWithoutFollowingLinks)
+{
+    write_file("plain.txt", "x");
+    write_file("locked.txt", "x");
+    std::filesystem::permissions(host("locked.txt"), std::filesystem::perms::owner_read);
+    make_dir("sub");
+    std::filesystem::create_symlink(host("plain.txt"), host("link.txt"));
+    std::filesystem::create_symlink(host("nowhere"), host("dangling.txt"));
+    ASSERT_EQ(mkfifo(host("fifo.txt").c_str(), 0644), 0);
+    struct Case {
+        const char* name;
+        int error;
+        uint8_t attrib;
+    };
+    const Case cases[] = {
+        {"PLAIN.TXT", DOS_OK, DOS_ATTR_ARCHIVE},
+        {"LOCKED.TXT", DOS_OK, DOS_ATTR_ARCHIVE | DOS_ATTR_READONLY},
+        {"SUB", DOS_OK, DOS_ATTR_DIRECTORY},
+        {"LINK.TXT", DOS_OK, DOS_ATTR_SYSTEM},
+        {"DANGLING.TXT", DOS_OK, DOS_ATTR_SYSTEM},
+        {"FIFO.TXT", DOS_OK, DOS_ATTR_SYSTEM},
+        {"MISSING.TXT", DOSERR_FILE_NOT_FOUND, 0},
+    };
+    for (const Case& c : cases) {
+        uint8_t attrib = 0;
+        EXPECT_EQ(dos_get_attributes(c.name, &attrib), c.error) << c.name;
+        EXPECT_EQ(attrib, c.attrib) << c.name;
+    }
+}
+
+TEST_F(DosFilesTest, RenameOverReplacesTheFileInOneStep)
+{
+    write_file("old.grp", "old");
+    std::filesystem::permissions(host("old.grp"), std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::owner_write);
+    uint16_t handle = create("NEW.TMP");
+    write_text(handle, "new");
+    EXPECT_EQ(dos_commit(handle), DOS_OK);
+    EXPECT_EQ(dos_rename_over("NEW.TMP", "OLD.GRP"), DOS_OK);
+    EXPECT_EQ(read_file("old.grp"), "new");
+    EXPECT_FALSE(std::filesystem::exists(host("new.tmp")));
+    EXPECT_EQ(std::filesystem::status(host("old.grp")).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // The handle goes on writing the file under its new name.
+    write_text(handle, "er");
+    dos_close(handle);
+    EXPECT_EQ(read_file("old.grp"), "newer");
+    EXPECT_EQ(dos_rename_over("MISSING.TMP", "OLD.GRP"), DOSERR_FILE_NOT_FOUND);
+    EXPECT_EQ(dos_rename_over("OLD.GRP", "MISSING.GRP"), DOSERR_FILE_NOT_FOUND);
+    EXPECT_EQ(read_file("old.grp"), "newer");
 }
 
 TEST_F(DosFilesTest, TwentyHandlesAtMost)

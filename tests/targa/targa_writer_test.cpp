@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -174,6 +175,30 @@ TEST_F(TargaTest, WithAllNumbersTakenTheLastIsOverwritten)
     ASSERT_TRUE(write_targa_grey());
     EXPECT_EQ(std::filesystem::file_size(file(99)), 18u + 768u + 64000u);
     EXPECT_EQ(std::filesystem::file_size(file(98)), 3u);
+}
+
+// A name taken by anything is skipped: a link (even a dangling one) is not
+// written through, a FIFO not waited on, a directory not tried. Only when
+// every number is taken is 99 tried, and a link there is refused.
+TEST_F(TargaTest, NamesTakenByLinksFifosAndDirectoriesAreSkipped)
+{
+    std::filesystem::create_symlink(host("outside.tga"), file(0));
+    ASSERT_EQ(mkfifo(file(1).c_str(), 0644), 0);
+    std::filesystem::create_directory(file(2));
+    set_grey_mode(MODE_320X200);
+    ASSERT_TRUE(write_targa_grey());
+    EXPECT_EQ(std::filesystem::file_size(file(3)), 18u + 768u + 64000u);
+    EXPECT_FALSE(std::filesystem::exists(host("outside.tga")));
+    EXPECT_TRUE(std::filesystem::is_fifo(file(1)));
+
+    for (int n = 4; n <= 98; ++n) {
+        write_file(file(n).substr(root.string().size() + 1), "old");
+    }
+    write_file("victim.dat", "mine");
+    std::filesystem::create_symlink(host("victim.dat"), file(99));
+    EXPECT_FALSE(write_targa_grey());
+    EXPECT_EQ(read_file("victim.dat"), "mine");
+    EXPECT_TRUE(std::filesystem::is_symlink(file(99)));
 }
 
 TEST_F(TargaTest, AnyFailureAnswersFalse)

@@ -76,6 +76,11 @@ HostOutcome host_call(DosOp op, const std::string& host_path, const std::functio
                       long* value, int* error);
 // The DOS error for an ordinary host error; `missing` is the code for ENOENT.
 int dos_error_of(int error, int missing);
+// A call that changes a disk counts towards the stop of dos_stop_at_write:
+// at the stop it throws DosStopped, or answers true when a write is to stop
+// half done (the caller writes the half, then calls stop_now).
+bool stop_point(bool is_write);
+[[noreturn]] void stop_now();
 
 // ---- reset hooks ----
 void dos_close_all_files();
