@@ -3,6 +3,7 @@
 #include "panels/detail/group_state.h"
 #include "panels/group_panel.h"
 #include "platform/dos.h"
+#include "platform/ending.h"
 #include "shell/globals.h"
 #include "shell/main_loop.h"
 #include "textui/keys.h"
@@ -136,6 +137,7 @@ bool write_header(bool modify, const char* path)
         return false;
     }
     group_file_created = !modify;
+    hold_ending(); // a request to end waits until the header is whole
     uint16_t done = 0;
     bool ok = dos_write(handle, &edited_header, GROUP_HEADER_SIZE, &done) == DOS_OK &&
               done == GROUP_HEADER_SIZE;
@@ -145,10 +147,11 @@ bool write_header(bool modify, const char* path)
         dos_write(handle, &group.header, GROUP_HEADER_SIZE, &done);
     }
     dos_close(handle);
+    if (!ok && !modify) {
+        dos_delete(path);
+    }
+    release_ending();
     if (!ok) {
-        if (!modify) {
-            dos_delete(path);
-        }
         message_box(WRITE_FAILED);
     }
     return ok;

@@ -29,16 +29,19 @@ int ask_delete(int i, bool several)
     return choose(question, several ? " Yes / No/ All/" : " Yes / No/", 1);
 }
 
-// Record i leaves the group; its mark leaves the table and the cursor follows.
+// Record i leaves the group; its mark leaves the table and the cursor
+// follows. A deletion that failed left the group as it was, marks and all.
 bool delete_one(int i)
 {
-    for (int k = i; k < miv_listed - 1; ++k) {
-        miv_marks[k] = miv_marks[k + 1];
-    }
-    miv_marks[miv_listed - 1] = 0;
     bool ok = delete_record(i);
+    if (ok) {
+        for (int k = i; k < miv_listed - 1; ++k) {
+            miv_marks[k] = miv_marks[k + 1];
+        }
+        miv_marks[miv_listed - 1] = 0;
+    }
     refresh_miv_keeping_view(false);
-    if (miv_cursor >= i && miv_cursor > 0) {
+    if (ok && miv_cursor >= i && miv_cursor > 0) {
         --miv_cursor;
         if (miv_cursor < miv_top) {
             --miv_top;

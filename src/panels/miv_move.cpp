@@ -1,93 +1,76 @@
 // "Move selected": the marked MIVs go next to the MIV under the cursor.
 //
-// Each marked record is taken into current_header and the PixelBlock, the
-// records between it and its new place are shifted by one through the move
-// block, and the taken record is put into the place that is left free. When a
-// read or write fails, the shifting stops at once and the taken record goes
-// into the free place reached so far, so no record is lost or doubled.
+// The moves are worked out on the record numbers first, step by step as
+// the records would be taken and shifted: each marked record above the
+// cursor goes to the cursor's place, pushing those in between towards the
+// start, each marked record below goes to the insertion place, pushing
+// those in between towards the end. The group file is then written once in
+// the new order (store: rewrite_records), so that it holds every record
+// exactly once at every moment, however the program ends.
 #include "panels/detail/miv_state.h"
 #include "panels/miv_panel.h"
 #include "shell/dos_handlers.h"
 #include "shell/para_block.h"
 #include "textui/messages.h"
+#include <algorithm>
+#include <vector>
 
 namespace {
 
-uint16_t move_block;
+// order[k] is the record now at place k; marks follow their records.
+struct Arrangement {
+    std::vector<int16_t> order;
+    std::vector<uint8_t> marks;
+};
 
-bool take_record(int n)
+// The record at place `from` taken out and put back at place `to`; those
+// in between move one place towards `from`.
+void move_place(Arrangement& a, int from, int to)
 {
-    bool ok = get_record(n);
-    return !take_critical_error() && ok;
+    auto first = a.order.begin();
+    auto marks = a.marks.begin();
+    if (from < to) {
+        std::rotate(first + from, first + from + 1, first + to + 1);
+        std::rotate(marks + from, marks + from + 1, marks + to + 1);
+    } else {
+        std::rotate(first + to, first + from, first + from + 1);
+        std::rotate(marks + to, marks + from, marks + from + 1);
+    }
 }
 
-// One record moved by one place, from `from` to `to`.
-bool shift_record(int from, int to)
+Arrangement arrange_marked(int c, int n)
 {
-    bool ok = get_raw_record(from, move_block) && put_raw_record(to, move_block);
-    return !take_critical_error() && ok;
-}
-
-// The taken record i goes to place c; the records i+1..c move one place
-// towards the start, with their marks. False when a step failed.
-bool move_down_to(int i, int c)
-{
-    if (!take_record(i)) {
-        return false;
+    Arrangement a{std::vector<int16_t>(size_t(n)), std::vector<uint8_t>(miv_marks, miv_marks + n)};
+    for (int i = 0; i < n; ++i) {
+        a.order[size_t(i)] = int16_t(i);
     }
-    int free_place = i;
-    bool ok = true;
-    for (int j = i + 1; j <= c && ok; ++j) {
-        ok = shift_record(j, j - 1);
-        if (ok) {
-            miv_marks[j - 1] = miv_marks[j];
-            miv_marks[j] = 0;
-            free_place = j;
-        }
-    }
-    put_record(free_place);
-    miv_marks[free_place] = 0;
-    return !take_critical_error() && ok;
-}
-
-// The taken record j goes to place p; the records p..j-1 move one place
-// towards the end. False when a step failed.
-bool move_up_to(int j, int p)
-{
-    if (!take_record(j)) {
-        return false;
-    }
-    int free_place = j;
-    bool ok = true;
-    for (int k = j; k > p && ok; --k) {
-        ok = shift_record(k - 1, k);
-        if (ok) {
-            free_place = k - 1;
-        }
-    }
-    put_record(free_place);
-    return !take_critical_error() && ok;
-}
-
-bool move_marked(int c, int n)
-{
-    bool ok = true;
-    for (int i = 0; i < c && ok;) {
-        if (miv_marks[i] == 1) {
-            // The record that moved into place i is looked at next.
-            ok = move_down_to(i, c);
+    for (int i = 0; i < c;) {
+        if (a.marks[size_t(i)] == 1) {
+            move_place(a, i, c); // the record that moved into place i is looked at next
+            a.marks[size_t(c)] = 0;
         } else {
             ++i;
         }
     }
     int p = c;
-    for (int j = c + 1; j < n && ok; ++j) {
-        if (miv_marks[j] == 1) {
-            ok = move_up_to(j, p);
+    for (int j = c + 1; j < n; ++j) {
+        if (a.marks[size_t(j)] == 1) {
+            move_place(a, j, p);
+            a.marks[size_t(p)] = 0;
             ++p;
         }
     }
-    return ok;
+    return a;
+}
+
+bool in_place(const std::vector<int16_t>& order)
+{
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (order[k] != int16_t(k)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -97,12 +80,15 @@ void move_selected()
     if (!group.is_open || miv_listed == 0) {
         return;
     }
+    uint16_t move_block;
     if (!alloc_para_block(MAX_RECORD_SIZE, &move_block)) {
         message_box("Not enough memory");
         return;
     }
     take_critical_error(); // a failure left from an earlier command is not this one's
-    bool ok = move_marked(miv_cursor, miv_listed);
+    Arrangement a = arrange_marked(miv_cursor, miv_listed);
+    bool ok = in_place(a.order) || rewrite_records(a.order.data(), int(a.order.size()), move_block);
+    ok = !take_critical_error() && ok;
     for (int i = 0; i < miv_listed; ++i) {
         miv_marks[i] = 0;
     }

@@ -2,6 +2,7 @@
 #include "display/video_modes.h"
 #include "platform/dos.h"
 #include "shell/globals.h"
+#include "store/detail/group_file.h"
 #include "store/group_store.h"
 #include <cstdio>
 #include <cstring>
@@ -40,6 +41,22 @@ static void derive_sizes()
     memcpy(group.box_color, h.box_color, 3);
 }
 
+// A count beyond the whole records the file holds (a file cut short, or a
+// header written wrong) is lowered to them, in the header copy only: the
+// next header rewrite takes it to the file. The bytes of a record cut short
+// are then a stray tail, as after an append that was broken off. False when
+// the file's length cannot be had.
+static bool fit_count()
+{
+    int64_t length = group_file_length();
+    if (length < GROUP_HEADER_SIZE)
+        return false;
+    auto held = uint32_t((length - GROUP_HEADER_SIZE) / group.record_size);
+    if (group.header.miv_count > held)
+        group.header.miv_count = uint16_t(held);
+    return true;
+}
+
 bool open_group(const char* name)
 {
     // Callers close first; closing here too keeps a handle from leaking.
@@ -60,6 +77,10 @@ bool open_group(const char* name)
     }
     group.handle = handle;
     derive_sizes();
+    if (!fit_count()) {
+        dos_close(handle);
+        return false;
+    }
     group.is_open = true;
     // Lowers an unusable display mode in the header copy only.
     fit_display_mode();

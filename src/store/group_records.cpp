@@ -1,9 +1,11 @@
 // Reading, writing, appending and deleting the records of the open group.
 #include "platform/dos.h"
+#include "platform/ending.h"
 #include "shell/globals.h"
 #include "store/detail/group_file.h"
 #include "store/group_store.h"
 #include "textui/messages.h"
+#include <vector>
 
 uint32_t record_offset(int n)
 {
@@ -59,9 +61,12 @@ void cut_records(int n)
 }
 
 // A cut answered with Ignore leaves the file as it was, so the length is
-// asked afterwards.
+// asked afterwards. A file shorter than n records is not made longer.
 bool cut_to_records(int n)
 {
+    int64_t length = group_file_length();
+    if (length >= 0 && length <= int64_t(record_offset(n)))
+        return length == int64_t(record_offset(n));
     if (!seek_to_record(n))
         return false;
     uint16_t done;
@@ -90,25 +95,37 @@ static bool write_record(int n)
 }
 
 // The new record is counted only once the file has grown by exactly one
-// record; otherwise the file goes back to its counted records.
-static bool append_record()
+// record; otherwise the file goes back to its counted records. Broken off
+// at any moment, the append leaves the counted records as they were, and at
+// most the new one as a stray tail behind them.
+static bool appended()
 {
     GroupHeader& h = group.header;
-    if (h.miv_count < MAX_MIVS) {
-        int64_t before = group_file_length();
-        bool written = write_record(h.miv_count);
-        int64_t after = group_file_length();
-        if (written && before >= 0 && after == before + group.record_size) {
-            h.miv_count++;
-            if (write_header_bytes())
-                return true;
-            h.miv_count--;
-            write_header_bytes();
-        }
-    }
-    cut_records(h.miv_count);
-    message_box("Can't update group");
+    if (h.miv_count >= MAX_MIVS)
+        return false;
+    int64_t before = group_file_length();
+    bool written = write_record(h.miv_count);
+    int64_t after = group_file_length();
+    if (!written || before < 0 || after != before + group.record_size)
+        return false;
+    h.miv_count++;
+    if (write_header_bytes())
+        return true;
+    h.miv_count--;
+    write_header_bytes();
     return false;
+}
+
+static bool append_record()
+{
+    hold_ending();
+    bool ok = appended();
+    if (!ok)
+        cut_records(group.header.miv_count);
+    release_ending();
+    if (!ok)
+        message_box("Can't update group");
+    return ok;
 }
 
 bool put_record(int n)
@@ -140,37 +157,17 @@ bool get_miv_header(int n)
     return error == DOS_OK && done >= 1;
 }
 
-// The lowered count and the shorter file go together. A count that cannot
-// be written leaves the file its last place (a copy of the one before it
-// by now); a file that did not get shorter gets its count back.
-static bool lower_count()
-{
-    GroupHeader& h = group.header;
-    h.miv_count--;
-    if (!write_header_bytes()) {
-        h.miv_count++;
-        write_header_bytes(); // in case part of the new count went out
-        return false;
-    }
-    if (cut_to_records(h.miv_count) || group_file_length() == int64_t(record_offset(h.miv_count)))
-        return true;
-    h.miv_count++;
-    write_header_bytes();
-    return false;
-}
-
-// Moves the later records down one place each. A record that cannot be read
-// whole is not written: the moving stops there, and the file still loses
-// its last place so that its length matches the lowered count.
+// The later records move down one place: the file is written anew without
+// record n, and is either as it was or without it, whatever happens. False
+// (and the file as it was) when a record cannot be read whole or the new
+// file not written.
 bool delete_record(int n)
 {
     if (!in_range(n))
         return false;
-    bool ok = true;
-    for (int i = n; ok && i < group.header.miv_count - 1; i++) {
-        ok = get_record(i + 1);
-        if (ok)
-            write_record(i);
-    }
-    return lower_count() && ok;
+    int count = group.header.miv_count - 1;
+    std::vector<int16_t> order(static_cast<size_t>(count));
+    for (int i = 0; i < count; i++)
+        order[size_t(i)] = int16_t(i < n ? i : i + 1);
+    return rewrite_records(order.data(), count, 0);
 }

@@ -61,3 +61,11 @@ bool get_miv_header(int n);
 bool delete_record(int n);
 bool get_raw_record(int n, uint16_t block_seg);
 bool put_raw_record(int n, uint16_t block_seg);
+// The group's file written anew with `count` records, order[k] being the
+// record that goes to place k, beside the group file, which it then
+// replaces in one step: the file is at every moment as it was or as it
+// becomes. Each record passes through the far block block_seg (at least
+// record_size bytes), or through current_header and the PixelBlock when
+// block_seg is 0. False, with the file as it was, when a record cannot be
+// read whole or the new file not written.
+bool rewrite_records(const int16_t* order, int count, uint16_t block_seg);

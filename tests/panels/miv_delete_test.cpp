@@ -131,14 +131,18 @@ TEST_F(MivDeleteTest, EscPressedDuringTheDeletionsStopsThem)
     EXPECT_TRUE(valid_group("d.grp"));
 }
 
-TEST_F(MivDeleteTest, AFailedReadIsReportedAndTheFileStaysValid)
+// The group is written anew from a, c and d; reading c's header fails. The
+// deletion does not happen at all: no record is lost or doubled.
+TEST_F(MivDeleteTest, AFailedReadIsReportedAndLeavesTheGroupAsItWas)
 {
     prepare(4, "b", 0);
-    // Record c moves to place 1; reading d's header fails.
     dos_inject_fault(DosFault{"d.grp", DosOp::READ, EIO, 2, 1, 0});
     run_miv({KEY_F8, KEY_UP, KEY_ENTER, KEY_ESC, KEY_ENTER});
     EXPECT_TRUE(shown("Hardware error"));
     EXPECT_TRUE(shown("Can't update group file"));
+    EXPECT_EQ(records_in("d.grp"), "abcd");
     EXPECT_TRUE(valid_group("d.grp"));
-    EXPECT_EQ(miv_listed, 3);
+    EXPECT_FALSE(exists("d.gr$")) << "the file written beside is left behind";
+    EXPECT_EQ(miv_listed, 4);
+    EXPECT_EQ(miv_marks[1], 1) << "b is still there and still marked";
 }

@@ -1,5 +1,5 @@
 // "Move selected": the marked MIVs go next to the MIV under the cursor, in
-// the file's record order, also when a read fails half way.
+// the file's record order; a call that fails leaves the old order.
 #include "panels/detail/miv_state.h"
 #include "panels/miv_panel.h"
 #include "panels/panel_fixture.h"
@@ -42,6 +42,7 @@ TEST_F(MivMoveTest, MarkedMivsGoNextToTheCursor)
         run_miv({KEY_F2});
         EXPECT_EQ(records_in("m.grp"), c.after);
         EXPECT_TRUE(valid_group("m.grp"));
+        EXPECT_FALSE(exists("m.gr$"));
         EXPECT_EQ(miv_cursor, c.cursor - 'a');
         EXPECT_EQ(std::count(miv_marks, miv_marks + MAX_MIVS, 1), 0);
         // The list shows the new order.
@@ -64,55 +65,34 @@ TEST_F(MivMoveTest, NothingMarkedWritesNothing)
     EXPECT_EQ(read_file("m.grp"), before);
 }
 
-// Reads of the move of a, c to d: a's header and pixels, b, c, d shifted;
-// then c's header and pixels, d and a shifted.
-TEST_F(MivMoveTest, AFailedReadStopsAtOnceAndLosesNoRecord)
+// The group is written anew in its new order beside the group file, which
+// it replaces at the end: a read, a write or any other call that fails
+// leaves the group in its old order, whole, and nothing beside it.
+TEST_F(MivMoveTest, AFailedCallLeavesTheOldOrder)
 {
     struct Case {
-        int read;
-        const char* after;
+        DosOp op;
+        int skip;
     };
-    const Case cases[] = {{0, "abcde"}, {1, "abcde"}, {2, "abcde"}, {3, "bacde"}, {4, "bcade"},
-                          {5, "bcdae"}, {6, "bcdae"}, {7, "bcdae"}, {8, "bdcae"}};
+    // Five records read and written after the header; then the commit and
+    // the rename.
+    const Case cases[] = {{DosOp::READ, 0},   {DosOp::READ, 2},   {DosOp::READ, 4},
+                          {DosOp::CREATE, 0}, {DosOp::WRITE, 0},  {DosOp::WRITE, 3},
+                          {DosOp::WRITE, 5},  {DosOp::COMMIT, 0}, {DosOp::RENAME, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "read " << c.read << " fails");
+        SCOPED_TRACE(testing::Message() << "call " << c.skip << " of kind " << int(c.op));
         prepare("abcde", "ac", 'd');
         screens.clear();
-        dos_inject_fault(DosFault{"m.grp", DosOp::READ, EIO, c.read, 1, 0});
-        run_miv({KEY_F2, KEY_ESC, KEY_ENTER}); // ESC fails the read, Enter takes the message
+        dos_inject_fault(DosFault{"m.gr", c.op, EIO, c.skip, 1, 0});
+        run_miv({KEY_F2, KEY_ESC, KEY_ENTER}); // ESC fails the call, Enter takes the message
+        EXPECT_EQ(dos_faults_left(), 0) << "the call never came";
         dos_clear_faults();
         EXPECT_TRUE(shown("Hardware error"));
         EXPECT_TRUE(shown("Can't update group file"));
-        EXPECT_EQ(records_in("m.grp"), c.after);
+        EXPECT_EQ(records_in("m.grp"), "abcde");
         EXPECT_TRUE(valid_group("m.grp"));
+        EXPECT_FALSE(exists("m.gr$"));
         EXPECT_EQ(std::count(miv_marks, miv_marks + MAX_MIVS, 1), 0);
-        close_group();
-    }
-}
-
-// Writes of the same move: b, c, d shifted, a's header and pixels; then d, a
-// shifted, c's header and pixels. A failed shift stops with the taken record
-// put into the place left free.
-TEST_F(MivMoveTest, AFailedWriteStopsAndKeepsTheFileWhole)
-{
-    struct Case {
-        int write;
-        const char* after; // "" where the failed write itself loses a record
-    };
-    const Case cases[] = {{0, "abcde"}, {1, "bacde"}, {2, "bcade"}, {5, "bcdae"},
-                          {6, "bdcae"}, {3, ""},      {8, ""}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "write " << c.write << " fails");
-        prepare("abcde", "ac", 'd');
-        screens.clear();
-        dos_inject_fault(DosFault{"m.grp", DosOp::WRITE, EIO, c.write, 1, 0});
-        run_miv({KEY_F2, KEY_ESC, KEY_ENTER});
-        dos_clear_faults();
-        EXPECT_TRUE(shown("Can't update group file"));
-        EXPECT_TRUE(valid_group("m.grp"));
-        if (c.after[0]) {
-            EXPECT_EQ(records_in("m.grp"), c.after);
-        }
         close_group();
     }
 }

@@ -51,17 +51,39 @@ TEST_F(GroupOpenTest, ColorRecordsLieAtTheirOffsets)
     EXPECT_FALSE(get_miv_header(4));
 }
 
-TEST_F(GroupOpenTest, ShortFileStillOpensAndReadsShort)
+// A count beyond the whole records in the file is lowered to them at the
+// opening (the file is not touched); the part of a record cut short is a
+// stray tail, which the next change leaves behind.
+TEST_F(GroupOpenTest, ACountBeyondTheRecordsOpensWithTheRecordsThere)
 {
     GroupHeader h = make_header(GROUP_GRAY, 72, 54, 3);
     std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
-    bytes += record_bytes(h, 0) + record_bytes(h, 1).substr(0, 100);
+    bytes += record_bytes(h, 0) + record_bytes(h, 1) + record_bytes(h, 2).substr(0, 100);
     write_file("cut.grp", bytes);
     ASSERT_TRUE(open_group("cut"));
-    EXPECT_TRUE(get_record(0));
-    EXPECT_TRUE(get_miv_header(1));
-    EXPECT_FALSE(get_record(1));
+    EXPECT_EQ(int(group.header.miv_count), 2);
+    EXPECT_EQ(read_file("cut.grp"), bytes);
+    EXPECT_TRUE(get_record(1));
     EXPECT_FALSE(get_miv_header(2));
+    EXPECT_TRUE(delete_record(0));
+    EXPECT_EQ(count_in_file("cut.grp"), 1);
+    EXPECT_EQ(file_length("cut.grp"), 40 + record_size_of(h));
+    EXPECT_EQ(records_in_file("cut.grp"), (std::vector<int>{1}));
+    close_group();
+
+    // The file: a header of 400 and three records. Deleting one
+    // makes it shorter, never longer.
+    h.miv_count = MAX_MIVS;
+    bytes = std::string(reinterpret_cast<const char*>(&h), sizeof h);
+    for (int i = 0; i < 3; i++)
+        bytes += record_bytes(h, i);
+    write_file("over.grp", bytes);
+    ASSERT_TRUE(open_group("over"));
+    EXPECT_EQ(int(group.header.miv_count), 3);
+    EXPECT_TRUE(delete_record(0));
+    EXPECT_EQ(file_length("over.grp"), 40 + 2 * record_size_of(h));
+    EXPECT_EQ(count_in_file("over.grp"), 2);
+    EXPECT_EQ(records_in_file("over.grp"), (std::vector<int>{1, 2}));
 }
 
 struct BadGroup {

@@ -7,6 +7,7 @@
 #include "textui/keys.h"
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 using GroupRecordsTest = GroupTest;
 
@@ -211,30 +212,34 @@ TEST_F(GroupFailureTest, HardwareErrorOnReadAsksAndFailsTheRead)
     EXPECT_FALSE(take_critical_error());
 }
 
-TEST_F(GroupRecordsTest, DeleteThatCannotReadStillMatchesItsCount)
+// The file is written anew from records 0, 2 and 3; reading record 3
+// fails. Nothing is lost: the group stays as it was.
+TEST_F(GroupRecordsTest, DeleteThatCannotReadLeavesTheGroupAsItWas)
 {
     write_group("e.grp", make_header(GROUP_GRAY, 72, 54, 4));
+    std::string before = read_file("e.grp");
     ASSERT_TRUE(open_group("e"));
     install_graphics_error_handler();
-    // Record 2 moves to place 1; reading record 3 fails.
-    dos_inject_fault(DosFault{"e.grp", DosOp::READ, EIO, 3, 1, 0});
+    dos_inject_fault(DosFault{"e.grp", DosOp::READ, EIO, 4, 1, 0});
     EXPECT_FALSE(delete_record(1));
-    EXPECT_EQ(int(group.header.miv_count), 3);
-    EXPECT_EQ(count_in_file("e.grp"), 3);
-    EXPECT_EQ(file_length("e.grp"), 40 + 3 * GRAY_RECORD);
-    // Nothing half read was written: place 2 keeps its old record.
-    EXPECT_EQ(records_in_file("e.grp"), (std::vector<int>{0, 2, 2}));
+    EXPECT_EQ(dos_faults_left(), 0);
+    EXPECT_EQ(int(group.header.miv_count), 4);
+    EXPECT_EQ(read_file("e.grp"), before);
+    EXPECT_FALSE(std::filesystem::exists(host("e.gr$")));
     EXPECT_TRUE(take_critical_error());
+    EXPECT_TRUE(delete_record(1)); // the store goes on with the file as it was
+    EXPECT_EQ(records_in_file("e.grp"), (std::vector<int>{0, 2, 3}));
 }
 
-// A failed or ignored call while the count is lowered and the file cut
-// (header move and write, cut move and write, the length asked after):
-// the count in memory, the count in the file and the length stay together.
+// A failed or ignored call of a deletion (the records read from the group
+// file, the new file put in its place, the old handle closed): the count in
+// memory, the count in the file and the length stay together.
 TEST_F(GroupFailureTest, DeleteKeepsCountAndLengthTogetherWhenACallFails)
 {
     install_text_error_handler();
-    // Record 2 moves to place 1 in six calls; the count and the cut follow.
-    for (int skip = 6; skip <= 12; skip++) {
+    // Records 0 and 2 are read in three calls each, then the rename and the
+    // close of the group file.
+    for (int skip = 0; skip <= 7; skip++) {
         for (int answer : {KEY_ESC, KEY_ENTER}) { // Fail, Ignore
             SCOPED_TRACE("call " + std::to_string(skip) +
                          (answer == KEY_ESC ? " Fail" : " Ignore"));
