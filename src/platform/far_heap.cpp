@@ -3,6 +3,7 @@
 #include "platform/video.h"
 #include <cstring>
 #include <map>
+#include <unistd.h>
 
 uint8_t memory[MEMORY_SIZE];
 
@@ -123,4 +124,11 @@ void poke16(uint16_t seg, uint16_t off, uint16_t value)
 uint16_t peek16(uint16_t seg, uint16_t off)
 {
     return uint16_t(peek8(seg, off) | peek8(seg, uint16_t(off + 1)) << 8);
+}
+
+uint64_t host_memory_size()
+{
+    long pages = sysconf(_SC_PHYS_PAGES);
+    long page_size = sysconf(_SC_PAGESIZE);
+    return pages > 0 && page_size > 0 ? uint64_t(pages) * uint64_t(page_size) : 0;
 }

@@ -47,6 +47,10 @@ uint32_t far_core_left();
 // Free bytes of the program's near heap (coreleft), a fixed figure here.
 uint16_t near_core_left();
 
+// Bytes of memory the host machine has (0 when it does not say). Libraries
+// that work in host memory, outside the emulated PC, keep to a share of it.
+uint64_t host_memory_size();
+
 // Back to a fresh machine: memory zeroed, far heap empty. For start-up and tests.
 void reset_memory();
 // Tests: shrink the far heap so that at most `bytes` can be allocated.

@@ -1,14 +1,18 @@
 // Running the JPEG library on a PIC: error and trace hooks, the byte source
 // served from the input buffer, and the steps of one decompression.
 #include "platform/dos.h"
+#include "platform/memory.h"
 #include "readers/detail/jpeg_hooks.h"
 #include "readers/input_buffer.h"
 #include "readers/jpeg.h"
+#include "textui/keys.h"
 #include "textui/messages.h"
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <jerror.h>
 #include <utility>
 
 bool jpeg_failed;
@@ -18,10 +22,16 @@ uint16_t jpeg_screen_row;
 JpegHooks jpeg_hooks;
 
 constexpr size_t JPEG_MESSAGE_LENGTH = 80;
+// The library may take a quarter of the machine's memory, and 2 GiB at most,
+// for one picture (a progressive file's coefficients are held whole).
+constexpr uint64_t JPEG_MEMORY_SHARE = 4;
+constexpr uint64_t JPEG_MEMORY_MAX = uint64_t(2) << 30;
 
 static jpeg_decompress_struct jpeg_info;
 static jpeg_error_mgr jpeg_errors;
 static jpeg_source_mgr jpeg_source;
+static jpeg_progress_mgr jpeg_progress;
+static JpegUse jpeg_use;
 static jmp_buf jpeg_resume;
 // What the run ended with: a message to show, and an exception caught in a
 // hook the library called, to be thrown again once the library is gone.
@@ -36,10 +46,15 @@ void jpeg_stop(j_decompress_ptr, const char* message)
     longjmp(jpeg_resume, 1);
 }
 
+// Memory beyond the share: the library asks for its backing store, which
+// this build does not have.
 [[noreturn]] static void on_jpeg_error(j_common_ptr cinfo)
 {
     char text[JMSG_LENGTH_MAX];
-    (*cinfo->err->format_message)(cinfo, text);
+    if (cinfo->err->msg_code == JERR_NO_BACKING_STORE)
+        snprintf(text, sizeof text, "Picture too big: %s", picture_info.name);
+    else
+        (*cinfo->err->format_message)(cinfo, text);
     jpeg_stop(&jpeg_info, text);
 }
 
@@ -64,6 +79,37 @@ static void on_jpeg_trace(j_common_ptr cinfo)
 }
 
 static void on_jpeg_quiet(j_common_ptr) {}
+
+// Long work inside the library (a progressive file's scans are all read
+// before its first row) looks at the keyboard too: any key ends a showing,
+// ESC a making.
+static void on_jpeg_progress(j_common_ptr)
+{
+    bool stop = false;
+    try {
+        if (key_waiting())
+            stop = read_key() == KEY_ESC || jpeg_use == JPEG_SHOW;
+    } catch (...) {
+        keep_exception();
+    }
+    if (stop && jpeg_use == JPEG_SHOW)
+        jpeg_key_stop = true;
+    else if (stop)
+        jpeg_failed = true;
+    if (stop || jpeg_exception)
+        jpeg_stop(&jpeg_info, "");
+}
+
+static void set_up_memory_and_progress(JpegUse use)
+{
+    uint64_t share = host_memory_size() / JPEG_MEMORY_SHARE;
+    jpeg_info.mem->max_memory_to_use =
+        long(share > 0 ? std::min(share, JPEG_MEMORY_MAX) : JPEG_MEMORY_MAX);
+    jpeg_use = use;
+    jpeg_progress = jpeg_progress_mgr{};
+    jpeg_progress.progress_monitor = on_jpeg_progress;
+    jpeg_info.progress = use == JPEG_INFO ? nullptr : &jpeg_progress;
+}
 
 static void init_source(j_decompress_ptr) {}
 static void term_source(j_decompress_ptr) {}
@@ -155,6 +201,7 @@ static int run_library(const char* name, JpegUse use)
         return 0;
     jpeg_create_decompress(&jpeg_info);
     jpeg_info.client_data = nullptr; // creating keeps the last run's
+    set_up_memory_and_progress(use);
     JpegHeaderHook on_header = header_hook(use);
     jpeg_hooks = JpegHooks{};
     snprintf(picture_info.name, sizeof picture_info.name, "%s", name);

@@ -259,4 +259,54 @@ TEST_F(JpegShowTest, FailuresShowTheirMessageInTextMode)
     }
 }
 
+// A small progressive file that declares 65500 x 65500: the library would
+// hold 12 GB of coefficients before the first row. Beyond its share of
+// memory it is refused at once with a message.
+TEST_F(JpegShowTest, APictureBeyondTheMemoryShareIsRefusedWithAMessage)
+{
+    std::string file = encode_jpeg(16, 16, 3, 75, true,
+                                   [](int x, int y, int c) { return uint8_t(x * 9 + y * c); });
+    size_t sof = file.find("\xff\xc2");
+    ASSERT_NE(sof, std::string::npos);
+    file.replace(sof + 5, 4, "\xff\xdc\xff\xdc"); // height and width 65500
+    write_file("huge.jpg", file);
+    on_waits([&](int) {
+        EXPECT_FALSE(video.graphics);
+        EXPECT_NE(headless_screen().find("Picture too big: HUGE.JPG"), std::string::npos)
+            << headless_screen();
+    });
+    show_jpeg("HUGE.JPG");
+    EXPECT_EQ(waits, 1) << "the message's key only";
+    EXPECT_TRUE(jpeg_failed);
+    EXPECT_FALSE(video.graphics);
+}
+
+// A progressive file is read whole, every scan, before its first row: a
+// key pressed meanwhile ends the showing there, long before the file's end
+// (a read fault past its first blocks never comes).
+TEST_F(JpegShowTest, AKeyDuringTheLibrarysOwnWorkEndsTheShowing)
+{
+    uint32_t noise = 1;
+    std::string file = encode_jpeg(1200, 1200, 3, 95, true, [&](int, int, int) {
+        noise = noise * 1103515245 + 12345;
+        return uint8_t(noise >> 16);
+    });
+    ASSERT_GT(file.size(), 8u * 32768);
+    write_file("slow.jpg", file);
+    DosFault fault;
+    fault.path_contains = "slow.jpg";
+    fault.op = DosOp::READ;
+    fault.host_errno = EIO;
+    fault.skip = 4;
+    dos_inject_fault(fault);
+    headless_key('x');
+    on_waits([](int) { ADD_FAILURE() << "a key was awaited"; });
+    show_jpeg("SLOW.JPG");
+    EXPECT_EQ(dos_faults_left(), 1) << "the file was read on after the key";
+    dos_clear_faults();
+    EXPECT_TRUE(jpeg_key_stop);
+    EXPECT_TRUE(keyboard_empty()) << "the key is taken";
+    EXPECT_FALSE(video.graphics);
+}
+
 } // namespace
