@@ -122,3 +122,23 @@ e2e_fail() {
     e2e_screen
     exit 1
 }
+
+# e2e_group_file FILE WIDTH HEIGHT COUNT [SAID]: a "gray" group file of COUNT
+# MIVs of WIDTH x HEIGHT named m00.gif, m01.gif, ... on the disk DISK, whose
+# pixels are all 5 * n + 1; its header counts SAID MIVs (default COUNT).
+e2e_group_file() {
+    local file=$1 w=$2 h=$3 n=$4 said=${5:-$4} i
+    {
+        printf 'KWZVL\0\0\0'
+        printf "\\x$(printf %02x "$w")\\x$(printf %02x "$h")"
+        printf '\x0a\x0a\xff\xff\xff\x80\x80\x80'
+        printf "\\x$(printf %02x $((said & 255)))\\x$(printf %02x $((said >> 8)))"
+        head -c 20 /dev/zero
+        for ((i = 0; i < n; ++i)); do
+            printf 'm%02d.gif\0\0\0\0\0\0DISK\0\0\0\0\0\0\0\0' "$i"
+            printf "\\x$(printf %02x "$w")\\x$(printf %02x "$h")\\x80\\x02\\xe0\\x01"
+            head -c 10 /dev/zero
+            head -c $((w * h)) /dev/zero | tr '\0' "\\$(printf %03o $(((5 * i + 1) & 255)))"
+        done
+    } >"$file"
+}
