@@ -80,9 +80,9 @@ static void on_jpeg_trace(j_common_ptr cinfo)
 
 static void on_jpeg_quiet(j_common_ptr) {}
 
-// Long work inside the library (a progressive file's scans are all read
-// before its first row) looks at the keyboard too: any key ends a showing,
-// ESC a making.
+// The library's own long work before the first row (all the scans of a
+// progressive file are read then) looks at the keyboard too: any key ends a
+// showing, ESC a making. From the first row on, the row hooks look.
 static void on_jpeg_progress(j_common_ptr)
 {
     bool stop = false;
@@ -108,7 +108,6 @@ static void set_up_memory_and_progress(JpegUse use)
     jpeg_use = use;
     jpeg_progress = jpeg_progress_mgr{};
     jpeg_progress.progress_monitor = on_jpeg_progress;
-    jpeg_info.progress = use == JPEG_INFO ? nullptr : &jpeg_progress;
 }
 
 static void init_source(j_decompress_ptr) {}
@@ -212,7 +211,9 @@ static int run_library(const char* name, JpegUse use)
         !jpeg_hooks.output_end)
         jpeg_stop(&jpeg_info, ""); // a use without output
     jpeg_hooks.output_start(&jpeg_info);
+    jpeg_info.progress = &jpeg_progress;
     jpeg_start_decompress(&jpeg_info);
+    jpeg_info.progress = nullptr;
     if (jpeg_quantizing(&jpeg_info))
         jpeg_hooks.colour_map(&jpeg_info);
     deliver_rows(&jpeg_info);
