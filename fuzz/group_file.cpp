@@ -1,6 +1,6 @@
 // Hostile group files through the store. The input is opened and every
 // record read (which must change nothing); a copy then loses one record and
-// gains one. Afterwards the copy's length agrees with its header, the
+// gains one. Afterwards the copy's length agrees with its count, the
 // records kept are the ones that were there, and the new one is last.
 #include "display/video_modes.h"
 #include "fuzz_machine.h"
@@ -78,11 +78,14 @@ void change_copy(const uint8_t* data, size_t size)
     std::string file = fuzz::read_file("copy.grp");
     if (file.size() != GROUP_HEADER_SIZE + uint64_t(header.miv_count) * record_size)
         fuzz::fail("the group file's length disagrees with its header");
-    // The display mode lowered at opening reaches the file only with a
-    // header rewrite, which a failed append does not make.
+    // The display mode lowered at opening, and a count lowered to the whole
+    // records there, reach the file only with a header rewrite, which a
+    // failed append does not make.
     GroupHeader on_disk;
     memcpy(&on_disk, file.data(), GROUP_HEADER_SIZE);
     on_disk.display_mode = header.display_mode;
+    if (!deleted && !appended)
+        on_disk.miv_count = header.miv_count;
     if (memcmp(&on_disk, &header, GROUP_HEADER_SIZE) != 0)
         fuzz::fail("the header in the file is not the header in memory");
     int kept = count > 0 ? count - 1 : 0;
