@@ -42,12 +42,30 @@ bool copy_record(uint16_t to, int n, uint16_t block_seg)
            write_all_far(to, FarPtr{pixel_block_seg, 0}, uint16_t(group.pixel_bytes));
 }
 
+// The header of the new file. A rewrite that changes the count (a deletion)
+// writes the store's header, as a deletion always did; one that keeps it (a
+// move, which never wrote the header) keeps the file's header bytes.
+bool new_header(int count, GroupHeader* header)
+{
+    *header = group.header;
+    if (count == group.header.miv_count) {
+        uint32_t position = 0;
+        uint16_t done = 0;
+        if (dos_seek(group.handle, 0, DOS_SEEK_SET, &position) != DOS_OK || position != 0 ||
+            dos_read(group.handle, header, GROUP_HEADER_SIZE, &done) != DOS_OK ||
+            done != GROUP_HEADER_SIZE) {
+            return false;
+        }
+    }
+    header->miv_count = uint16_t(count);
+    return true;
+}
+
 // The whole new file, on disk and exactly as long as its records.
 bool write_new_file(uint16_t to, const int16_t* order, int count, uint16_t block_seg)
 {
-    GroupHeader header = group.header;
-    header.miv_count = uint16_t(count);
-    if (!write_all(to, &header, GROUP_HEADER_SIZE)) {
+    GroupHeader header;
+    if (!new_header(count, &header) || !write_all(to, &header, GROUP_HEADER_SIZE)) {
         return false;
     }
     for (int k = 0; k < count; k++) {

@@ -102,6 +102,11 @@ TEST_F(GroupRecordsTest, RewritesTheFittedHeaderWithTheNextChange)
     ASSERT_TRUE(open_group("h"));
     EXPECT_EQ(group.header.display_mode, 1);
     EXPECT_EQ(read_file("h.grp"), before);
+    // Written anew in the same order and count (as a move does), the file
+    // keeps its own header.
+    const int16_t same_order[] = {0};
+    ASSERT_TRUE(rewrite_records(same_order, 1, 0));
+    EXPECT_EQ(read_file("h.grp"), before);
 
     prepare_record(h, 1);
     ASSERT_TRUE(put_record(-1));
