@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # "Move selected" (the first ten marked, PgDn four times, F2) and "Delete
 # MIVs" (all marked, answered All) on a group of 50 MIVs, killed with
-# SIGKILL at 20 random moments each, and ended with SIGTERM and SIGHUP while
-# they run. Every time the group file holds every record it held before,
-# each exactly once and whole (a deletion may have taken the first ones),
-# its count and length agree, and the program opens it again. A SIGTERM or
-# SIGHUP ends the program only once the records being moved or deleted are
-# in place: nothing is left half written beside the group.
+# SIGKILL at 20 random moments each, and ended with SIGTERM, SIGHUP and by
+# closing their terminal (CLOSE) while they run. Every time the group file
+# holds every record it held before, each exactly once and whole (a deletion
+# may have taken the first ones), its count and length agree, and the
+# program opens it again. An ending other than SIGKILL comes only once the
+# records being moved or deleted are in place: nothing is left half written
+# beside the group.
 set -u
 source "$(dirname "$0")/lib.bash"
 binary=${1:?usage: kill_group.sh path/to/vimbral}
@@ -127,13 +128,16 @@ run() {
         "${kind}_done" || e2e_fail "$kind did not finish"
         echo $(($(now_ms) - started))
         kill -KILL "$pid"
+    elif [ "$signal" = CLOSE ]; then # the terminal goes away
+        sleep_ms "$delay"
+        e2e_tmux kill-server
     else
         sleep_ms "$delay"
         kill "-$signal" "$pid"
     fi
     gone "$pid" || e2e_fail "$kind: the program did not end on SIG$signal"
     check "$kind" "$kind, SIG$signal after $delay ms"
-    if [ "$signal" = TERM ] || [ "$signal" = HUP ]; then
+    if [ "$signal" != KILL ]; then
         [ ! -e "$beside" ] || e2e_fail "$kind: SIG$signal ended the program half way (a file is left beside)"
     fi
 }
@@ -146,11 +150,11 @@ for kind in move delete; do
     for ((k = 0; k < 20; ++k)); do
         run "$kind" KILL $((RANDOM % window))
     done
-    for signal in TERM HUP; do
+    for signal in TERM HUP CLOSE; do
         for ((k = 0; k < 3; ++k)); do
             run "$kind" "$signal" $((RANDOM % window))
         done
     done
-    echo "$kind: 20 kills and 6 endings within $window ms of the key, no record lost"
+    echo "$kind: 20 kills and 9 endings within $window ms of the key, no record lost"
 done
 echo "PASS: every record kept through kills and endings during moves and deletions"
