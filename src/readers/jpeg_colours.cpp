@@ -5,7 +5,6 @@
 // belongs to one decompression and goes with it however the run ends.
 #include "readers/detail/jpeg_hooks.h"
 #include "readers/jpeg_quantize.h"
-#include <algorithm>
 #include <jerror.h>
 
 namespace {
@@ -52,13 +51,7 @@ bool jpeg_quantizing(j_decompress_ptr cinfo)
 
 int jpeg_colour_map(j_decompress_ptr cinfo, uint8_t palette[][3])
 {
-    const JpegQuantizer& q = quantizing(cinfo).quantizer;
-    int n = std::min(q.colours, QUANTIZE_COLOURS);
-    bool grey = q.components == 1;
-    for (int i = 0; i < n; i++)
-        for (int c = 0; c < 3; c++)
-            palette[i][c] = uint8_t(q.map[grey ? 0 : c][i] >> 2);
-    return n;
+    return quantizer_palette(quantizing(cinfo).quantizer, palette);
 }
 
 const uint8_t* jpeg_indexes(j_decompress_ptr cinfo, const JSAMPLE* row)

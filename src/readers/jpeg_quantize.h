@@ -44,3 +44,6 @@ void start_quantizer(JpegQuantizer& q, int width, int16_t* errors);
 // One row of width x components samples into width indexes; rows go top
 // to bottom.
 void quantize_row(JpegQuantizer& q, const uint8_t* samples, uint8_t* indexes);
+// The colour map as 6-bit palette entries (a grey map gives all three
+// levels); answers the number of entries.
+int quantizer_palette(const JpegQuantizer& q, uint8_t palette[][3]);

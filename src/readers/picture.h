@@ -6,11 +6,23 @@ using PicKind = uint8_t;
 constexpr PicKind PIC_KIND_DIR = 1;
 constexpr PicKind PIC_KIND_GIF = 2;
 constexpr PicKind PIC_KIND_JPEG = 4;
+constexpr PicKind PIC_KIND_PNG = 5;
+constexpr PicKind PIC_KIND_WEBP = 6;
+constexpr PicKind PIC_KIND_HEIF = 7; // HEIC, HEIF and AVIF alike
+
+// PictureInfo's colours after a header read of a picture without a palette.
+constexpr uint16_t PICTURE_COLOUR = 257;
+constexpr uint16_t PICTURE_GREY = 258;
 
 constexpr int STOPPED_BY_USER = -30;
 
 // The largest picture a MIV is made of, in either direction.
 constexpr int MAX_PICTURE_SIDE = 4000;
+// The most pixels a reader holds at once where its library decodes a whole
+// picture (an interlaced PNG, WebP, HEIF): 64 Mi pixels, 256 MiB as RGBA.
+constexpr uint64_t MAX_HELD_PIXELS = uint64_t(1) << 26;
+// The largest side PictureInfo and a MIV record can state.
+constexpr uint32_t MAX_STATED_SIDE = 65535;
 
 struct PictureInfo {
     char name[13];
@@ -23,6 +35,11 @@ extern PictureInfo picture_info;
 
 // One decoded row of palette indexes; 1 goes on, a negative code stops.
 using RowSink = int (*)(uint8_t* row, uint16_t length);
+// What the PNG, WebP and HEIF readers hand a RowSink: palette indexes (a
+// palette picture's own, else the quantizer's 256 colours), or rows of
+// 8-bit red, green, blue, three bytes a pixel, for a HiColor display (the
+// length still counts pixels).
+enum RowForm : uint8_t { ROWS_INDEXES, ROWS_RGB };
 
 // Each takes the PIC's file name and kind; a kind other than GIF or JPEG gives 0.
 int read_picture_info(const char* name, PicKind kind);

@@ -1,0 +1,61 @@
+// Rows laid over black and quantized, or kept as RGB, for a RowSink.
+#include "readers/colour_rows.h"
+#include <new>
+
+namespace {
+
+// Grey (or RGB when there are three samples out) from any layout in.
+void lay_row_over_black(const uint8_t* in, int channels, uint8_t* out, int out_channels, int width)
+{
+    bool alpha = channels == 2 || channels == 4;
+    int colours = alpha ? channels - 1 : channels;
+    for (int x = 0; x < width; x++, in += channels, out += out_channels) {
+        int a = alpha ? in[colours] : 255;
+        for (int c = 0; c < out_channels; c++)
+            out[c] = over_black(in[colours == 1 ? 0 : c], a);
+    }
+}
+
+} // namespace
+
+int start_colour_rows(ColourRows& rows, uint16_t width, bool grey, RowForm form, RowSink sink)
+{
+    rows = ColourRows{};
+    rows.sink = sink;
+    rows.form = form;
+    rows.grey = grey;
+    rows.width = width;
+    picture_info.colours = 0;
+    int components = grey && form == ROWS_INDEXES ? 1 : 3;
+    rows.samples.reset(new (std::nothrow) uint8_t[size_t(width) * 3]);
+    if (!rows.samples)
+        return 0;
+    if (form == ROWS_RGB)
+        return 1;
+    rows.quantizer.reset(new (std::nothrow) JpegQuantizer);
+    rows.errors.reset(new (std::nothrow) int16_t[quantize_error_count(width, components)]);
+    rows.indexes.reset(new (std::nothrow) uint8_t[width]);
+    if (!rows.quantizer || !rows.errors || !rows.indexes)
+        return 0;
+    make_colour_map(*rows.quantizer, components, true);
+    start_quantizer(*rows.quantizer, width, rows.errors.get());
+    quantizer_palette(*rows.quantizer, picture_info.palette);
+    return 1;
+}
+
+int put_colour_row(ColourRows& rows, const uint8_t* pixels, int channels)
+{
+    uint8_t* samples = rows.samples.get();
+    if (rows.form == ROWS_RGB) {
+        lay_row_over_black(pixels, channels, samples, 3, rows.width);
+        return rows.sink(samples, rows.width);
+    }
+    lay_row_over_black(pixels, channels, samples, rows.quantizer->components, rows.width);
+    quantize_row(*rows.quantizer, samples, rows.indexes.get());
+    return rows.sink(rows.indexes.get(), rows.width);
+}
+
+void end_colour_rows(ColourRows& rows)
+{
+    rows = ColourRows{};
+}

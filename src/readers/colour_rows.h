@@ -1,0 +1,35 @@
+// The rows of a picture without a palette on their way to a RowSink: laid
+// over black, then quantized to 256 colours (the one-pass quantizer with
+// Floyd-Steinberg dithering that JPEG pictures go through, its grey map for
+// a grey picture) or handed over as RGB rows.
+#pragma once
+#include "readers/jpeg_quantize.h"
+#include "readers/picture.h"
+#include <cstdint>
+#include <memory>
+
+struct ColourRows {
+    RowSink sink = nullptr;
+    RowForm form = ROWS_INDEXES;
+    bool grey = false;
+    uint16_t width = 0;
+    std::unique_ptr<JpegQuantizer> quantizer;
+    std::unique_ptr<int16_t[]> errors;
+    std::unique_ptr<uint8_t[]> samples; // one row over black: grey or RGB
+    std::unique_ptr<uint8_t[]> indexes; // one row
+};
+
+// Ready for rows of `width` pixels. For indexes the quantizer's colour map
+// becomes PictureInfo's palette; colours becomes 0 either way, as after a
+// JPEG decoding. 0 when there is no memory.
+int start_colour_rows(ColourRows& rows, uint16_t width, bool grey, RowForm form, RowSink sink);
+// One row of `channels` 8-bit samples a pixel (1 grey, 2 grey and alpha,
+// 3 RGB, 4 RGBA), laid over black and handed to the sink: its answer.
+int put_colour_row(ColourRows& rows, const uint8_t* pixels, int channels);
+void end_colour_rows(ColourRows& rows);
+
+// A sample of the given opacity laid over black, rounded.
+inline uint8_t over_black(int sample, int alpha)
+{
+    return uint8_t((sample * alpha + 127) / 255);
+}

@@ -1,0 +1,246 @@
+// PNG pictures through libspng, read from the file by the DOS service. Rows
+// are decoded one at a time; only an interlaced picture, whose rows come in
+// seven passes, is decoded whole first.
+#include "readers/png_reader.h"
+#include "readers/read_failure.h"
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <spng.h>
+
+namespace {
+
+const char* const KIND = "PNG";
+
+// Ancillary chunks (text, ICC profiles) beyond these are passed over, so a
+// file that states a huge one is not given the memory.
+constexpr size_t CHUNK_LIMIT = size_t(1) << 20;
+constexpr size_t CHUNK_CACHE_LIMIT = size_t(8) << 20;
+
+bool palette_picture(const PngReading& png)
+{
+    return png.colour_type == SPNG_COLOR_TYPE_INDEXED;
+}
+
+bool grey_picture(const PngReading& png)
+{
+    return png.colour_type == SPNG_COLOR_TYPE_GRAYSCALE ||
+           png.colour_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA;
+}
+
+int read_from_file(spng_ctx*, void* user, void* dest, size_t length)
+{
+    auto& file = *static_cast<PictureFile*>(user);
+    if (read_picture_file(file, dest, length) == length)
+        return 0;
+    return file.failed ? SPNG_IO_ERROR : SPNG_IO_EOF;
+}
+
+int fail(PngReading& png, const char* name, int error)
+{
+    show_read_failure(png.file, KIND, name, error ? spng_strerror(error) : nullptr);
+    return 0;
+}
+
+uint16_t palette_entries(PngReading& png, int* error)
+{
+    spng_plte plte{};
+    *error = spng_get_plte(png.png.get(), &plte);
+    return uint16_t(plte.n_entries);
+}
+
+// Opens the file and reads the header into PictureInfo.
+int read_header(PngReading& png, const char* name)
+{
+    int opened = open_picture_file(png.file, name);
+    if (opened != 1) {
+        show_open_failure(opened, KIND, name);
+        return 0;
+    }
+    png.png.reset(spng_ctx_new(0));
+    if (!png.png) {
+        show_no_memory();
+        return 0;
+    }
+    spng_ctx* ctx = png.png.get();
+    spng_set_png_stream(ctx, read_from_file, &png.file);
+    spng_set_chunk_limits(ctx, CHUNK_LIMIT, CHUNK_CACHE_LIMIT);
+    spng_ihdr ihdr{};
+    if (int error = spng_get_ihdr(ctx, &ihdr))
+        return fail(png, name, error);
+    if (ihdr.width > MAX_STATED_SIDE || ihdr.height > MAX_STATED_SIDE) {
+        show_too_big(name);
+        return 0;
+    }
+    png.bit_depth = ihdr.bit_depth;
+    png.colour_type = ihdr.color_type;
+    png.interlaced = ihdr.interlace_method != SPNG_INTERLACE_NONE;
+    snprintf(picture_info.name, sizeof picture_info.name, "%s", name);
+    picture_info.width = uint16_t(ihdr.width);
+    picture_info.height = uint16_t(ihdr.height);
+    picture_info.colours = grey_picture(png) ? PICTURE_GREY : PICTURE_COLOUR;
+    if (palette_picture(png)) {
+        int error = 0;
+        picture_info.colours = palette_entries(png, &error);
+        if (error)
+            return fail(png, name, error);
+    }
+    return 1;
+}
+
+// The palette laid over black by its transparency, as 6-bit levels; the
+// entries past it black.
+int take_palette(PngReading& png)
+{
+    spng_ctx* ctx = png.png.get();
+    spng_plte plte{};
+    if (int error = spng_get_plte(ctx, &plte))
+        return error;
+    spng_trns trns{};
+    if (spng_get_trns(ctx, &trns) != 0)
+        trns.n_type3_entries = 0;
+    for (uint32_t i = 0; i < 256; i++) {
+        const spng_plte_entry& e = plte.entries[i];
+        int alpha = i < trns.n_type3_entries ? trns.type3_alpha[i] : 255;
+        uint8_t entry[3] = {e.red, e.green, e.blue};
+        for (int c = 0; c < 3; c++)
+            picture_info.palette[i][c] = i < plte.n_entries ? over_black(entry[c], alpha) >> 2 : 0;
+    }
+    return 0;
+}
+
+// Palette indexes of 1, 2, 4 or 8 bits, the first in the high bits.
+void unpack_indexes(const uint8_t* in, int depth, uint16_t width, uint8_t* out)
+{
+    if (depth == 8) {
+        std::memcpy(out, in, width);
+        return;
+    }
+    int per_byte = 8 / depth;
+    uint8_t mask = uint8_t((1 << depth) - 1);
+    for (int x = 0; x < width; x++) {
+        int shift = 8 - depth * (x % per_byte + 1);
+        out[x] = uint8_t(in[x / per_byte] >> shift & mask);
+    }
+}
+
+int put_row(PngReading& png, const uint8_t* row, RowSink sink)
+{
+    if (!png.indexes)
+        return put_colour_row(png.colour, row, 4);
+    unpack_indexes(row, png.bit_depth, picture_info.width, png.indexes.get());
+    return sink(png.indexes.get(), picture_info.width);
+}
+
+// 1 to go on; 0 when the sink stopped (a message for any stop but the user's).
+int taken(PngReading& png, const char* name, int answer)
+{
+    if (answer >= 0)
+        return 1;
+    if (answer != STOPPED_BY_USER)
+        fail(png, name, 0);
+    return 0;
+}
+
+int deliver_progressive(PngReading& png, const char* name, int format, int flags, RowSink sink)
+{
+    spng_ctx* ctx = png.png.get();
+    if (int error = spng_decode_image(ctx, nullptr, 0, format, flags | SPNG_DECODE_PROGRESSIVE))
+        return fail(png, name, error);
+    png.decoded.reset(new (std::nothrow) uint8_t[png.row_bytes]);
+    if (!png.decoded) {
+        show_no_memory();
+        return 0;
+    }
+    // The last row comes with SPNG_EOI.
+    for (uint16_t y = 0; y < picture_info.height; y++) {
+        int error = spng_decode_row(ctx, png.decoded.get(), png.row_bytes);
+        if (error != 0 && !(error == SPNG_EOI && y + 1 == picture_info.height))
+            return fail(png, name, error);
+        if (!taken(png, name, put_row(png, png.decoded.get(), sink)))
+            return 0;
+    }
+    return 1;
+}
+
+int deliver_whole(PngReading& png, const char* name, int format, int flags, RowSink sink)
+{
+    size_t bytes = png.row_bytes * picture_info.height;
+    if (bytes > MAX_HELD_PIXELS * 4) {
+        show_too_big(name);
+        return 0;
+    }
+    png.decoded.reset(new (std::nothrow) uint8_t[bytes]);
+    if (!png.decoded) {
+        show_no_memory();
+        return 0;
+    }
+    if (int error = spng_decode_image(png.png.get(), png.decoded.get(), bytes, format, flags))
+        return fail(png, name, error);
+    for (uint16_t y = 0; y < picture_info.height; y++)
+        if (!taken(png, name, put_row(png, png.decoded.get() + png.row_bytes * y, sink)))
+            return 0;
+    return 1;
+}
+
+int deliver_rows(PngReading& png, const char* name, RowForm form, RowSink sink)
+{
+    bool indexes = palette_picture(png) && form == ROWS_INDEXES;
+    int format = indexes ? SPNG_FMT_PNG : SPNG_FMT_RGBA8;
+    int flags = indexes ? 0 : SPNG_DECODE_TRNS;
+    if (indexes) {
+        if (int error = take_palette(png))
+            return fail(png, name, error);
+        png.indexes.reset(new (std::nothrow) uint8_t[picture_info.width]);
+    }
+    bool ready = indexes ? bool(png.indexes)
+                         : start_colour_rows(png.colour, picture_info.width, grey_picture(png),
+                                             form, sink) == 1;
+    if (!ready) {
+        show_no_memory();
+        return 0;
+    }
+    size_t bytes = 0;
+    if (int error = spng_decoded_image_size(png.png.get(), format, &bytes))
+        return fail(png, name, error);
+    png.row_bytes = bytes / picture_info.height;
+    if (png.interlaced)
+        return deliver_whole(png, name, format, flags, sink);
+    return deliver_progressive(png, name, format, flags, sink);
+}
+
+// Gives back everything a call held, however it ends.
+struct Release {
+    PngReading& png;
+    ~Release()
+    {
+        png.png.reset();
+        close_picture_file(png.file);
+        end_colour_rows(png.colour);
+        png.decoded.reset();
+        png.indexes.reset();
+    }
+};
+
+} // namespace
+
+void SpngFree::operator()(spng_ctx* ctx) const
+{
+    spng_ctx_free(ctx);
+}
+
+int png_read_info(PngReading& png, const char* name)
+{
+    Release release{png};
+    return read_header(png, name);
+}
+
+int png_decode(PngReading& png, const char* name, RowForm form, RowSink sink)
+{
+    Release release{png};
+    if (!read_header(png, name))
+        return 0;
+    int delivered = deliver_rows(png, name, form, sink);
+    rethrow_file_exception(png.file);
+    return delivered;
+}

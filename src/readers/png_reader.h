@@ -1,0 +1,38 @@
+// The PNG reader on libspng: the header into PictureInfo, and the picture
+// row by row, top to bottom, for a RowSink. A palette picture gives its own
+// indexes into its palette reduced to 6-bit levels, as a GIF does; any other
+// (grey, colour, with alpha, 16-bit) goes through ColourRows. Transparent
+// pixels are laid over black; of an animated PNG, the image every reader
+// shows (its first frame) is read.
+#pragma once
+#include "readers/colour_rows.h"
+#include "readers/picture_file.h"
+#include <cstdint>
+#include <memory>
+
+struct spng_ctx;
+
+struct SpngFree {
+    void operator()(spng_ctx* ctx) const;
+};
+
+// The whole working state of one PNG reading; a call leaves nothing held.
+struct PngReading {
+    PictureFile file;
+    std::unique_ptr<spng_ctx, SpngFree> png;
+    uint8_t bit_depth = 0;
+    uint8_t colour_type = 0;
+    bool interlaced = false;
+    ColourRows colour;
+    std::unique_ptr<uint8_t[]> decoded; // one row, or the whole picture when interlaced
+    size_t row_bytes = 0;
+    std::unique_ptr<uint8_t[]> indexes; // one row of a palette picture
+};
+
+// Name, width, height and colours (the palette's entries, PICTURE_COLOUR or
+// PICTURE_GREY); 1, or 0 after a message.
+int png_read_info(PngReading& png, const char* name);
+// The header as png_read_info, then every row; 1 when all were delivered,
+// 0 after a message or when the sink stopped the decoding (STOPPED_BY_USER
+// shows nothing). ROWS_RGB gives RGB rows of any picture.
+int png_decode(PngReading& png, const char* name, RowForm form, RowSink sink);
