@@ -132,16 +132,6 @@ int put_row(PngReading& png, const uint8_t* row, RowSink sink)
     return sink(png.indexes.get(), picture_info.width);
 }
 
-// 1 to go on; 0 when the sink stopped (a message for any stop but the user's).
-int taken(PngReading& png, const char* name, int answer)
-{
-    if (answer >= 0)
-        return 1;
-    if (answer != STOPPED_BY_USER)
-        fail(png, name, 0);
-    return 0;
-}
-
 int deliver_progressive(PngReading& png, const char* name, int format, int flags, RowSink sink)
 {
     spng_ctx* ctx = png.png.get();
@@ -157,7 +147,7 @@ int deliver_progressive(PngReading& png, const char* name, int format, int flags
         int error = spng_decode_row(ctx, png.decoded.get(), png.row_bytes);
         if (error != 0 && !(error == SPNG_EOI && y + 1 == picture_info.height))
             return fail(png, name, error);
-        if (!taken(png, name, put_row(png, png.decoded.get(), sink)))
+        if (!sink_goes_on(put_row(png, png.decoded.get(), sink), png.file, KIND, name))
             return 0;
     }
     return 1;
@@ -178,7 +168,8 @@ int deliver_whole(PngReading& png, const char* name, int format, int flags, RowS
     if (int error = spng_decode_image(png.png.get(), png.decoded.get(), bytes, format, flags))
         return fail(png, name, error);
     for (uint16_t y = 0; y < picture_info.height; y++)
-        if (!taken(png, name, put_row(png, png.decoded.get() + png.row_bytes * y, sink)))
+        if (!sink_goes_on(put_row(png, png.decoded.get() + png.row_bytes * y, sink), png.file, KIND,
+                          name))
             return 0;
     return 1;
 }

@@ -1,5 +1,6 @@
 // The readers' messages, cut to the message box's width.
 #include "readers/read_failure.h"
+#include "readers/picture.h"
 #include "textui/messages.h"
 #include <cstdio>
 
@@ -32,6 +33,15 @@ void show_read_failure(PictureFile& f, const char* kind, const char* name, const
         show("Can't read %s file %s", kind, name);
     else
         show("Can't read %s file %s: %s", kind, name, detail);
+}
+
+int sink_goes_on(int answer, PictureFile& f, const char* kind, const char* name)
+{
+    if (answer >= 0)
+        return 1;
+    if (answer != STOPPED_BY_USER)
+        show_read_failure(f, kind, name, nullptr);
+    return 0;
 }
 
 void show_too_big(const char* name)

@@ -1,0 +1,196 @@
+// HEIF pictures through libheif, read from the file by the DOS service.
+#include "readers/heif_reader.h"
+#include "readers/read_failure.h"
+#include <cstdio>
+#include <exception>
+#include <libheif/heif.h>
+#include <new>
+
+namespace {
+
+const char* const KIND = "HEIF";
+
+PictureFile& file_of(void* userdata)
+{
+    return *static_cast<PictureFile*>(userdata);
+}
+
+int64_t reader_position(void* userdata)
+{
+    return file_of(userdata).position;
+}
+
+int reader_read(void* data, size_t size, void* userdata)
+{
+    return read_picture_file(file_of(userdata), data, size) == size ? 0 : -1;
+}
+
+int reader_seek(int64_t to, void* userdata)
+{
+    return to >= 0 && seek_picture_file(file_of(userdata), uint64_t(to)) ? 0 : -1;
+}
+
+heif_reader_grow_status reader_wait(int64_t size, void* userdata)
+{
+    if (size <= int64_t(file_of(userdata).size))
+        return heif_reader_grow_status_size_reached;
+    return heif_reader_grow_status_size_beyond_eof;
+}
+
+const heif_reader FILE_READER = {1, reader_position, reader_read, reader_seek, reader_wait};
+
+int fail(HeifReading& heif, const char* name, const char* detail)
+{
+    show_read_failure(heif.file, KIND, name, detail);
+    return 0;
+}
+
+// The library's own exceptions (it is written in C++) end the reading as
+// its errors do; anything else goes on to the caller.
+template <typename Step> int guarded(HeifReading& heif, const char* name, Step step)
+{
+    try {
+        return step();
+    } catch (const std::bad_alloc&) {
+        show_no_memory();
+    } catch (const std::exception& e) {
+        fail(heif, name, e.what());
+    }
+    return 0;
+}
+
+int read_header(HeifReading& heif, const char* name)
+{
+    int opened = open_picture_file(heif.file, name);
+    if (opened != 1) {
+        show_open_failure(opened, KIND, name);
+        return 0;
+    }
+    heif.context.reset(heif_context_alloc());
+    if (!heif.context) {
+        show_no_memory();
+        return 0;
+    }
+    // Tiles decoded by other threads would read the file there.
+    heif_context_set_max_decoding_threads(heif.context.get(), 0);
+    heif_error error =
+        heif_context_read_from_reader(heif.context.get(), &FILE_READER, &heif.file, nullptr);
+    if (error.code != heif_error_Ok)
+        return fail(heif, name, error.message);
+    heif_image_handle* primary = nullptr;
+    error = heif_context_get_primary_image_handle(heif.context.get(), &primary);
+    heif.handle.reset(primary);
+    if (error.code != heif_error_Ok)
+        return fail(heif, name, error.message);
+    int width = heif_image_handle_get_width(primary);
+    int height = heif_image_handle_get_height(primary);
+    if (width <= 0 || height <= 0)
+        return fail(heif, name, "no picture size");
+    if (uint32_t(width) > MAX_STATED_SIDE || uint32_t(height) > MAX_STATED_SIDE) {
+        show_too_big(name);
+        return 0;
+    }
+    heif.alpha = heif_image_handle_has_alpha_channel(primary) != 0;
+    snprintf(picture_info.name, sizeof picture_info.name, "%s", name);
+    picture_info.width = uint16_t(width);
+    picture_info.height = uint16_t(height);
+    picture_info.colours = PICTURE_COLOUR;
+    return 1;
+}
+
+struct OptionsFree {
+    void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
+};
+
+int decode_image(HeifReading& heif, const char* name)
+{
+    std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
+    if (!options) {
+        show_no_memory();
+        return 0;
+    }
+    options->convert_hdr_to_8bit = 1;
+    heif_image* image = nullptr;
+    heif_error error = heif_decode_image(
+        heif.handle.get(), &image, heif_colorspace_RGB,
+        heif.alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
+    heif.image.reset(image);
+    if (error.code != heif_error_Ok)
+        return fail(heif, name, error.message);
+    return 1;
+}
+
+int put_rows(HeifReading& heif, const char* name)
+{
+    const heif_image* image = heif.image.get();
+    int channels = heif.alpha ? 4 : 3;
+    int stride = 0;
+    const uint8_t* plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+    if (!plane || heif_image_get_width(image, heif_channel_interleaved) != picture_info.width ||
+        heif_image_get_height(image, heif_channel_interleaved) != picture_info.height ||
+        heif_image_get_bits_per_pixel(image, heif_channel_interleaved) != 8 * channels)
+        return fail(heif, name, "unexpected decoded image");
+    for (int y = 0; y < picture_info.height; y++) {
+        int answer = put_colour_row(heif.colour, plane + ptrdiff_t(stride) * y, channels);
+        if (!sink_goes_on(answer, heif.file, KIND, name))
+            return 0;
+    }
+    return 1;
+}
+
+// Gives back everything a call held, however it ends.
+struct Release {
+    HeifReading& heif;
+    ~Release()
+    {
+        heif.image.reset();
+        heif.handle.reset();
+        heif.context.reset();
+        close_picture_file(heif.file);
+        end_colour_rows(heif.colour);
+    }
+};
+
+} // namespace
+
+void HeifFree::operator()(heif_context* context) const
+{
+    heif_context_free(context);
+}
+
+void HeifFree::operator()(const heif_image_handle* handle) const
+{
+    heif_image_handle_release(handle);
+}
+
+void HeifFree::operator()(heif_image* image) const
+{
+    heif_image_release(image);
+}
+
+int heif_read_info(HeifReading& heif, const char* name)
+{
+    Release release{heif};
+    return guarded(heif, name, [&] { return read_header(heif, name); });
+}
+
+int heif_decode(HeifReading& heif, const char* name, RowForm form, RowSink sink)
+{
+    Release release{heif};
+    int decoded = guarded(heif, name, [&] {
+        if (!read_header(heif, name))
+            return 0;
+        if (uint64_t(picture_info.width) * picture_info.height > MAX_HELD_PIXELS) {
+            show_too_big(name);
+            return 0;
+        }
+        if (!start_colour_rows(heif.colour, picture_info.width, false, form, sink)) {
+            show_no_memory();
+            return 0;
+        }
+        return decode_image(heif, name);
+    });
+    if (!decoded)
+        return 0;
+    return put_rows(heif, name);
+}

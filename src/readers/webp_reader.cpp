@@ -1,0 +1,243 @@
+// WebP pictures through libwebp, read from the file by the DOS service.
+// The library decodes into a buffer of the whole picture (a lossless
+// picture needs all of it to refer back to), so its size is checked first.
+#include "readers/webp_reader.h"
+#include "readers/read_failure.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace {
+
+const char* const KIND = "WebP";
+
+const char* status_text(VP8StatusCode status)
+{
+    switch (status) {
+    case VP8_STATUS_OUT_OF_MEMORY:
+        return "out of memory";
+    case VP8_STATUS_INVALID_PARAM:
+        return "invalid parameter";
+    case VP8_STATUS_BITSTREAM_ERROR:
+        return "bitstream error";
+    case VP8_STATUS_UNSUPPORTED_FEATURE:
+        return "unsupported feature";
+    case VP8_STATUS_NOT_ENOUGH_DATA:
+    case VP8_STATUS_SUSPENDED:
+        return "the file ends too soon";
+    default:
+        return "decoding failed";
+    }
+}
+
+int fail(WebpReading& webp, const char* name, const char* detail)
+{
+    show_read_failure(webp.file, KIND, name, detail);
+    return 0;
+}
+
+// Room for `size` bytes in data, the bytes already there kept.
+bool make_room(WebpReading& webp, size_t size)
+{
+    if (size <= webp.data_size)
+        return true;
+    std::unique_ptr<uint8_t[]> bigger(new (std::nothrow) uint8_t[size]);
+    if (!bigger)
+        return false;
+    if (webp.data_length)
+        std::memcpy(bigger.get(), webp.data.get(), webp.data_length);
+    webp.data = std::move(bigger);
+    webp.data_size = size;
+    return true;
+}
+
+// Reads on until data holds `length` bytes of the file (fewer at its end).
+bool read_to(WebpReading& webp, size_t length)
+{
+    if (!make_room(webp, length))
+        return false;
+    webp.data_length +=
+        read_picture_file(webp.file, webp.data.get() + webp.data_length, length - webp.data_length);
+    return true;
+}
+
+// Opens the file and reads the header into PictureInfo; reads more of the
+// file while the header needs it (chunks may come before the picture's).
+int read_header(WebpReading& webp, const char* name)
+{
+    int opened = open_picture_file(webp.file, name);
+    if (opened != 1) {
+        show_open_failure(opened, KIND, name);
+        return 0;
+    }
+    VP8StatusCode status = VP8_STATUS_NOT_ENOUGH_DATA;
+    for (size_t want = PICTURE_FILE_BLOCK; status == VP8_STATUS_NOT_ENOUGH_DATA; want *= 2) {
+        size_t had = webp.data_length;
+        if (!read_to(webp, std::min<size_t>(want, webp.file.size))) {
+            show_no_memory();
+            return 0;
+        }
+        status = WebPGetFeatures(webp.data.get(), webp.data_length, &webp.features);
+        if (webp.data_length == had)
+            break; // the file gives no more
+    }
+    if (status != VP8_STATUS_OK)
+        return fail(webp, name, status_text(status));
+    if (uint32_t(webp.features.width) > MAX_STATED_SIDE ||
+        uint32_t(webp.features.height) > MAX_STATED_SIDE) {
+        show_too_big(name);
+        return 0;
+    }
+    snprintf(picture_info.name, sizeof picture_info.name, "%s", name);
+    picture_info.width = uint16_t(webp.features.width);
+    picture_info.height = uint16_t(webp.features.height);
+    picture_info.colours = PICTURE_COLOUR;
+    return 1;
+}
+
+// Hands the rows [rows_done, last) to the sink; 0 when it stopped.
+int put_rows(WebpReading& webp, const char* name, const uint8_t* pixels, int last, int stride,
+             int channels)
+{
+    for (; webp.rows_done < last; webp.rows_done++) {
+        int answer =
+            put_colour_row(webp.colour, pixels + ptrdiff_t(stride) * webp.rows_done, channels);
+        if (!sink_goes_on(answer, webp.file, KIND, name))
+            return 0;
+    }
+    return 1;
+}
+
+// The rows the decoder has ready and not yet handed over.
+int put_ready_rows(WebpReading& webp, const char* name)
+{
+    int last = 0;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    const uint8_t* rgb = WebPIDecGetRGB(webp.decoder.get(), &last, &width, &height, &stride);
+    if (!rgb || last <= webp.rows_done)
+        return 1;
+    if (width != picture_info.width || last > picture_info.height)
+        return fail(webp, name, "decoding failed");
+    return put_rows(webp, name, rgb, last, stride, webp.features.has_alpha ? 4 : 3);
+}
+
+// A still picture: the bytes read so far, then the rest a block at a time.
+int decode_still(WebpReading& webp, const char* name)
+{
+    WebPInitDecoderConfig(&webp.config);
+    webp.config.output.colorspace = webp.features.has_alpha ? MODE_RGBA : MODE_RGB;
+    webp.decoder.reset(WebPIDecode(nullptr, 0, &webp.config));
+    if (!webp.decoder) {
+        show_no_memory();
+        return 0;
+    }
+    VP8StatusCode status = WebPIAppend(webp.decoder.get(), webp.data.get(), webp.data_length);
+    while (status == VP8_STATUS_SUSPENDED) {
+        if (!put_ready_rows(webp, name))
+            return 0;
+        webp.data_length = read_picture_file(webp.file, webp.data.get(), webp.data_size);
+        if (webp.data_length == 0)
+            return fail(webp, name, status_text(status));
+        status = WebPIAppend(webp.decoder.get(), webp.data.get(), webp.data_length);
+    }
+    if (status != VP8_STATUS_OK)
+        return fail(webp, name, status_text(status));
+    if (!put_ready_rows(webp, name))
+        return 0;
+    if (webp.rows_done != picture_info.height)
+        return fail(webp, name, "decoding failed");
+    return 1;
+}
+
+// An animation: the whole file, and its first frame composed on the canvas.
+int decode_first_frame(WebpReading& webp, const char* name)
+{
+    if (webp.file.size > MAX_HELD_PIXELS * 4) {
+        show_too_big(name);
+        return 0;
+    }
+    if (!read_to(webp, webp.file.size)) {
+        show_no_memory();
+        return 0;
+    }
+    WebPAnimDecoderOptions options;
+    WebPAnimDecoderOptionsInit(&options);
+    options.color_mode = MODE_RGBA;
+    options.use_threads = 0;
+    WebPData data{webp.data.get(), webp.data_length};
+    webp.animation.reset(WebPAnimDecoderNew(&data, &options));
+    if (!webp.animation)
+        return fail(webp, name, "bad animation");
+    WebPAnimInfo info{};
+    uint8_t* canvas = nullptr;
+    int timestamp = 0;
+    if (!WebPAnimDecoderGetInfo(webp.animation.get(), &info) ||
+        info.canvas_width != picture_info.width || info.canvas_height != picture_info.height)
+        return fail(webp, name, "bad animation");
+    if (!WebPAnimDecoderGetNext(webp.animation.get(), &canvas, &timestamp))
+        return fail(webp, name, "bad frame");
+    return put_rows(webp, name, canvas, picture_info.height, picture_info.width * 4, 4);
+}
+
+// Gives back everything a call held, however it ends.
+struct Release {
+    WebpReading& webp;
+    ~Release()
+    {
+        webp.animation.reset();
+        webp.decoder.reset();
+        WebPFreeDecBuffer(&webp.config.output);
+        webp.data.reset();
+        close_picture_file(webp.file);
+        end_colour_rows(webp.colour);
+    }
+};
+
+void start(WebpReading& webp)
+{
+    webp.data_size = 0;
+    webp.data_length = 0;
+    webp.rows_done = 0;
+    WebPInitDecoderConfig(&webp.config);
+}
+
+} // namespace
+
+void WebpFree::operator()(WebPIDecoder* decoder) const
+{
+    WebPIDelete(decoder);
+}
+
+void WebpFree::operator()(WebPAnimDecoder* decoder) const
+{
+    WebPAnimDecoderDelete(decoder);
+}
+
+int webp_read_info(WebpReading& webp, const char* name)
+{
+    Release release{webp};
+    start(webp);
+    return read_header(webp, name);
+}
+
+int webp_decode(WebpReading& webp, const char* name, RowForm form, RowSink sink)
+{
+    Release release{webp};
+    start(webp);
+    if (!read_header(webp, name))
+        return 0;
+    if (uint64_t(picture_info.width) * picture_info.height > MAX_HELD_PIXELS) {
+        show_too_big(name);
+        return 0;
+    }
+    if (!start_colour_rows(webp.colour, picture_info.width, false, form, sink)) {
+        show_no_memory();
+        return 0;
+    }
+    if (webp.features.has_animation)
+        return decode_first_frame(webp, name);
+    return decode_still(webp, name);
+}
