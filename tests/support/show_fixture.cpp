@@ -65,4 +65,3 @@ void ShowTest::fill_text_screen()
         cells[2 * i + 1] = uint8_t(0x17 + i % 7);
     }
 }
-
