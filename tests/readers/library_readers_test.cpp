@@ -226,4 +226,75 @@ TEST_F(LibraryReaderTest, PicturesReadAsTheirLibraryDecodesThem)
     }
 }
 
+// Which of the four quadrant colours a pixel of RGB rows is nearest to.
+char quadrant_colour(const Rows& rows, int x, int y)
+{
+    const uint8_t* p = &rows[size_t(y)][size_t(x) * 3];
+    bool r = p[0] > 128, g = p[1] > 128, b = p[2] > 128;
+    return r && g && b ? 'W' : r ? 'R' : g ? 'G' : b ? '?' : 'K';
+}
+
+// The colours at the middles of the quadrants: top left, top right, bottom
+// left, bottom right.
+std::string corners(const Rows& rows, int width, int height)
+{
+    std::string s;
+    for (int y : {height / 4, height * 3 / 4})
+        for (int x : {width / 4, width * 3 / 4})
+            s += quadrant_colour(rows, x, y);
+    return s;
+}
+
+// A stored picture of black (K), red, green and white (W) quadrants,
+// 32 x 16, comes up turned and mirrored as its file says.
+TEST_F(LibraryReaderTest, TurnedPicturesComeUpAsTheirFileSays)
+{
+    REQUIRE_TOOLS("convert", "avifenc");
+    const std::string quadrants =
+        "convert -size 16x8 xc:black xc:red +append \\( -size 16x8 xc:lime xc:white +append "
+        "\\) -append q.png && ";
+    std::vector<uint8_t> stored;
+    for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 32; x++)
+            for (int c = 0; c < 3; c++)
+                stored.push_back(
+                    (x >= 16 && c == 0) || (y >= 8 && c == 1) || (x >= 16 && y >= 8) ? 255 : 0);
+    struct Turned {
+        const char* what;
+        std::string bytes;
+        int width, height;
+        const char* corners;
+    };
+    const Turned cases[] = {
+        {"AVIF as stored", make_with_tools(quadrants + "avifenc -s 10 q.png o.avif", "o.avif"), 32,
+         16, "KRGW"},
+        {"AVIF turned a quarter anticlockwise",
+         make_with_tools(quadrants + "avifenc -s 10 --irot 1 q.png o.avif", "o.avif"), 16, 32,
+         "RWKG"},
+        {"AVIF mirrored left to right",
+         make_with_tools(quadrants + "avifenc -s 10 --imir 1 q.png o.avif", "o.avif"), 32, 16,
+         "RKWG"},
+        {"AVIF mirrored top to bottom",
+         make_with_tools(quadrants + "avifenc -s 10 --imir 0 q.png o.avif", "o.avif"), 32, 16,
+         "GWKR"},
+        {"HEIC turned a quarter clockwise", heic_with_orientation(32, 16, stored, 6), 16, 32,
+         "GKWR"},
+        {"HEIC turned half way", heic_with_orientation(32, 16, stored, 3), 32, 16, "WGRK"},
+        {"HEIC mirrored", heic_with_orientation(32, 16, stored, 2), 32, 16, "RKWG"},
+        {"HEIC turned and mirrored", heic_with_orientation(32, 16, stored, 5), 16, 32, "KGRW"},
+    };
+    for (const Turned& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.bytes.empty());
+        write_file(HEIF.file, c.bytes);
+        ASSERT_EQ(HEIF.read_info(HEIF.file), 1) << headless_take_stdout();
+        EXPECT_EQ(picture_info.width, c.width);
+        EXPECT_EQ(picture_info.height, c.height);
+        rgb_rows.clear();
+        ASSERT_EQ(HEIF.decode(HEIF.file, ROWS_RGB, rgb_sink), 1) << headless_take_stdout();
+        ASSERT_EQ(rgb_rows.size(), size_t(c.height));
+        EXPECT_EQ(corners(rgb_rows, c.width, c.height), c.corners);
+    }
+}
+
 } // namespace
