@@ -1,7 +1,9 @@
 // HEIF pictures through libheif, read from the file by the DOS service.
 #include "readers/heif_reader.h"
 #include "readers/read_failure.h"
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <libheif/heif.h>
 #include <new>
@@ -20,14 +22,21 @@ int64_t reader_position(void* userdata)
     return file_of(userdata).position;
 }
 
+// The library asserts that a read or a move within the file succeeds (it
+// has checked the file's size first), so a failed read gives zeros and
+// the failure is taken up once the library has returned.
 int reader_read(void* data, size_t size, void* userdata)
 {
-    return read_picture_file(file_of(userdata), data, size) == size ? 0 : -1;
+    size_t got = read_picture_file(file_of(userdata), data, size);
+    std::memset(static_cast<uint8_t*>(data) + got, 0, size - got);
+    return 0;
 }
 
 int reader_seek(int64_t to, void* userdata)
 {
-    return to >= 0 && seek_picture_file(file_of(userdata), uint64_t(to)) ? 0 : -1;
+    PictureFile& file = file_of(userdata);
+    seek_picture_file(file, uint64_t(std::clamp<int64_t>(to, 0, file.size)));
+    return 0;
 }
 
 heif_reader_grow_status reader_wait(int64_t size, void* userdata)
@@ -75,7 +84,7 @@ int read_header(HeifReading& heif, const char* name)
     heif_context_set_max_decoding_threads(heif.context.get(), 0);
     heif_error error =
         heif_context_read_from_reader(heif.context.get(), &FILE_READER, &heif.file, nullptr);
-    if (error.code != heif_error_Ok)
+    if (heif.file.failed || error.code != heif_error_Ok)
         return fail(heif, name, error.message);
     heif_image_handle* primary = nullptr;
     error = heif_context_get_primary_image_handle(heif.context.get(), &primary);
@@ -115,7 +124,7 @@ int decode_image(HeifReading& heif, const char* name)
         heif.handle.get(), &image, heif_colorspace_RGB,
         heif.alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
     heif.image.reset(image);
-    if (error.code != heif_error_Ok)
+    if (heif.file.failed || error.code != heif_error_Ok)
         return fail(heif, name, error.message);
     return 1;
 }

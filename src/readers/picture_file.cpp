@@ -23,7 +23,9 @@ bool fill_block(PictureFile& f)
     } catch (...) {
         f.exception = std::current_exception();
     }
-    if (error != DOS_OK || take_critical_error() || f.exception) {
+    // The flag is taken whatever the answer, so it is not left for the next file.
+    bool critical = take_critical_error();
+    if (error != DOS_OK || critical || f.exception) {
         f.failed = true;
         return false;
     }

@@ -78,7 +78,8 @@ int read_header(WebpReading& webp, const char* name)
             show_no_memory();
             return 0;
         }
-        status = WebPGetFeatures(webp.data.get(), webp.data_length, &webp.features);
+        if (webp.data_length > 0)
+            status = WebPGetFeatures(webp.data.get(), webp.data_length, &webp.features);
         if (webp.data_length == had)
             break; // the file gives no more
     }

@@ -1,13 +1,16 @@
 // The PNG, WebP and HEIF readers against their libraries decoding the same
 // bytes from memory: pictures made by the standard tools at test time.
 #include "host/headless.h"
+#include "platform/dos.h"
 #include "reader_fixture.h"
 #include "readers/heif_reader.h"
 #include "readers/jpeg_quantize.h"
 #include "readers/png_reader.h"
 #include "readers/webp_reader.h"
+#include "shell/dos_handlers.h"
 #include "support/library_reference.h"
 #include "support/picture_tools.h"
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -294,6 +297,288 @@ TEST_F(LibraryReaderTest, TurnedPicturesComeUpAsTheirFileSays)
         ASSERT_EQ(HEIF.decode(HEIF.file, ROWS_RGB, rgb_sink), 1) << headless_take_stdout();
         ASSERT_EQ(rgb_rows.size(), size_t(c.height));
         EXPECT_EQ(corners(rgb_rows, c.width, c.height), c.corners);
+    }
+}
+
+// Pictures of every reader's kinds, for the tests of what goes wrong.
+struct Sample {
+    const char* what;
+    const Reader& reader;
+    std::string command;
+    std::string out;
+};
+
+const Sample SAMPLES[] = {
+    {"palette PNG", PNG, PLASMA + " -colors 60 PNG8:o.png", "o.png"},
+    {"interlaced RGBA PNG", PNG, FADING + " -interlace PNG PNG32:o.png", "o.png"},
+    {"lossless WebP", WEBP, FADING + " PNG32:i.png && cwebp -lossless i.png -o o.webp", "o.webp"},
+    {"HEIC", HEIF, PLASMA + " i.png && heif-enc i.png -o o.heic", "o.heic"},
+};
+
+#define REQUIRE_SAMPLE_TOOLS() REQUIRE_TOOLS("convert", "cwebp", "heif-enc")
+
+const std::string JUNK = "GIF89a" + std::string(100, '*');
+
+// The lowest free DOS handle: it moves up when a reading left one open.
+uint16_t free_handle()
+{
+    uint16_t handle = 0;
+    EXPECT_EQ(dos_open("C:\\PROBE", DOS_OPEN_READ, &handle), DOS_OK);
+    dos_close(handle);
+    return handle;
+}
+
+std::string message_of(const Reader& reader, const char* detail)
+{
+    return std::string("Can't read ") + reader.kind + " file " + reader.file + detail + "\n";
+}
+
+TEST_F(LibraryReaderTest, RefusedFilesNameTheFileAndGiveZero)
+{
+    REQUIRE_SAMPLE_TOOLS();
+    struct Refused {
+        const char* what;
+        const Reader& reader;
+        std::string bytes;
+        bool cut;            // the sample cut in half instead
+        int info;            // what the header read gives
+        const char* message; // of the decoding, and of the header read when it gives 0
+    };
+    const Refused cases[] = {
+        {"not a PNG", PNG, JUNK, false, 0, ": invalid signature"},
+        {"PNG cut short", PNG, "", true, 1, ": end of stream"},
+        {"empty PNG", PNG, "", false, 0, ": end of stream"},
+        {"not a WebP", WEBP, JUNK, false, 0, ": bitstream error"},
+        {"WebP cut short", WEBP, "", true, 1, ": the file ends too soon"},
+        {"empty WebP", WEBP, "", false, 0, ": the file ends too soon"},
+        {"not a HEIF", HEIF, JUNK, false, 0, ": Invalid input: No 'ftyp' box"},
+        {"HEIF cut short", HEIF, "", true, 0,
+         ": Invalid input: Unexpected end of file: Extent in"}, // the library's text, cut
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = c.bytes;
+        for (const Sample& s : SAMPLES)
+            if (c.cut && &s.reader == &c.reader)
+                bytes = make_with_tools(s.command, s.out);
+        bytes.resize(c.cut ? bytes.size() / 2 : bytes.size());
+        write_file(c.reader.file, bytes);
+        std::string message = message_of(c.reader, c.message);
+        EXPECT_EQ(c.reader.read_info(c.reader.file), c.info);
+        EXPECT_EQ(headless_take_stdout(), c.info ? "" : message);
+        capture = Capture{};
+        EXPECT_EQ(c.reader.decode(c.reader.file, ROWS_INDEXES, capture_sink), 0);
+        EXPECT_EQ(headless_take_stdout(), message);
+        EXPECT_TRUE(capture.rows.empty());
+    }
+    for (const Reader* reader : {&PNG, &WEBP, &HEIF}) {
+        std::string message = std::string("Cannot open ") + reader->kind + " NOPE\n";
+        EXPECT_EQ(reader->read_info("NOPE"), 0);
+        EXPECT_EQ(reader->decode("NOPE", ROWS_RGB, capture_sink), 0);
+        EXPECT_EQ(headless_take_stdout(), message + message);
+    }
+}
+
+// Damage anywhere: either the whole picture or a message and 0, every row
+// whole, and the file closed whichever way it ends.
+TEST_F(LibraryReaderTest, DamagedFilesEndCleanly)
+{
+    REQUIRE_SAMPLE_TOOLS();
+    write_file("PROBE", "x");
+    uint16_t handle = free_handle();
+    uint32_t r = 1234;
+    for (const Sample& s : SAMPLES) {
+        SCOPED_TRACE(s.what);
+        const std::string good = made(s.reader, s.command, s.out);
+        RgbaPicture ref = s.reader.reference(good);
+        for (int round = 0; round < 40; round++) {
+            std::string bytes = good;
+            for (int k = 0; k <= round % 4; k++) {
+                r = r * 1103515245u + 12345u;
+                bytes[(r >> 8) % bytes.size()] = char(r >> 24);
+            }
+            write_file(s.reader.file, bytes);
+            capture = Capture{};
+            int result = s.reader.decode(s.reader.file, ROWS_INDEXES, capture_sink);
+            std::string message = headless_take_stdout();
+            EXPECT_EQ(result == 0, !message.empty()) << message;
+            EXPECT_LE(capture.rows.size(), picture_info.height);
+            if (result) {
+                EXPECT_EQ(capture.rows.size(), picture_info.height);
+            }
+            for (auto& row : capture.rows)
+                ASSERT_EQ(row.size(), picture_info.width);
+        }
+        write_file(s.reader.file, good);
+        capture = Capture{};
+        EXPECT_EQ(s.reader.decode(s.reader.file, ROWS_INDEXES, capture_sink), 1);
+        EXPECT_EQ(capture.rows.size(), size_t(ref.height));
+    }
+    EXPECT_EQ(free_handle(), handle);
+}
+
+uint32_t crc32_of(const std::string& bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (char ch : bytes) {
+        crc ^= uint8_t(ch);
+        for (int k = 0; k < 8; k++)
+            crc = crc >> 1 ^ (crc & 1 ? 0xEDB88320u : 0);
+    }
+    return ~crc;
+}
+
+std::string big_endian(uint32_t v)
+{
+    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+std::string little_endian(uint32_t v)
+{
+    return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+}
+
+std::string png_chunk(const std::string& type, const std::string& data)
+{
+    return big_endian(uint32_t(data.size())) + type + data + big_endian(crc32_of(type + data));
+}
+
+// A PNG of 8-bit samples with nothing after its header but its end.
+std::string png_header(uint32_t width, uint32_t height, int colour_type, bool interlaced)
+{
+    std::string ihdr = big_endian(width) + big_endian(height) +
+                       std::string{8, char(colour_type), 0, 0, char(interlaced)};
+    return "\x89PNG\r\n\x1a\n" + png_chunk("IHDR", ihdr) + png_chunk("IEND", "");
+}
+
+// A lossless WebP header stating its size, and a few bytes of data.
+std::string vp8l_header(uint32_t width, uint32_t height)
+{
+    std::string data = "\x2f" + little_endian((width - 1) | (height - 1) << 14) + std::string(8, 0);
+    std::string chunk = "VP8L" + little_endian(uint32_t(data.size())) + data;
+    return "RIFF" + little_endian(uint32_t(4 + chunk.size())) + "WEBP" + chunk;
+}
+
+// The header states a size: held whole only within the ceiling, and never
+// beyond what PictureInfo holds.
+TEST_F(LibraryReaderTest, StatedSizesAreCheckedBeforeMemoryIsTaken)
+{
+    REQUIRE_TOOLS("convert", "heif-enc");
+    std::string heic = make_with_tools(
+        "convert -size 64x64 plasma:fractal i.png && heif-enc i.png -o o.heic", "o.heic");
+    size_t ispe = heic.find("ispe");
+    ASSERT_NE(ispe, std::string::npos);
+    heic.replace(ispe + 8, 8, std::string("\0\0\x3e\x80\0\0\x3e\x80", 8)); // 16000 x 16000
+    struct Stated {
+        const char* what;
+        const Reader& reader;
+        std::string bytes;
+        int width, height;   // 0: the header read refuses it
+        const char* message; // of the decoding
+    };
+    const Stated cases[] = {
+        {"PNG wider than a record holds", PNG, png_header(70000, 1, 2, false), 0, 0,
+         "Picture too big: T.PNG\n"},
+        {"interlaced PNG of 65535 x 65535", PNG, png_header(65535, 65535, 6, true), 65535, 65535,
+         "Picture too big: T.PNG\n"},
+        // Its rows are decoded one at a time: no whole picture is held.
+        {"PNG of 65535 x 65535", PNG, png_header(65535, 65535, 6, false), 65535, 65535,
+         "Can't read PNG file T.PNG: invalid chunk position\n"},
+        {"WebP of 16383 x 16383", WEBP, vp8l_header(16383, 16383), 16383, 16383,
+         "Picture too big: T.WEB\n"},
+        {"HEIC of 16000 x 16000", HEIF, heic, 16000, 16000, "Picture too big: T.HEI\n"},
+    };
+    for (const Stated& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(c.reader.file, c.bytes);
+        EXPECT_EQ(c.reader.read_info(c.reader.file), c.width ? 1 : 0);
+        EXPECT_EQ(headless_take_stdout(), c.width ? "" : c.message);
+        if (c.width) {
+            EXPECT_EQ(picture_info.width, c.width);
+            EXPECT_EQ(picture_info.height, c.height);
+        }
+        EXPECT_EQ(c.reader.decode(c.reader.file, ROWS_INDEXES, capture_sink), 0);
+        EXPECT_EQ(headless_take_stdout(), c.message);
+    }
+}
+
+TEST_F(LibraryReaderTest, TheSinkStopsTheDecodingAtOnce)
+{
+    REQUIRE_SAMPLE_TOOLS();
+    for (const Sample& s : SAMPLES) {
+        SCOPED_TRACE(s.what);
+        made(s.reader, s.command, s.out);
+        capture = Capture{};
+        capture.stop_after = 5;
+        capture.stop_code = STOPPED_BY_USER;
+        EXPECT_EQ(s.reader.decode(s.reader.file, ROWS_INDEXES, capture_sink), 0);
+        EXPECT_EQ(capture.rows.size(), 5u);
+        EXPECT_EQ(headless_take_stdout(), "");
+
+        capture = Capture{};
+        capture.stop_after = 1;
+        capture.stop_code = -1;
+        EXPECT_EQ(s.reader.decode(s.reader.file, ROWS_RGB, capture_sink), 0);
+        EXPECT_EQ(capture.rows.size(), 1u);
+        EXPECT_EQ(headless_take_stdout(), message_of(s.reader, ""));
+
+        capture = Capture{};
+        EXPECT_EQ(s.reader.decode(s.reader.file, ROWS_INDEXES, capture_sink), 1);
+        EXPECT_EQ(capture.rows.size(), 30u);
+    }
+}
+
+// A disk error in the middle of the file: the rows decoded from what came
+// before it have gone on already where the library decodes row by row.
+TEST_F(LibraryReaderTest, ADiskErrorEndsTheReadingWithItsMessage)
+{
+    REQUIRE_TOOLS("convert", "cwebp", "heif-enc");
+    install_graphics_error_handler();
+    const std::string noise = "convert -seed 3 -size 300x200 xc: +noise Random ";
+    struct Failing {
+        const char* what;
+        const Reader& reader;
+        std::string command;
+        std::string out;
+        bool rows_before; // rows reach the sink before the error
+    };
+    const Failing cases[] = {
+        {"PNG", PNG, noise + "PNG24:o.png", "o.png", true},
+        {"WebP", WEBP, noise + "i.png && cwebp -lossless i.png -o o.webp", "o.webp", true},
+        {"HEIC", HEIF, noise + "i.png && heif-enc -q 90 i.png -o o.heic", "o.heic", false},
+    };
+    for (const Failing& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = made(c.reader, c.command, c.out);
+        ASSERT_GT(bytes.size(), 2u * PICTURE_FILE_BLOCK);
+        dos_inject_fault(DosFault{c.reader.file, DosOp::READ, EIO, 1, 1, 0}); // the second block
+        capture = Capture{};
+        EXPECT_EQ(c.reader.decode(c.reader.file, ROWS_INDEXES, capture_sink), 0);
+        EXPECT_EQ(headless_take_stdout(), message_of(c.reader, ""));
+        EXPECT_EQ(dos_faults_left(), 0);
+        EXPECT_EQ(!capture.rows.empty(), c.rows_before) << capture.rows.size();
+        EXPECT_LT(capture.rows.size(), 200u);
+        dos_clear_faults();
+    }
+}
+
+// A prompt's key wait that throws inside a library's read comes out of the
+// reader, after the library is left and the file closed.
+TEST_F(LibraryReaderTest, AnExceptionInAReadLeavesThroughTheReader)
+{
+    REQUIRE_SAMPLE_TOOLS();
+    write_file("PROBE", "x");
+    uint16_t handle = free_handle();
+    install_text_error_handler();
+    headless_on_wait(nullptr);
+    for (const Sample& s : SAMPLES) {
+        SCOPED_TRACE(s.what);
+        made(s.reader, s.command, s.out);
+        dos_inject_fault(DosFault{s.reader.file, DosOp::READ, EIO, 0, 1, 0});
+        EXPECT_THROW(s.reader.decode(s.reader.file, ROWS_INDEXES, capture_sink), HeadlessOutOfKeys);
+        EXPECT_EQ(free_handle(), handle);
+        dos_clear_faults();
+        headless_take_stdout();
     }
 }
 
