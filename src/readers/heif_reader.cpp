@@ -28,7 +28,8 @@ int64_t reader_position(void* userdata)
 int reader_read(void* data, size_t size, void* userdata)
 {
     size_t got = read_picture_file(file_of(userdata), data, size);
-    std::memset(static_cast<uint8_t*>(data) + got, 0, size - got);
+    if (got < size)
+        std::memset(static_cast<uint8_t*>(data) + got, 0, size - got);
     return 0;
 }
 
@@ -119,6 +120,9 @@ int decode_image(HeifReading& heif, const char* name)
         return 0;
     }
     options->convert_hdr_to_8bit = 1;
+    // libheif's dav1d plugin leaks a reference of every damaged AV1 picture;
+    // its aom plugin gives the same pictures without (HEVC is not touched).
+    options->decoder_id = "aom";
     heif_image* image = nullptr;
     heif_error error = heif_decode_image(
         heif.handle.get(), &image, heif_colorspace_RGB,
