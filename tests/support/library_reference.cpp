@@ -2,6 +2,8 @@
 #include <cstring>
 #include <libheif/heif.h>
 #include <spng.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <webp/decode.h>
 #include <webp/demux.h>
 
@@ -115,8 +117,9 @@ heif_error write_to(heif_context*, const void* data, size_t size, void* userdata
 
 } // namespace
 
-std::string heic_with_orientation(int width, int height, const std::vector<uint8_t>& rgb,
-                                  int orientation)
+namespace {
+
+std::string encode_heic(int width, int height, const std::vector<uint8_t>& rgb, int orientation)
 {
     std::string file;
     heif_image* image = nullptr;
@@ -142,5 +145,40 @@ std::string heic_with_orientation(int width, int height, const std::vector<uint8
         heif_encoder_release(encoder);
     heif_context_free(ctx);
     heif_image_release(image);
+    return file;
+}
+
+} // namespace
+
+// The HEVC encoder keeps memory it never gives back, which the leak check
+// would count against the test: it runs in a child process of its own.
+std::string heic_with_orientation(int width, int height, const std::vector<uint8_t>& rgb,
+                                  int orientation)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return "";
+    pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        std::string file = encode_heic(width, height, rgb, orientation);
+        for (size_t done = 0; done < file.size();) {
+            ssize_t n = write(ends[1], file.data() + done, file.size() - done);
+            if (n <= 0)
+                _exit(1);
+            done += size_t(n);
+        }
+        _exit(0); // no leak check, no test framework teardown
+    }
+    close(ends[1]);
+    std::string file;
+    char buffer[4096];
+    for (ssize_t n; child > 0 && (n = read(ends[0], buffer, sizeof buffer)) > 0;)
+        file.append(buffer, size_t(n));
+    close(ends[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return "";
     return file;
 }
