@@ -99,6 +99,11 @@ show_and_return() {
         sleep 0.05
     done
     e2e_screen | grep -qF "VIMBRAL v1.0" && e2e_fail "Enter did not show $1"
+    # The picture is drawn a moment after the text leaves.
+    for ((i = 0; i < 100; ++i)); do
+        e2e_screen | grep -q '[^[:space:]]' && break
+        sleep 0.05
+    done
     e2e_screen | grep -q '[^[:space:]]' || e2e_fail "$1 shows an empty screen"
     e2e_step Space
     e2e_wait_for "VIMBRAL v1.0" 10 || e2e_fail "a key did not end the showing of $1"
