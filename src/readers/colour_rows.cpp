@@ -1,5 +1,6 @@
 // Rows laid over black and quantized, or kept as RGB, for a RowSink.
 #include "readers/colour_rows.h"
+#include "readers/read_failure.h"
 #include <new>
 
 namespace {
@@ -58,4 +59,17 @@ int put_colour_row(ColourRows& rows, const uint8_t* pixels, int channels)
 void end_colour_rows(ColourRows& rows)
 {
     rows = ColourRows{};
+}
+
+int start_held_colour_rows(ColourRows& rows, const char* name, RowForm form, RowSink sink)
+{
+    if (uint64_t(picture_info.width) * picture_info.height > MAX_HELD_PIXELS) {
+        show_too_big(name);
+        return 0;
+    }
+    if (!start_colour_rows(rows, picture_info.width, false, form, sink)) {
+        show_no_memory();
+        return 0;
+    }
+    return 1;
 }

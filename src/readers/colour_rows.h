@@ -27,6 +27,11 @@ int start_colour_rows(ColourRows& rows, uint16_t width, bool grey, RowForm form,
 // 3 RGB, 4 RGBA), laid over black and handed to the sink: its answer.
 int put_colour_row(ColourRows& rows, const uint8_t* pixels, int channels);
 void end_colour_rows(ColourRows& rows);
+// For a library that decodes the whole picture (PictureInfo's size) before
+// its first row: the size checked against MAX_HELD_PIXELS, then the rows
+// started for a colour picture; 0 after "Picture too big: NAME" or "Out of
+// memory".
+int start_held_colour_rows(ColourRows& rows, const char* name, RowForm form, RowSink sink);
 
 // A sample of the given opacity laid over black, rounded.
 inline uint8_t over_black(int sample, int alpha)

@@ -193,14 +193,8 @@ int heif_decode(HeifReading& heif, const char* name, RowForm form, RowSink sink)
     int decoded = guarded(heif, name, [&] {
         if (!read_header(heif, name))
             return 0;
-        if (uint64_t(picture_info.width) * picture_info.height > MAX_HELD_PIXELS) {
-            show_too_big(name);
+        if (!start_held_colour_rows(heif.colour, name, form, sink))
             return 0;
-        }
-        if (!start_colour_rows(heif.colour, picture_info.width, false, form, sink)) {
-            show_no_memory();
-            return 0;
-        }
         return decode_image(heif, name);
     });
     if (!decoded)

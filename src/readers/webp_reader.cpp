@@ -230,14 +230,8 @@ int webp_decode(WebpReading& webp, const char* name, RowForm form, RowSink sink)
     start(webp);
     if (!read_header(webp, name))
         return 0;
-    if (uint64_t(picture_info.width) * picture_info.height > MAX_HELD_PIXELS) {
-        show_too_big(name);
+    if (!start_held_colour_rows(webp.colour, name, form, sink))
         return 0;
-    }
-    if (!start_colour_rows(webp.colour, picture_info.width, false, form, sink)) {
-        show_no_memory();
-        return 0;
-    }
     if (webp.features.has_animation)
         return decode_first_frame(webp, name);
     return decode_still(webp, name);
