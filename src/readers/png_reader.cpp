@@ -42,14 +42,30 @@ int fail(PngReading& png, const char* name, int error)
     return 0;
 }
 
-uint16_t palette_entries(PngReading& png, int* error)
+// The palette's entries as colours, and the palette laid over black by its
+// transparency as 6-bit levels, the entries past it black.
+int take_palette(PngReading& png)
 {
+    spng_ctx* ctx = png.png.get();
     spng_plte plte{};
-    *error = spng_get_plte(png.png.get(), &plte);
-    return uint16_t(plte.n_entries);
+    if (int error = spng_get_plte(ctx, &plte))
+        return error;
+    picture_info.colours = uint16_t(plte.n_entries);
+    spng_trns trns{};
+    if (spng_get_trns(ctx, &trns) != 0)
+        trns.n_type3_entries = 0;
+    for (uint32_t i = 0; i < 256; i++) {
+        const spng_plte_entry& e = plte.entries[i];
+        int alpha = i < trns.n_type3_entries ? trns.type3_alpha[i] : 255;
+        uint8_t entry[3] = {e.red, e.green, e.blue};
+        for (int c = 0; c < 3; c++)
+            picture_info.palette[i][c] = i < plte.n_entries ? over_black(entry[c], alpha) >> 2 : 0;
+    }
+    return 0;
 }
 
-// Opens the file and reads the header into PictureInfo.
+// Opens the file and reads the header into PictureInfo, with the palette of
+// a palette picture as a GIF's header read gives it.
 int read_header(PngReading& png, const char* name)
 {
     int opened = open_picture_file(png.file, name);
@@ -80,33 +96,10 @@ int read_header(PngReading& png, const char* name)
     picture_info.height = uint16_t(ihdr.height);
     picture_info.colours = grey_picture(png) ? PICTURE_GREY : PICTURE_COLOUR;
     if (palette_picture(png)) {
-        int error = 0;
-        picture_info.colours = palette_entries(png, &error);
-        if (error)
+        if (int error = take_palette(png))
             return fail(png, name, error);
     }
     return 1;
-}
-
-// The palette laid over black by its transparency, as 6-bit levels; the
-// entries past it black.
-int take_palette(PngReading& png)
-{
-    spng_ctx* ctx = png.png.get();
-    spng_plte plte{};
-    if (int error = spng_get_plte(ctx, &plte))
-        return error;
-    spng_trns trns{};
-    if (spng_get_trns(ctx, &trns) != 0)
-        trns.n_type3_entries = 0;
-    for (uint32_t i = 0; i < 256; i++) {
-        const spng_plte_entry& e = plte.entries[i];
-        int alpha = i < trns.n_type3_entries ? trns.type3_alpha[i] : 255;
-        uint8_t entry[3] = {e.red, e.green, e.blue};
-        for (int c = 0; c < 3; c++)
-            picture_info.palette[i][c] = i < plte.n_entries ? over_black(entry[c], alpha) >> 2 : 0;
-    }
-    return 0;
 }
 
 // Palette indexes of 1, 2, 4 or 8 bits, the first in the high bits.
@@ -179,11 +172,8 @@ int deliver_rows(PngReading& png, const char* name, RowForm form, RowSink sink)
     bool indexes = palette_picture(png) && form == ROWS_INDEXES;
     int format = indexes ? SPNG_FMT_PNG : SPNG_FMT_RGBA8;
     int flags = indexes ? 0 : SPNG_DECODE_TRNS;
-    if (indexes) {
-        if (int error = take_palette(png))
-            return fail(png, name, error);
+    if (indexes)
         png.indexes.reset(new (std::nothrow) uint8_t[picture_info.width]);
-    }
     bool ready = indexes ? bool(png.indexes)
                          : start_colour_rows(png.colour, picture_info.width, grey_picture(png),
                                              form, sink) == 1;

@@ -11,6 +11,7 @@
 #include "support/library_reference.h"
 #include "support/picture_tools.h"
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -92,8 +93,8 @@ class LibraryReaderTest : public ReaderTest {
     }
 };
 
-// A palette picture's indexes name the colour of the library's pixel.
-void expect_palette_rows(const RgbaPicture& ref)
+// A palette picture's palette laid over black, in 6-bit levels.
+void expect_palette(const RgbaPicture& ref)
 {
     ASSERT_EQ(picture_info.colours, ref.palette.size());
     for (size_t i = 0; i < 256; i++) {
@@ -104,6 +105,12 @@ void expect_palette_rows(const RgbaPicture& ref)
             ASSERT_EQ(picture_info.palette[i][c], want) << "entry " << i;
         }
     }
+}
+
+// A palette picture's indexes name the colour of the library's pixel.
+void expect_palette_rows(const RgbaPicture& ref)
+{
+    expect_palette(ref);
     Rows rgb = laid_over_black(ref, 3);
     for (int y = 0; y < ref.height; y++) {
         for (int x = 0; x < ref.width; x++) {
@@ -152,6 +159,11 @@ void expect_read_like_library(const Reader& reader, const std::string& bytes)
     EXPECT_EQ(picture_info.height, ref.height);
     uint16_t colours = ref.palette.empty() ? ref.grey ? 258 : 257 : ref.palette.size();
     EXPECT_EQ(picture_info.colours, colours);
+    if (!ref.palette.empty()) {
+        memset(picture_info.palette, 0x2A, sizeof picture_info.palette);
+        ASSERT_EQ(reader.read_info(reader.file), 1);
+        expect_palette(ref); // the header read gives it, as a GIF's does
+    }
 
     capture = Capture{};
     ASSERT_EQ(reader.decode(reader.file, ROWS_INDEXES, capture_sink), 1) << headless_take_stdout();
