@@ -26,13 +26,16 @@ inline RowCount& row_count()
 inline int checking_sink(uint8_t* row, uint16_t length)
 {
     RowCount& count = row_count();
-    if (length != picture_info.width)
+    if (length != picture_info.width) {
         fail("a row of another width than the picture");
-    if (++count.rows > picture_info.height)
+    }
+    if (++count.rows > picture_info.height) {
         fail("more rows than the picture has");
+    }
     size_t bytes = count.form == ROWS_RGB ? 3 * size_t(length) : length;
-    for (size_t i = 0; i < bytes; i++)
+    for (size_t i = 0; i < bytes; i++) {
         count.sum += row[i];
+    }
     return 1;
 }
 
@@ -47,8 +50,9 @@ int read_hostile(const char* host_name, const char* dos_name, const uint8_t* dat
         RowForm form = size > 0 && data[size - 1] & 1 ? ROWS_RGB : ROWS_INDEXES;
         row_count() = RowCount{form, 0, 0};
         if (Decode(reading, dos_name, form, checking_sink) &&
-            row_count().rows != picture_info.height)
+            row_count().rows != picture_info.height) {
             fail("a decoding that gave 1 without every row");
+        }
     }
     check_clean();
     return 0;

@@ -12,8 +12,9 @@ void lay_row_over_black(const uint8_t* in, int channels, uint8_t* out, int out_c
     int colours = alpha ? channels - 1 : channels;
     for (int x = 0; x < width; x++, in += channels, out += out_channels) {
         int a = alpha ? in[colours] : 255;
-        for (int c = 0; c < out_channels; c++)
+        for (int c = 0; c < out_channels; c++) {
             out[c] = over_black(in[colours == 1 ? 0 : c], a);
+        }
     }
 }
 
@@ -29,15 +30,18 @@ int start_colour_rows(ColourRows& rows, uint16_t width, bool grey, RowForm form,
     picture_info.colours = 0;
     int components = grey && form == ROWS_INDEXES ? 1 : 3;
     rows.samples.reset(new (std::nothrow) uint8_t[size_t(width) * 3]);
-    if (!rows.samples)
+    if (!rows.samples) {
         return 0;
-    if (form == ROWS_RGB)
+    }
+    if (form == ROWS_RGB) {
         return 1;
+    }
     rows.quantizer.reset(new (std::nothrow) JpegQuantizer);
     rows.errors.reset(new (std::nothrow) int16_t[quantize_error_count(width, components)]);
     rows.indexes.reset(new (std::nothrow) uint8_t[width]);
-    if (!rows.quantizer || !rows.errors || !rows.indexes)
+    if (!rows.quantizer || !rows.errors || !rows.indexes) {
         return 0;
+    }
     make_colour_map(*rows.quantizer, components, true);
     start_quantizer(*rows.quantizer, width, rows.errors.get());
     quantizer_palette(*rows.quantizer, picture_info.palette);

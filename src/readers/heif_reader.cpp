@@ -28,8 +28,9 @@ int64_t reader_position(void* userdata)
 int reader_read(void* data, size_t size, void* userdata)
 {
     size_t got = read_picture_file(file_of(userdata), data, size);
-    if (got < size)
+    if (got < size) {
         std::memset(static_cast<uint8_t*>(data) + got, 0, size - got);
+    }
     return 0;
 }
 
@@ -42,8 +43,9 @@ int reader_seek(int64_t to, void* userdata)
 
 heif_reader_grow_status reader_wait(int64_t size, void* userdata)
 {
-    if (size <= int64_t(file_of(userdata).size))
+    if (size <= int64_t(file_of(userdata).size)) {
         return heif_reader_grow_status_size_reached;
+    }
     return heif_reader_grow_status_size_beyond_eof;
 }
 
@@ -85,17 +87,20 @@ int read_header(HeifReading& heif, const char* name)
     heif_context_set_max_decoding_threads(heif.context.get(), 0);
     heif_error error =
         heif_context_read_from_reader(heif.context.get(), &FILE_READER, &heif.file, nullptr);
-    if (heif.file.failed || error.code != heif_error_Ok)
+    if (heif.file.failed || error.code != heif_error_Ok) {
         return fail(heif, name, error.message);
+    }
     heif_image_handle* primary = nullptr;
     error = heif_context_get_primary_image_handle(heif.context.get(), &primary);
     heif.handle.reset(primary);
-    if (error.code != heif_error_Ok)
+    if (error.code != heif_error_Ok) {
         return fail(heif, name, error.message);
+    }
     int width = heif_image_handle_get_width(primary);
     int height = heif_image_handle_get_height(primary);
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0) {
         return fail(heif, name, "no picture size");
+    }
     if (uint32_t(width) > MAX_STATED_SIDE || uint32_t(height) > MAX_STATED_SIDE) {
         show_too_big(name);
         return 0;
@@ -128,8 +133,9 @@ int decode_image(HeifReading& heif, const char* name)
         heif.handle.get(), &image, heif_colorspace_RGB,
         heif.alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
     heif.image.reset(image);
-    if (heif.file.failed || error.code != heif_error_Ok)
+    if (heif.file.failed || error.code != heif_error_Ok) {
         return fail(heif, name, error.message);
+    }
     return 1;
 }
 
@@ -141,12 +147,14 @@ int put_rows(HeifReading& heif, const char* name)
     const uint8_t* plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
     if (!plane || heif_image_get_width(image, heif_channel_interleaved) != picture_info.width ||
         heif_image_get_height(image, heif_channel_interleaved) != picture_info.height ||
-        heif_image_get_bits_per_pixel(image, heif_channel_interleaved) != 8 * channels)
+        heif_image_get_bits_per_pixel(image, heif_channel_interleaved) != 8 * channels) {
         return fail(heif, name, "unexpected decoded image");
+    }
     for (int y = 0; y < picture_info.height; y++) {
         int answer = put_colour_row(heif.colour, plane + ptrdiff_t(stride) * y, channels);
-        if (!sink_goes_on(answer, heif.file, KIND, name))
+        if (!sink_goes_on(answer, heif.file, KIND, name)) {
             return 0;
+        }
     }
     return 1;
 }
@@ -191,13 +199,16 @@ int heif_decode(HeifReading& heif, const char* name, RowForm form, RowSink sink)
 {
     Release release{heif};
     int decoded = guarded(heif, name, [&] {
-        if (!read_header(heif, name))
+        if (!read_header(heif, name)) {
             return 0;
-        if (!start_held_colour_rows(heif.colour, name, form, sink))
+        }
+        if (!start_held_colour_rows(heif.colour, name, form, sink)) {
             return 0;
+        }
         return decode_image(heif, name);
     });
-    if (!decoded)
+    if (!decoded) {
         return 0;
+    }
     return put_rows(heif, name);
 }

@@ -14,8 +14,9 @@ bool fill_block(PictureFile& f)
 {
     f.block_start = f.position;
     f.block_length = 0;
-    if (f.failed || f.position >= f.size)
+    if (f.failed || f.position >= f.size) {
         return false;
+    }
     uint16_t done = 0;
     int error = DOS_OK;
     try {
@@ -39,10 +40,12 @@ int open_picture_file(PictureFile& f, const char* name)
 {
     f = PictureFile{};
     f.block.reset(new (std::nothrow) uint8_t[PICTURE_FILE_BLOCK]);
-    if (!f.block)
+    if (!f.block) {
         return PICTURE_FILE_NO_MEMORY;
-    if (dos_open(name, DOS_OPEN_READ, &f.handle) != DOS_OK) // INT 21h AH=3Dh
+    }
+    if (dos_open(name, DOS_OPEN_READ, &f.handle) != DOS_OK) { // INT 21h AH=3Dh
         return 0;
+    }
     f.open = true;
     uint32_t end = 0;
     uint32_t start = 0;
@@ -58,8 +61,9 @@ int open_picture_file(PictureFile& f, const char* name)
 
 void close_picture_file(PictureFile& f)
 {
-    if (f.open)
+    if (f.open) {
         dos_close(f.handle); // INT 21h AH=3Eh
+    }
     f.open = false;
     f.block.reset();
 }
@@ -79,8 +83,9 @@ size_t read_picture_file(PictureFile& f, void* dest, size_t n)
                     break;
                 }
             }
-            if (!fill_block(f))
+            if (!fill_block(f)) {
                 break;
+            }
             in_block = 0;
         }
         size_t take = std::min<size_t>(n - copied, f.block_length - in_block);
@@ -93,14 +98,16 @@ size_t read_picture_file(PictureFile& f, void* dest, size_t n)
 
 int seek_picture_file(PictureFile& f, uint64_t position)
 {
-    if (position > f.size)
+    if (position > f.size) {
         return 0;
+    }
     f.position = uint32_t(position);
     return 1;
 }
 
 void rethrow_file_exception(PictureFile& f)
 {
-    if (f.exception)
+    if (f.exception) {
         std::rethrow_exception(std::exchange(f.exception, nullptr));
+    }
 }

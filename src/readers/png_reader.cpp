@@ -31,8 +31,9 @@ bool grey_picture(const PngReading& png)
 int read_from_file(spng_ctx*, void* user, void* dest, size_t length)
 {
     auto& file = *static_cast<PictureFile*>(user);
-    if (read_picture_file(file, dest, length) == length)
+    if (read_picture_file(file, dest, length) == length) {
         return 0;
+    }
     return file.failed ? SPNG_IO_ERROR : SPNG_IO_EOF;
 }
 
@@ -48,18 +49,21 @@ int take_palette(PngReading& png)
 {
     spng_ctx* ctx = png.png.get();
     spng_plte plte{};
-    if (int error = spng_get_plte(ctx, &plte))
+    if (int error = spng_get_plte(ctx, &plte)) {
         return error;
+    }
     picture_info.colours = uint16_t(plte.n_entries);
     spng_trns trns{};
-    if (spng_get_trns(ctx, &trns) != 0)
+    if (spng_get_trns(ctx, &trns) != 0) {
         trns.n_type3_entries = 0;
+    }
     for (uint32_t i = 0; i < 256; i++) {
         const spng_plte_entry& e = plte.entries[i];
         int alpha = i < trns.n_type3_entries ? trns.type3_alpha[i] : 255;
         uint8_t entry[3] = {e.red, e.green, e.blue};
-        for (int c = 0; c < 3; c++)
+        for (int c = 0; c < 3; c++) {
             picture_info.palette[i][c] = i < plte.n_entries ? over_black(entry[c], alpha) >> 2 : 0;
+        }
     }
     return 0;
 }
@@ -82,8 +86,9 @@ int read_header(PngReading& png, const char* name)
     spng_set_png_stream(ctx, read_from_file, &png.file);
     spng_set_chunk_limits(ctx, CHUNK_LIMIT, CHUNK_CACHE_LIMIT);
     spng_ihdr ihdr{};
-    if (int error = spng_get_ihdr(ctx, &ihdr))
+    if (int error = spng_get_ihdr(ctx, &ihdr)) {
         return fail(png, name, error);
+    }
     if (ihdr.width > MAX_STATED_SIDE || ihdr.height > MAX_STATED_SIDE) {
         show_too_big(name);
         return 0;
@@ -96,8 +101,9 @@ int read_header(PngReading& png, const char* name)
     picture_info.height = uint16_t(ihdr.height);
     picture_info.colours = grey_picture(png) ? PICTURE_GREY : PICTURE_COLOUR;
     if (palette_picture(png)) {
-        if (int error = take_palette(png))
+        if (int error = take_palette(png)) {
             return fail(png, name, error);
+        }
     }
     return 1;
 }
@@ -119,8 +125,9 @@ void unpack_indexes(const uint8_t* in, int depth, uint16_t width, uint8_t* out)
 
 int put_row(PngReading& png, const uint8_t* row, RowSink sink)
 {
-    if (!png.indexes)
+    if (!png.indexes) {
         return put_colour_row(png.colour, row, 4);
+    }
     unpack_indexes(row, png.bit_depth, picture_info.width, png.indexes.get());
     return sink(png.indexes.get(), picture_info.width);
 }
@@ -128,8 +135,9 @@ int put_row(PngReading& png, const uint8_t* row, RowSink sink)
 int deliver_progressive(PngReading& png, const char* name, int format, int flags, RowSink sink)
 {
     spng_ctx* ctx = png.png.get();
-    if (int error = spng_decode_image(ctx, nullptr, 0, format, flags | SPNG_DECODE_PROGRESSIVE))
+    if (int error = spng_decode_image(ctx, nullptr, 0, format, flags | SPNG_DECODE_PROGRESSIVE)) {
         return fail(png, name, error);
+    }
     png.decoded.reset(new (std::nothrow) uint8_t[png.row_bytes]);
     if (!png.decoded) {
         show_no_memory();
@@ -138,10 +146,12 @@ int deliver_progressive(PngReading& png, const char* name, int format, int flags
     // The last row comes with SPNG_EOI.
     for (uint16_t y = 0; y < picture_info.height; y++) {
         int error = spng_decode_row(ctx, png.decoded.get(), png.row_bytes);
-        if (error != 0 && !(error == SPNG_EOI && y + 1 == picture_info.height))
+        if (error != 0 && !(error == SPNG_EOI && y + 1 == picture_info.height)) {
             return fail(png, name, error);
-        if (!sink_goes_on(put_row(png, png.decoded.get(), sink), png.file, KIND, name))
+        }
+        if (!sink_goes_on(put_row(png, png.decoded.get(), sink), png.file, KIND, name)) {
             return 0;
+        }
     }
     return 1;
 }
@@ -158,12 +168,15 @@ int deliver_whole(PngReading& png, const char* name, int format, int flags, RowS
         show_no_memory();
         return 0;
     }
-    if (int error = spng_decode_image(png.png.get(), png.decoded.get(), bytes, format, flags))
+    if (int error = spng_decode_image(png.png.get(), png.decoded.get(), bytes, format, flags)) {
         return fail(png, name, error);
-    for (uint16_t y = 0; y < picture_info.height; y++)
+    }
+    for (uint16_t y = 0; y < picture_info.height; y++) {
         if (!sink_goes_on(put_row(png, png.decoded.get() + png.row_bytes * y, sink), png.file, KIND,
-                          name))
+                          name)) {
             return 0;
+        }
+    }
     return 1;
 }
 
@@ -172,8 +185,9 @@ int deliver_rows(PngReading& png, const char* name, RowForm form, RowSink sink)
     bool indexes = palette_picture(png) && form == ROWS_INDEXES;
     int format = indexes ? SPNG_FMT_PNG : SPNG_FMT_RGBA8;
     int flags = indexes ? 0 : SPNG_DECODE_TRNS;
-    if (indexes)
+    if (indexes) {
         png.indexes.reset(new (std::nothrow) uint8_t[picture_info.width]);
+    }
     bool ready = indexes ? bool(png.indexes)
                          : start_colour_rows(png.colour, picture_info.width, grey_picture(png),
                                              form, sink) == 1;
@@ -182,11 +196,13 @@ int deliver_rows(PngReading& png, const char* name, RowForm form, RowSink sink)
         return 0;
     }
     size_t bytes = 0;
-    if (int error = spng_decoded_image_size(png.png.get(), format, &bytes))
+    if (int error = spng_decoded_image_size(png.png.get(), format, &bytes)) {
         return fail(png, name, error);
+    }
     png.row_bytes = bytes / picture_info.height;
-    if (png.interlaced)
+    if (png.interlaced) {
         return deliver_whole(png, name, format, flags, sink);
+    }
     return deliver_progressive(png, name, format, flags, sink);
 }
 
@@ -219,8 +235,9 @@ int png_read_info(PngReading& png, const char* name)
 int png_decode(PngReading& png, const char* name, RowForm form, RowSink sink)
 {
     Release release{png};
-    if (!read_header(png, name))
+    if (!read_header(png, name)) {
         return 0;
+    }
     int delivered = deliver_rows(png, name, form, sink);
     rethrow_file_exception(png.file);
     return delivered;

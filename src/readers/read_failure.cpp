@@ -20,27 +20,31 @@ void show(const char* format, const char* a, const char* b = "", const char* c =
 
 void show_open_failure(int opened, const char* kind, const char* name)
 {
-    if (opened == PICTURE_FILE_NO_MEMORY)
+    if (opened == PICTURE_FILE_NO_MEMORY) {
         show_no_memory();
-    else
+    } else {
         show("Cannot open %s %s", kind, name);
+    }
 }
 
 void show_read_failure(PictureFile& f, const char* kind, const char* name, const char* detail)
 {
     rethrow_file_exception(f);
-    if (f.failed || !detail || !detail[0])
+    if (f.failed || !detail || !detail[0]) {
         show("Can't read %s file %s", kind, name);
-    else
+    } else {
         show("Can't read %s file %s: %s", kind, name, detail);
+    }
 }
 
 int sink_goes_on(int answer, PictureFile& f, const char* kind, const char* name)
 {
-    if (answer >= 0)
+    if (answer >= 0) {
         return 1;
-    if (answer != STOPPED_BY_USER)
+    }
+    if (answer != STOPPED_BY_USER) {
         show_read_failure(f, kind, name, nullptr);
+    }
     return 0;
 }
 

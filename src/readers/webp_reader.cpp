@@ -40,13 +40,16 @@ int fail(WebpReading& webp, const char* name, const char* detail)
 // Room for `size` bytes in data, the bytes already there kept.
 bool make_room(WebpReading& webp, size_t size)
 {
-    if (size <= webp.data_size)
+    if (size <= webp.data_size) {
         return true;
+    }
     std::unique_ptr<uint8_t[]> bigger(new (std::nothrow) uint8_t[size]);
-    if (!bigger)
+    if (!bigger) {
         return false;
-    if (webp.data_length)
+    }
+    if (webp.data_length) {
         std::memcpy(bigger.get(), webp.data.get(), webp.data_length);
+    }
     webp.data = std::move(bigger);
     webp.data_size = size;
     return true;
@@ -55,8 +58,9 @@ bool make_room(WebpReading& webp, size_t size)
 // Reads on until data holds `length` bytes of the file (fewer at its end).
 bool read_to(WebpReading& webp, size_t length)
 {
-    if (!make_room(webp, length))
+    if (!make_room(webp, length)) {
         return false;
+    }
     webp.data_length +=
         read_picture_file(webp.file, webp.data.get() + webp.data_length, length - webp.data_length);
     return true;
@@ -78,13 +82,16 @@ int read_header(WebpReading& webp, const char* name)
             show_no_memory();
             return 0;
         }
-        if (webp.data_length > 0)
+        if (webp.data_length > 0) {
             status = WebPGetFeatures(webp.data.get(), webp.data_length, &webp.features);
-        if (webp.data_length == had)
+        }
+        if (webp.data_length == had) {
             break; // the file gives no more
+        }
     }
-    if (status != VP8_STATUS_OK)
+    if (status != VP8_STATUS_OK) {
         return fail(webp, name, status_text(status));
+    }
     if (uint32_t(webp.features.width) > MAX_STATED_SIDE ||
         uint32_t(webp.features.height) > MAX_STATED_SIDE) {
         show_too_big(name);
@@ -104,8 +111,9 @@ int put_rows(WebpReading& webp, const char* name, const uint8_t* pixels, int las
     for (; webp.rows_done < last; webp.rows_done++) {
         int answer =
             put_colour_row(webp.colour, pixels + ptrdiff_t(stride) * webp.rows_done, channels);
-        if (!sink_goes_on(answer, webp.file, KIND, name))
+        if (!sink_goes_on(answer, webp.file, KIND, name)) {
             return 0;
+        }
     }
     return 1;
 }
@@ -118,10 +126,12 @@ int put_ready_rows(WebpReading& webp, const char* name)
     int height = 0;
     int stride = 0;
     const uint8_t* rgb = WebPIDecGetRGB(webp.decoder.get(), &last, &width, &height, &stride);
-    if (!rgb || last <= webp.rows_done)
+    if (!rgb || last <= webp.rows_done) {
         return 1;
-    if (width != picture_info.width || last > picture_info.height)
+    }
+    if (width != picture_info.width || last > picture_info.height) {
         return fail(webp, name, "decoding failed");
+    }
     return put_rows(webp, name, rgb, last, stride, webp.features.has_alpha ? 4 : 3);
 }
 
@@ -137,19 +147,24 @@ int decode_still(WebpReading& webp, const char* name)
     }
     VP8StatusCode status = WebPIAppend(webp.decoder.get(), webp.data.get(), webp.data_length);
     while (status == VP8_STATUS_SUSPENDED) {
-        if (!put_ready_rows(webp, name))
+        if (!put_ready_rows(webp, name)) {
             return 0;
+        }
         webp.data_length = read_picture_file(webp.file, webp.data.get(), webp.data_size);
-        if (webp.data_length == 0)
+        if (webp.data_length == 0) {
             return fail(webp, name, status_text(status));
+        }
         status = WebPIAppend(webp.decoder.get(), webp.data.get(), webp.data_length);
     }
-    if (status != VP8_STATUS_OK)
+    if (status != VP8_STATUS_OK) {
         return fail(webp, name, status_text(status));
-    if (!put_ready_rows(webp, name))
+    }
+    if (!put_ready_rows(webp, name)) {
         return 0;
-    if (webp.rows_done != picture_info.height)
+    }
+    if (webp.rows_done != picture_info.height) {
         return fail(webp, name, "decoding failed");
+    }
     return 1;
 }
 
@@ -170,16 +185,19 @@ int decode_first_frame(WebpReading& webp, const char* name)
     options.use_threads = 0;
     WebPData data{webp.data.get(), webp.data_length};
     webp.animation.reset(WebPAnimDecoderNew(&data, &options));
-    if (!webp.animation)
+    if (!webp.animation) {
         return fail(webp, name, "bad animation");
+    }
     WebPAnimInfo info{};
     uint8_t* canvas = nullptr;
     int timestamp = 0;
     if (!WebPAnimDecoderGetInfo(webp.animation.get(), &info) ||
-        info.canvas_width != picture_info.width || info.canvas_height != picture_info.height)
+        info.canvas_width != picture_info.width || info.canvas_height != picture_info.height) {
         return fail(webp, name, "bad animation");
-    if (!WebPAnimDecoderGetNext(webp.animation.get(), &canvas, &timestamp))
+    }
+    if (!WebPAnimDecoderGetNext(webp.animation.get(), &canvas, &timestamp)) {
         return fail(webp, name, "bad frame");
+    }
     return put_rows(webp, name, canvas, picture_info.height, picture_info.width * 4, 4);
 }
 
@@ -228,11 +246,14 @@ int webp_decode(WebpReading& webp, const char* name, RowForm form, RowSink sink)
 {
     Release release{webp};
     start(webp);
-    if (!read_header(webp, name))
+    if (!read_header(webp, name)) {
         return 0;
-    if (!start_held_colour_rows(webp.colour, name, form, sink))
+    }
+    if (!start_held_colour_rows(webp.colour, name, form, sink)) {
         return 0;
-    if (webp.features.has_animation)
+    }
+    if (webp.features.has_animation) {
         return decode_first_frame(webp, name);
+    }
     return decode_still(webp, name);
 }

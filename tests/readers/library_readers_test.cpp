@@ -50,7 +50,7 @@ const Reader HEIF{"HEIF", "T.HEI", info_of<HeifReading, heif_read_info>,
 Rows rgb_rows;
 int rgb_sink(uint8_t* row, uint16_t length)
 {
-    rgb_rows.emplace_back(row, row + 3 * length);
+    rgb_rows.emplace_back(row, row + 3 * size_t(length));
     return 1;
 }
 
@@ -67,8 +67,9 @@ Rows laid_over_black(const RgbaPicture& ref, int channels)
         std::vector<uint8_t> row;
         for (int x = 0; x < ref.width; x++) {
             const uint8_t* p = &ref.rgba[(size_t(y) * ref.width + x) * 4];
-            for (int c = 0; c < channels; c++)
+            for (int c = 0; c < channels; c++) {
                 row.push_back(over_black(p[c], p[3]));
+            }
         }
         rows.push_back(row);
     }
@@ -100,8 +101,9 @@ void expect_palette(const RgbaPicture& ref)
     for (size_t i = 0; i < 256; i++) {
         for (int c = 0; c < 3; c++) {
             uint8_t want = 0;
-            if (i < ref.palette.size())
+            if (i < ref.palette.size()) {
                 want = over_black(ref.palette[i][size_t(c)], ref.palette[i][3]) >> 2;
+            }
             ASSERT_EQ(picture_info.palette[i][c], want) << "entry " << i;
         }
     }
@@ -116,9 +118,10 @@ void expect_palette_rows(const RgbaPicture& ref)
         for (int x = 0; x < ref.width; x++) {
             uint8_t index = capture.rows[size_t(y)][size_t(x)];
             ASSERT_LT(index, ref.palette.size());
-            for (int c = 0; c < 3; c++)
+            for (int c = 0; c < 3; c++) {
                 ASSERT_EQ(picture_info.palette[index][c], rgb[size_t(y)][size_t(x) * 3 + c] >> 2)
                     << x << "," << y;
+            }
         }
     }
 }
@@ -134,9 +137,11 @@ void expect_quantized_rows(const RgbaPicture& ref)
     uint8_t palette[256][3];
     int n = quantizer_palette(q, palette);
     EXPECT_EQ(picture_info.colours, 0);
-    for (int i = 0; i < n; i++)
-        for (int c = 0; c < 3; c++)
+    for (int i = 0; i < n; i++) {
+        for (int c = 0; c < 3; c++) {
             ASSERT_EQ(picture_info.palette[i][c], palette[i][c]) << "entry " << i;
+        }
+    }
     Rows samples = laid_over_black(ref, components);
     Rows want;
     for (auto& row : samples) {
@@ -168,12 +173,14 @@ void expect_read_like_library(const Reader& reader, const std::string& bytes)
     capture = Capture{};
     ASSERT_EQ(reader.decode(reader.file, ROWS_INDEXES, capture_sink), 1) << headless_take_stdout();
     ASSERT_EQ(capture.rows.size(), size_t(ref.height));
-    for (auto& row : capture.rows)
+    for (auto& row : capture.rows) {
         ASSERT_EQ(row.size(), size_t(ref.width));
-    if (ref.palette.empty())
+    }
+    if (ref.palette.empty()) {
         expect_quantized_rows(ref);
-    else
+    } else {
         expect_palette_rows(ref);
+    }
 
     rgb_rows.clear();
     ASSERT_EQ(reader.decode(reader.file, ROWS_RGB, rgb_sink), 1) << headless_take_stdout();
@@ -254,9 +261,11 @@ char quadrant_colour(const Rows& rows, int x, int y)
 std::string corners(const Rows& rows, int width, int height)
 {
     std::string s;
-    for (int y : {height / 4, height * 3 / 4})
-        for (int x : {width / 4, width * 3 / 4})
+    for (int y : {height / 4, height * 3 / 4}) {
+        for (int x : {width / 4, width * 3 / 4}) {
             s += quadrant_colour(rows, x, y);
+        }
+    }
     return s;
 }
 
@@ -269,11 +278,14 @@ TEST_F(LibraryReaderTest, TurnedPicturesComeUpAsTheirFileSays)
         "convert -size 16x8 xc:black xc:red +append \\( -size 16x8 xc:lime xc:white +append "
         "\\) -append q.png && ";
     std::vector<uint8_t> stored;
-    for (int y = 0; y < 16; y++)
-        for (int x = 0; x < 32; x++)
-            for (int c = 0; c < 3; c++)
+    for (int y = 0; y < 16; y++) {
+        for (int x = 0; x < 32; x++) {
+            for (int c = 0; c < 3; c++) {
                 stored.push_back(
                     (x >= 16 && c == 0) || (y >= 8 && c == 1) || (x >= 16 && y >= 8) ? 255 : 0);
+            }
+        }
+    }
     struct Turned {
         const char* what;
         std::string bytes;
@@ -370,9 +382,11 @@ TEST_F(LibraryReaderTest, RefusedFilesNameTheFileAndGiveZero)
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.what);
         std::string bytes = c.bytes;
-        for (const Sample& s : SAMPLES)
-            if (c.cut && &s.reader == &c.reader)
+        for (const Sample& s : SAMPLES) {
+            if (c.cut && &s.reader == &c.reader) {
                 bytes = make_with_tools(s.command, s.out);
+            }
+        }
         bytes.resize(c.cut ? bytes.size() / 2 : bytes.size());
         write_file(c.reader.file, bytes);
         std::string message = message_of(c.reader, c.message);
@@ -418,8 +432,9 @@ TEST_F(LibraryReaderTest, DamagedFilesEndCleanly)
             if (result) {
                 EXPECT_EQ(capture.rows.size(), picture_info.height);
             }
-            for (auto& row : capture.rows)
+            for (auto& row : capture.rows) {
                 ASSERT_EQ(row.size(), picture_info.width);
+            }
         }
         write_file(s.reader.file, good);
         capture = Capture{};
@@ -434,8 +449,9 @@ uint32_t crc32_of(const std::string& bytes)
     uint32_t crc = 0xFFFFFFFFu;
     for (char ch : bytes) {
         crc ^= uint8_t(ch);
-        for (int k = 0; k < 8; k++)
+        for (int k = 0; k < 8; k++) {
             crc = crc >> 1 ^ (crc & 1 ? 0xEDB88320u : 0);
+        }
     }
     return ~crc;
 }

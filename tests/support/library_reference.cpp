@@ -51,8 +51,9 @@ RgbaPicture webp_reference(const std::string& bytes)
 {
     RgbaPicture out;
     WebPBitstreamFeatures features{};
-    if (WebPGetFeatures(bytes_of(bytes), bytes.size(), &features) != VP8_STATUS_OK)
+    if (WebPGetFeatures(bytes_of(bytes), bytes.size(), &features) != VP8_STATUS_OK) {
         return out;
+    }
     out.width = features.width;
     out.height = features.height;
     out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);
@@ -95,9 +96,10 @@ RgbaPicture heif_reference(const std::string& bytes)
             heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
         out.width = heif_image_get_width(image, heif_channel_interleaved);
         out.height = heif_image_get_height(image, heif_channel_interleaved);
-        for (int y = 0; y < out.height; y++)
+        for (int y = 0; y < out.height; y++) {
             out.rgba.insert(out.rgba.end(), plane + ptrdiff_t(stride) * y,
-                            plane + ptrdiff_t(stride) * y + out.width * 4);
+                            plane + ptrdiff_t(stride) * y + ptrdiff_t(out.width) * 4);
+        }
         out.ok = true;
     }
     heif_decoding_options_free(options);
@@ -127,9 +129,10 @@ std::string encode_heic(int width, int height, const std::vector<uint8_t>& rgb, 
     heif_image_add_plane(image, heif_channel_interleaved, width, height, 8);
     int stride = 0;
     uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-    for (int y = 0; y < height; y++)
+    for (int y = 0; y < height; y++) {
         std::memcpy(plane + ptrdiff_t(stride) * y, rgb.data() + size_t(y) * width * 3,
                     size_t(width) * 3);
+    }
     heif_context* ctx = heif_context_alloc();
     heif_encoder* encoder = nullptr;
     heif_encoding_options* options = heif_encoding_options_alloc();
@@ -138,11 +141,13 @@ std::string encode_heic(int width, int height, const std::vector<uint8_t>& rgb, 
     if (heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder).code ==
             heif_error_Ok &&
         heif_encoder_set_lossy_quality(encoder, 95).code == heif_error_Ok &&
-        heif_context_encode_image(ctx, image, encoder, options, nullptr).code == heif_error_Ok)
+        heif_context_encode_image(ctx, image, encoder, options, nullptr).code == heif_error_Ok) {
         heif_context_write(ctx, &writer, &file);
+    }
     heif_encoding_options_free(options);
-    if (encoder)
+    if (encoder) {
         heif_encoder_release(encoder);
+    }
     heif_context_free(ctx);
     heif_image_release(image);
     return file;
@@ -156,16 +161,18 @@ std::string heic_with_orientation(int width, int height, const std::vector<uint8
                                   int orientation)
 {
     int ends[2];
-    if (pipe(ends) != 0)
+    if (pipe(ends) != 0) {
         return "";
+    }
     pid_t child = fork();
     if (child == 0) {
         close(ends[0]);
         std::string file = encode_heic(width, height, rgb, orientation);
         for (size_t done = 0; done < file.size();) {
             ssize_t n = write(ends[1], file.data() + done, file.size() - done);
-            if (n <= 0)
+            if (n <= 0) {
                 _exit(1);
+            }
             done += size_t(n);
         }
         _exit(0); // no leak check, no test framework teardown
@@ -173,12 +180,14 @@ std::string heic_with_orientation(int width, int height, const std::vector<uint8
     close(ends[1]);
     std::string file;
     char buffer[4096];
-    for (ssize_t n; child > 0 && (n = read(ends[0], buffer, sizeof buffer)) > 0;)
+    for (ssize_t n; child > 0 && (n = read(ends[0], buffer, sizeof buffer)) > 0;) {
         file.append(buffer, size_t(n));
+    }
     close(ends[0]);
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
+        WEXITSTATUS(status) != 0) {
         return "";
+    }
     return file;
 }

@@ -13,17 +13,20 @@ bool tool_present(const std::string& tool)
 
 std::string missing_tool(const std::vector<std::string>& tools)
 {
-    for (const std::string& tool : tools)
-        if (!tool_present(tool))
+    for (const std::string& tool : tools) {
+        if (!tool_present(tool)) {
             return tool;
+        }
+    }
     return "";
 }
 
 std::string make_with_tools(const std::string& command, const std::string& out)
 {
     std::filesystem::path dir = make_temp_drive("vimbral-tools");
-    if (dir.empty())
+    if (dir.empty()) {
         return "";
+    }
     std::string line = "cd '" + dir.string() + "' && (" + command + ") >/dev/null 2>&1";
     std::string bytes;
     if (std::system(line.c_str()) == 0) {
