@@ -487,6 +487,64 @@ std::string vp8l_header(uint32_t width, uint32_t height)
     return "RIFF" + little_endian(uint32_t(4 + chunk.size())) + "WEBP" + chunk;
 }
 
+// The chunks of a PNG after its signature: type and data each.
+std::vector<std::pair<std::string, std::string>> png_chunks(const std::string& png)
+{
+    std::vector<std::pair<std::string, std::string>> chunks;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        uint32_t length = uint32_t(uint8_t(png[at])) << 24 | uint32_t(uint8_t(png[at + 1])) << 16 |
+                          uint32_t(uint8_t(png[at + 2])) << 8 | uint8_t(png[at + 3]);
+        chunks.emplace_back(png.substr(at + 4, 4), png.substr(at + 8, length));
+        at += 12 + size_t(length);
+    }
+    return chunks;
+}
+
+// An animated PNG of two pictures of the same size and layout: the first is
+// its default image (IDAT) and first frame, the second comes in fdAT.
+std::string animated_png(const std::string& first, const std::string& second, int width, int height)
+{
+    auto frame_control = [&](uint32_t sequence) {
+        return png_chunk("fcTL", big_endian(sequence) + big_endian(uint32_t(width)) +
+                                     big_endian(uint32_t(height)) + big_endian(0) + big_endian(0) +
+                                     std::string{0, 1, 0, 10, 0, 0});
+    };
+    std::string out = first.substr(0, 8);
+    bool animated = false;
+    for (auto& [type, data] : png_chunks(first)) {
+        if (type == "IDAT" && !animated) {
+            out += png_chunk("acTL", big_endian(2) + big_endian(0)) + frame_control(0);
+            animated = true;
+        }
+        if (type == "IEND") {
+            out += frame_control(1);
+            uint32_t sequence = 2;
+            for (auto& [other_type, other_data] : png_chunks(second)) {
+                if (other_type == "IDAT") {
+                    out += png_chunk("fdAT", big_endian(sequence++) + other_data);
+                }
+            }
+        }
+        out += png_chunk(type, data);
+    }
+    return out;
+}
+
+// libspng knows no animation chunks: it reads the default image, which is
+// the first frame.
+TEST_F(LibraryReaderTest, AnAnimatedPngGivesItsFirstFrame)
+{
+    REQUIRE_TOOLS("convert");
+    std::string first = make_with_tools(PLASMA + " PNG24:o.png", "o.png");
+    std::string second =
+        make_with_tools("convert -size 41x30 gradient:red-blue PNG24:o.png", "o.png");
+    std::string animated = animated_png(first, second, 41, 30);
+    write_file(PNG.file, animated);
+    expect_read_like_library(PNG, animated);
+    RgbaPicture ref = png_reference(first);
+    EXPECT_TRUE(rgb_rows == laid_over_black(ref, 3));
+}
+
 // The header states a size: held whole only within the ceiling, and never
 // beyond what PictureInfo holds.
 TEST_F(LibraryReaderTest, StatedSizesAreCheckedBeforeMemoryIsTaken)
