@@ -1,5 +1,6 @@
 // HEIF pictures through libheif, read from the file by the DOS service.
 #include "readers/heif_reader.h"
+#include "readers/detail/heif_canvas.h"
 #include "readers/read_failure.h"
 #include <algorithm>
 #include <cstdio>
@@ -113,6 +114,21 @@ int read_header(HeifReading& heif, const char* name)
     return 1;
 }
 
+// A grid or overlay is decoded onto a canvas of the size its own data
+// states, which may be far more than the picture's.
+int check_canvas(HeifReading& heif, const char* name)
+{
+    uint64_t pixels = 0;
+    if (!heif_largest_canvas(heif.file, &pixels)) {
+        return fail(heif, name, "damaged image grid");
+    }
+    if (pixels > MAX_HELD_PIXELS) {
+        show_too_big(name);
+        return 0;
+    }
+    return 1;
+}
+
 struct OptionsFree {
     void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
 };
@@ -199,7 +215,7 @@ int heif_decode(HeifReading& heif, const char* name, RowForm form, RowSink sink)
 {
     Release release{heif};
     int decoded = guarded(heif, name, [&] {
-        if (!read_header(heif, name)) {
+        if (!read_header(heif, name) || !check_canvas(heif, name)) {
             return 0;
         }
         if (!start_held_colour_rows(heif.colour, name, form, sink)) {

@@ -555,6 +555,13 @@ TEST_F(LibraryReaderTest, StatedSizesAreCheckedBeforeMemoryIsTaken)
     size_t ispe = heic.find("ispe");
     ASSERT_NE(ispe, std::string::npos);
     heic.replace(ispe + 8, 8, std::string("\0\0\x3e\x80\0\0\x3e\x80", 8)); // 16000 x 16000
+    // heif-enc writes a one-tile grid, its canvas in idat: one that states
+    // 27238 x 26889 for a picture of 41 x 30.
+    std::string grid = make_with_tools(PLASMA + " i.png && heif-enc i.png -o o.heic", "o.heic");
+    size_t idat = grid.find("idat");
+    ASSERT_NE(idat, std::string::npos);
+    ASSERT_EQ(grid.substr(idat + 8, 4), std::string("\0\x29\0\x1e", 4)); // 41 x 30
+    grid.replace(idat + 8, 4, "\x6a\x66\x69\x09");
     struct Stated {
         const char* what;
         const Reader& reader;
@@ -573,6 +580,8 @@ TEST_F(LibraryReaderTest, StatedSizesAreCheckedBeforeMemoryIsTaken)
         {"WebP of 16383 x 16383", WEBP, vp8l_header(16383, 16383), 16383, 16383,
          "Picture too big: T.WEB\n"},
         {"HEIC of 16000 x 16000", HEIF, heic, 16000, 16000, "Picture too big: T.HEI\n"},
+        {"HEIC whose grid is far larger than its picture", HEIF, grid, 41, 30,
+         "Picture too big: T.HEI\n"},
     };
     for (const Stated& c : cases) {
         SCOPED_TRACE(c.what);
