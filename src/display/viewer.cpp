@@ -1,31 +1,140 @@
 // The full-screen GIF viewer: the picture in the 256-colour mode that fits
 // it, with its own colour map, drawn from the top-left corner as the rows
-// are decoded, until a key is pressed.
+// are decoded (an interlaced picture's rows where they belong), until a key
+// is pressed. A picture larger than every 256-colour mode is reduced to fit,
+// each reduced pixel in the nearest colour of the picture's map.
 #include "display/viewer.h"
+#include "display/area_reduction.h"
 #include "display/frame_buffer.h"
+#include "display/picture_screen.h"
+#include "display/upright_rows.h"
 #include "display/video_modes.h"
 #include "readers/gif.h"
 #include "textui/keys.h"
+#include "textui/messages.h"
 #include "textui/text_screen.h"
+#include <algorithm>
+#include <memory>
+#include <new>
 
 namespace {
-uint16_t row_counter; // rows drawn so far; the next row goes there
+
+constexpr int LEVELS = 64;
+constexpr uint16_t NOT_LOOKED_UP = 0xFFFF;
+
+// One showing, owned by show_gif; its row sinks reach it through `showing`.
+struct GifShowing {
+    uint32_t rows_come; // rows delivered so far; the next goes to its stored row
+    // A picture reduced to fit:
+    AreaReduction fitting;
+    std::unique_ptr<uint32_t[]> memory;
+    std::unique_ptr<uint8_t[]> levels;   // one source row as 6-bit levels
+    std::unique_ptr<uint8_t[]> indexes;  // one reduced row as palette indexes
+    std::unique_ptr<uint16_t[]> nearest; // by 6-bit red, green, blue
+};
+
+GifShowing* showing;
+
+bool start_reducing(GifShowing& r, const PictureScreen& shown)
+{
+    uint32_t w = picture_info.width, h = picture_info.height;
+    size_t bytes = area_reduction_bytes(w, shown.width, shown.height, 3);
+    r.memory.reset(new (std::nothrow) uint32_t[bytes / sizeof(uint32_t) + 1]);
+    r.levels.reset(new (std::nothrow) uint8_t[size_t(w) * 3]);
+    r.indexes.reset(new (std::nothrow) uint8_t[shown.width]);
+    r.nearest.reset(new (std::nothrow) uint16_t[LEVELS * LEVELS * LEVELS]);
+    if (!r.memory || !r.levels || !r.indexes || !r.nearest) {
+        return false;
+    }
+    start_area_reduction(r.fitting, r.memory.get(), w, h, shown.width, shown.height, 3);
+    std::fill_n(r.nearest.get(), LEVELS * LEVELS * LEVELS, NOT_LOOKED_UP);
+    return true;
 }
+
+// The entry of the picture's colour table nearest to a colour.
+uint8_t nearest_entry(GifShowing& r, const uint8_t* levels)
+{
+    uint16_t& known = r.nearest[(levels[0] * LEVELS + levels[1]) * LEVELS + levels[2]];
+    if (known == NOT_LOOKED_UP) {
+        int entries = std::clamp<int>(picture_info.colours, 1, 256);
+        int best = 0, best_distance = 1 << 30;
+        for (int i = 0; i < entries; ++i) {
+            int distance = 0;
+            for (int c = 0; c < 3; ++c) {
+                int d = int(picture_info.palette[i][c]) - levels[c];
+                distance += d * d;
+            }
+            if (distance < best_distance) {
+                best = i;
+                best_distance = distance;
+            }
+        }
+        known = uint16_t(best);
+    }
+    return uint8_t(known);
+}
+
+void draw_reduced_row(void* context, uint32_t row, const uint8_t* levels)
+{
+    auto& r = *static_cast<GifShowing*>(context);
+    for (uint32_t x = 0; x < r.fitting.width; ++x) {
+        r.indexes[x] = nearest_entry(r, levels + 3 * x);
+    }
+    draw_upright_row8(r.indexes.get(), row, r.fitting.width, r.fitting.height, ORIENTATION_UPRIGHT);
+}
+
+int key_stop()
+{
+    if (key_waiting()) {
+        read_key(); // the key only ends the showing
+        return STOPPED_BY_USER;
+    }
+    return 1;
+}
+
+// A row of a picture reduced to fit; a short last row is filled with
+// colour 0, as the screen is where nothing is drawn.
+int gif_reduced_row(uint8_t* row, uint16_t length)
+{
+    GifShowing& r = *showing;
+    uint32_t y = stored_row(picture_info.layout, r.rows_come++);
+    for (uint32_t x = 0; x < r.fitting.source_width; ++x) {
+        const uint8_t* entry = picture_info.palette[x < length ? row[x] : 0];
+        std::copy(entry, entry + 3, r.levels.get() + 3 * x);
+    }
+    reduce_row(r.fitting, y, r.levels.get(), draw_reduced_row, &r);
+    return key_stop();
+}
+
+} // namespace
 
 int show_gif(const char* path)
 {
     if (!gif_read_info(path)) {
         return 0; // the reader has said why; still in text mode
     }
-    row_counter = 0;
     save_screen();
-    choose_picture_mode(int16_t(picture_info.width), int16_t(picture_info.height), false);
+    PictureScreen shown = set_picture_screen(picture_info.width, picture_info.height, false);
     load_palette(&picture_info.palette[0][0]);
+    GifShowing r{};
+    showing = &r;
+    RowSink sink = gif_screen_row;
+    if (shown.reduced) {
+        sink = gif_reduced_row;
+        if (!start_reducing(r, shown)) {
+            message_box("Out of memory");
+            sink = nullptr;
+        }
+    }
     // A decoding error has been shown (back in text mode) and a key that
     // stopped the drawing has been taken: neither waits for another key.
-    if (gif_decode(path, gif_screen_row) > 0) {
+    if (sink && gif_decode(path, sink) > 0) {
+        if (shown.reduced) {
+            finish_area_reduction(r.fitting, draw_reduced_row, &r);
+        }
         wait_key();
     }
+    showing = nullptr;
     restore_text_mode();
     restore_screen();
     return 1;
@@ -35,19 +144,15 @@ int show_gif(const char* path)
 // dropped.
 int gif_screen_row(uint8_t* row, uint16_t length)
 {
-    if (row_counter < screen_height) {
+    uint32_t y = stored_row(picture_info.layout, showing->rows_come++);
+    if (y < screen_height) {
         uint16_t n = length < screen_width ? length : screen_width;
         if (n > 0) {
-            put_pixel8(0, int16_t(row_counter), row[0]);
+            put_pixel8(0, int16_t(y), row[0]);
             for (uint16_t k = 1; k < n; ++k) {
                 put_next8(row[k]);
             }
         }
-        ++row_counter;
     }
-    if (key_waiting()) {
-        read_key(); // the key only ends the showing
-        return STOPPED_BY_USER;
-    }
-    return 1;
+    return key_stop();
 }

@@ -34,11 +34,11 @@ uint32_t larger(uint32_t a, uint32_t b)
 
 // The MIV must fit the work areas and the PixelBlock, and every step must be
 // at least one source pixel (the caller's size check already sees to that).
-bool sizes_usable()
+bool sizes_usable(uint32_t width, uint32_t height)
 {
     return group.miv_width >= 1 && group.miv_width <= MAX_MIV_COLUMNS && group.miv_height >= 1 &&
-           group.miv_height <= MAX_MIV_ROWS && picture_info.width >= group.miv_width &&
-           picture_info.height >= group.miv_height;
+           group.miv_height <= MAX_MIV_ROWS && width >= group.miv_width &&
+           height >= group.miv_height;
 }
 
 void clear_areas(bool colour)
@@ -98,14 +98,18 @@ void start_counters()
 
 } // namespace
 
-int begin_resample(bool colour)
+int begin_resample(bool colour, const RowLayout* rows)
 {
-    if (!sizes_usable() || !obtain_work_areas()) {
+    resample.rows = rows ? *rows : plain_rows(picture_info.width, picture_info.height);
+    // Sizes and the aspect are the upright picture's; the MIV is made in the
+    // frame of the rows as they come and turned upright after.
+    bool sideways = turns_sideways(resample.rows.orientation);
+    uint32_t width = sideways ? resample.rows.height : resample.rows.width;
+    uint32_t height = sideways ? resample.rows.width : resample.rows.height;
+    if (!sizes_usable(width, height) || !obtain_work_areas()) {
         return 0;
     }
     clear_areas(colour);
-    uint32_t width = picture_info.width;
-    uint32_t height = picture_info.height;
     uint32_t x_step = width * STEP_UNIT / group.miv_width;
     uint32_t y_step = height * STEP_UNIT / group.miv_height;
 
@@ -121,19 +125,27 @@ int begin_resample(bool colour)
     if (keep != KEEP_NO) {
         x_step = y_step = larger(x_step, y_step);
     }
-    if (width <= LOW_RES_WIDTH && height <= LOW_RES_HEIGHT && keep != KEEP_ASK) {
+    uint16_t pic_width = sideways ? picture_info.height : picture_info.width;
+    uint16_t pic_height = sideways ? picture_info.width : picture_info.height;
+    if (pic_width <= LOW_RES_WIDTH && pic_height <= LOW_RES_HEIGHT && keep != KEEP_ASK) {
         y_step = y_step * 10 / 12;
     }
-    resample.out_width = out_size(width, x_step, group.miv_width);
-    resample.out_height = out_size(height, y_step, group.miv_height);
+    uint16_t out_width = out_size(width, x_step, group.miv_width);
+    uint16_t out_height = out_size(height, y_step, group.miv_height);
 
-    current_header.image_width = uint8_t(resample.out_width);
-    current_header.image_height = uint8_t(resample.out_height);
-    current_header.pic_width = picture_info.width;
-    current_header.pic_height = picture_info.height;
+    current_header.image_width = uint8_t(out_width);
+    current_header.image_height = uint8_t(out_height);
+    current_header.pic_width = pic_width;
+    current_header.pic_height = pic_height;
 
-    set_final_steps(width, height);
+    resample.out_width = sideways ? out_height : out_width;
+    resample.out_height = sideways ? out_width : out_height;
+    set_final_steps(resample.rows.width, resample.rows.height);
     start_counters();
+    if (resample.rows.interlaced && !obtain_kept_sums(colour)) {
+        release_work_areas();
+        return 0;
+    }
 
     char title[32];
     std::snprintf(title, sizeof title, "^Resizing %.12s", picture_info.name);

@@ -29,24 +29,26 @@ int32_t close_sum(int32_t& sum, int32_t level)
     return average;
 }
 
-void next_row_end()
-{
-    ++resample.rows_done;
-    resample.y_position += resample.y_step;
-    resample.y_boundary = uint16_t(resample.y_position / STEP_UNIT);
-    resample.y_weight = uint16_t(resample.y_position % STEP_UNIT / WEIGHT_UNIT);
-}
-
 // Rows of the widest pictures take up to about 0.1 ms each here, so
 // polling every 16 rows still answers ESC within a few ms while the poll
 // (a look at the terminal) stops costing anything.
 constexpr uint16_t KEY_POLL_ROWS = 16;
 
+} // namespace
+
+void next_row_end()
+{
+    ++resample.rows_done;
+    resample.y_position += resample.y_step;
+    resample.y_boundary = resample.y_position / STEP_UNIT;
+    resample.y_weight = uint16_t(resample.y_position % STEP_UNIT / WEIGHT_UNIT);
+}
+
 // A key poll every KEY_POLL_ROWS source rows and after the last one; any key
 // but ESC is swallowed.
 int poll_keyboard()
 {
-    if (resample.source_row % KEY_POLL_ROWS != 0 && resample.source_row < picture_info.height) {
+    if (resample.source_row % KEY_POLL_ROWS != 0 && resample.source_row < resample.rows.height) {
         return 1;
     }
     if (key_waiting() && read_key() == KEY_ESC) {
@@ -54,8 +56,6 @@ int poll_keyboard()
     }
     return 1;
 }
-
-} // namespace
 
 void finish_grey_row()
 {
@@ -89,6 +89,10 @@ void finish_colour_row()
 
 void flush_last_row(bool colour)
 {
+    if (resample.rows.interlaced) {
+        write_kept_rows(colour);
+        return;
+    }
     if (resample.rows_done >= resample.out_height) {
         return;
     }
@@ -103,11 +107,15 @@ void flush_last_row(bool colour)
 void show_progress(int row_number)
 {
     goto_xy(4, 0);
-    write_fmt("working... %3d%% done", int(uint32_t(row_number) * 100 / picture_info.height));
+    uint32_t rows = resample.rows.height ? resample.rows.height : 1;
+    write_fmt("working... %3d%% done", int(uint32_t(row_number) * 100 / rows));
 }
 
 int grey_row_sink(uint8_t* row, uint16_t length)
 {
+    if (resample.rows.interlaced) {
+        return add_interlaced_row(row, length, false);
+    }
     resample_row_grey(row, length);
     if (resample.source_row < resample.y_boundary) {
         add_row(resample.work_row, resample.column_sums, resample.out_width);
@@ -122,6 +130,9 @@ int grey_row_sink(uint8_t* row, uint16_t length)
 
 int colour_row_sink(uint8_t* row, uint16_t length)
 {
+    if (resample.rows.interlaced) {
+        return add_interlaced_row(row, length, true);
+    }
     resample_row_colour(row, length);
     if (resample.source_row < resample.y_boundary) {
         add_row(resample.work_row_rgb, resample.column_sums_rgb, resample.out_width * 3);

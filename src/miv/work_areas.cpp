@@ -1,6 +1,8 @@
-// The four work areas of a making: both kinds are obtained whatever is made.
+// The four work areas of a making: both kinds are obtained whatever is made;
+// the sums of every MIV row only for interlaced rows.
 #include "miv/detail/making.h"
 #include "miv/resample.h"
+#include <cstddef>
 #include <new>
 
 bool obtain_work_areas()
@@ -17,8 +19,17 @@ bool obtain_work_areas()
     return true;
 }
 
+bool obtain_kept_sums(bool colour)
+{
+    size_t n = size_t(resample.out_width) * resample.out_height * (colour ? 3 : 1);
+    resample.kept_sums = new (std::nothrow) int32_t[n]();
+    return resample.kept_sums != nullptr;
+}
+
 void release_work_areas()
 {
+    delete[] resample.kept_sums;
+    resample.kept_sums = nullptr;
     delete[] resample.work_row;
     delete[] resample.work_row_rgb;
     delete[] resample.column_sums;

@@ -36,8 +36,8 @@ void show_pic_info()
         return;
     }
     write_fmt("%-7s%12s\n\r", "Name", name);
-    write_fmt("%-7s%12d\n\r", "Width", picture_info.width);
-    write_fmt("%-7s%12d\n\r", "Height", picture_info.height);
+    write_fmt("%-7s%12d\n\r", "Width", upright_width(picture_info));
+    write_fmt("%-7s%12d\n\r", "Height", upright_height(picture_info));
     write_colours(picture_info.colours);
     wait_key();
     close_dialog();

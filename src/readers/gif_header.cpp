@@ -105,8 +105,6 @@ int read_gif_header(const char* name)
     read_header_bytes(image, 9);
     if (header_short)
         return fail("Can't read GIF file", name);
-    if (image[8] & INTERLACED)
-        return fail("Cannot load (GIF is interlaced) %s", name);
     if (image[8] & TABLE_PRESENT) {
         picture_info.colours = uint16_t(table_entries(image[8]));
         read_colour_table(picture_info.colours);
@@ -116,6 +114,8 @@ int read_gif_header(const char* name)
     snprintf(picture_info.name, sizeof picture_info.name, "%s", name);
     picture_info.width = uint16_t(image[4] | image[5] << 8);
     picture_info.height = uint16_t(image[6] | image[7] << 8);
+    picture_info.layout = plain_rows(picture_info.width, picture_info.height);
+    picture_info.layout.interlaced = (image[8] & INTERLACED) != 0;
     return 1;
 }
 

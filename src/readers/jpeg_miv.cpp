@@ -1,6 +1,7 @@
 // The JPEG reader's MIV and header-only uses: rows of palette indexes for a
 // RowSink, or the picture's size and kind from its header.
 #include "readers/detail/jpeg_hooks.h"
+#include "readers/exif_orientation.h"
 #include "readers/gif.h"
 #include "readers/jpeg.h"
 #include "shell/dos_handlers.h"
@@ -10,6 +11,10 @@
 
 constexpr uint16_t JPEG_COLOUR = 257;
 constexpr uint16_t JPEG_GREY = 258;
+// The largest side of a MIV: scaled rows keep at least this many pixels
+// (or all the picture has), so any group's MIV can be made of them.
+constexpr uint32_t MIV_SIDE_MAX = 200;
+constexpr int EIGHTHS = 8;
 
 uint8_t* jpeg_row_buffer;
 
@@ -18,10 +23,59 @@ static bool grey_file(j_decompress_ptr cinfo)
     return cinfo->jpeg_color_space == JCS_GRAYSCALE;
 }
 
+// The first Exif segment's orientation; upright without one.
+static uint8_t orientation_of(j_decompress_ptr cinfo)
+{
+    for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next) {
+        if (m->marker == JPEG_APP0 + 1 && is_exif_segment(m->data, m->data_length))
+            return exif_orientation(m->data, m->data_length);
+    }
+    return ORIENTATION_UPRIGHT;
+}
+
+static uint32_t scaled_side(uint32_t side, int eighths)
+{
+    return (side * uint32_t(eighths) + EIGHTHS - 1) / EIGHTHS;
+}
+
+int miv_scale_eighths(uint32_t width, uint32_t height)
+{
+    int eighths = EIGHTHS;
+    auto beyond = [](uint32_t side, int e) { return scaled_side(side, e) > MAX_PICTURE_SIDE; };
+    while (eighths > 1 && (beyond(width, eighths) || beyond(height, eighths)))
+        --eighths;
+    auto short_of = [](uint32_t side, int e) {
+        return scaled_side(side, e) < std::min(side, MIV_SIDE_MAX);
+    };
+    while (eighths < EIGHTHS && (short_of(width, eighths) || short_of(height, eighths)))
+        ++eighths;
+    return eighths;
+}
+
+int eighths_covering(uint32_t width, uint32_t height, uint32_t cover_width, uint32_t cover_height)
+{
+    int eighths = 1;
+    while (eighths < EIGHTHS && (scaled_side(width, eighths) < cover_width ||
+                                 scaled_side(height, eighths) < cover_height))
+        ++eighths;
+    return eighths;
+}
+
+void scale_rows(j_decompress_ptr cinfo, int eighths)
+{
+    cinfo->scale_num = unsigned(eighths);
+    cinfo->scale_denom = EIGHTHS;
+    jpeg_calc_output_dimensions(cinfo);
+}
+
+// Size, and the layout of the rows a MIV making gets.
 static void take_width_and_height(j_decompress_ptr cinfo)
 {
     picture_info.width = uint16_t(cinfo->image_width);
     picture_info.height = uint16_t(cinfo->image_height);
+    scale_rows(cinfo, miv_scale_eighths(cinfo->image_width, cinfo->image_height));
+    picture_info.layout = plain_rows(uint16_t(cinfo->output_width), uint16_t(cinfo->output_height));
+    picture_info.layout.orientation = orientation_of(cinfo);
 }
 
 void take_picture_size(j_decompress_ptr cinfo)
@@ -48,11 +102,11 @@ static void on_colour_map_miv(j_decompress_ptr cinfo)
 
 static void on_rows_miv(j_decompress_ptr cinfo, JSAMPARRAY rows, int count)
 {
-    size_t width = std::min<size_t>(cinfo->output_width, picture_info.width);
+    uint16_t width = picture_info.layout.width;
     int result = 0;
     for (int i = 0; i < count && result >= 0; i++) {
         memcpy(jpeg_row_buffer, jpeg_indexes(cinfo, rows[i]), width);
-        result = row_sink(jpeg_row_buffer, picture_info.width);
+        result = row_sink(jpeg_row_buffer, width);
     }
     if (result == STOPPED_BY_USER) {
         jpeg_failed = true;
@@ -65,7 +119,7 @@ static void on_rows_miv(j_decompress_ptr cinfo, JSAMPARRAY rows, int count)
 void on_header_miv(j_decompress_ptr cinfo)
 {
     take_picture_size(cinfo);
-    jpeg_row_buffer = new (std::nothrow) uint8_t[picture_info.width];
+    jpeg_row_buffer = new (std::nothrow) uint8_t[picture_info.layout.width];
     if (!jpeg_row_buffer)
         jpeg_stop(cinfo, "Out of memory");
     jpeg_hooks = JpegHooks{on_output_start_miv, on_colour_map_miv, on_rows_miv, on_output_end};

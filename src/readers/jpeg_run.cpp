@@ -179,33 +179,47 @@ static JpegHeaderHook header_hook(JpegUse use)
     }
 }
 
+JpegRun& jpeg_run(j_decompress_ptr cinfo)
+{
+    return *static_cast<JpegRun*>(cinfo->client_data);
+}
+
 static void deliver_rows(j_decompress_ptr cinfo)
 {
     int row_bytes = int(cinfo->output_width) * cinfo->output_components;
     int group = cinfo->rec_outbuf_height;
     JSAMPARRAY rows =
         (*cinfo->mem->alloc_sarray)(j_common_ptr(cinfo), JPOOL_IMAGE, JDIMENSION(row_bytes), group);
+    const JpegRun& run = jpeg_run(cinfo);
     while (cinfo->output_scanline < cinfo->output_height) {
         int count = int(jpeg_read_scanlines(cinfo, rows, JDIMENSION(group)));
+        for (int i = 0; run.cmyk && i < count; ++i) {
+            cmyk_to_rgb(rows[i], cinfo->output_width, run.inverted);
+        }
         jpeg_hooks.rows(cinfo, rows, count);
     }
 }
 
 // The library's part of the run. Whatever it keeps between setjmp and a
 // long jump back is global, so nothing here needs to be volatile.
-static int run_library(const char* name, JpegUse use)
+static int run_library(const char* name, JpegUse use, JpegRun& run)
 {
     set_up_errors(use);
     if (setjmp(jpeg_resume))
         return 0;
     jpeg_create_decompress(&jpeg_info);
-    jpeg_info.client_data = nullptr; // creating keeps the last run's
+    jpeg_info.client_data = &run; // creating keeps the last run's
     set_up_memory_and_progress(use);
     JpegHeaderHook on_header = header_hook(use);
     jpeg_hooks = JpegHooks{};
     snprintf(picture_info.name, sizeof picture_info.name, "%s", name);
     set_up_source();
+    // Exif data, for the orientation.
+    jpeg_save_markers(&jpeg_info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&jpeg_info, TRUE);
+    // The library's default output for CMYK and YCCK files is CMYK.
+    run.cmyk = jpeg_info.out_color_space == JCS_CMYK;
+    run.inverted = jpeg_info.saw_Adobe_marker;
     on_header(&jpeg_info);
     if (!jpeg_hooks.output_start || !jpeg_hooks.colour_map || !jpeg_hooks.rows ||
         !jpeg_hooks.output_end)
@@ -224,6 +238,12 @@ static int run_library(const char* name, JpegUse use)
 
 int run_jpeg(const char* name, JpegUse use)
 {
+    JpegRun run{};
+    return run_jpeg_with(name, use, run);
+}
+
+int run_jpeg_with(const char* name, JpegUse use, JpegRun& run)
+{
     if (!open_input(name, PIC_KIND_JPEG)) {
         // Said as for a GIF: Enter, F3 or F1 doing nothing would look like
         // success (a file in a directory that may be read but not searched).
@@ -234,11 +254,13 @@ int run_jpeg(const char* name, JpegUse use)
         return 0;
     }
     jpeg_failed = false;
+    run.quantizing = nullptr;
+    run.cmyk = false;
     jpeg_message[0] = 0;
     jpeg_exception = nullptr;
     int ran = 0;
     try {
-        ran = run_library(name, use);
+        ran = run_library(name, use, run);
     } catch (...) {
         jpeg_destroy_decompress(&jpeg_info);
         close_input();

@@ -1,8 +1,13 @@
-// Showing a JPEG full screen: the mode chosen for its size (HiColor for a
-// colour picture when one fits), the quantizer's colour map or full RGB rows,
-// drawn from the top-left corner until a key is pressed.
+// Showing a JPEG full screen: the mode chosen for its upright size (HiColor
+// for a colour picture when one fits), the quantizer's colour map or full
+// RGB rows, drawn upright from the top-left corner until a key is pressed.
+// A picture larger than every mode it may have is decoded scaled down and
+// reduced to fit, so it is seen whole.
+#include "display/area_reduction.h"
 #include "display/colour_pack.h"
 #include "display/frame_buffer.h"
+#include "display/picture_screen.h"
+#include "display/upright_rows.h"
 #include "display/video_modes.h"
 #include "platform/video.h"
 #include "readers/detail/jpeg_hooks.h"
@@ -12,33 +17,79 @@
 #include "textui/text_screen.h"
 #include <algorithm>
 
-// Whether this showing got as far as setting a graphics mode.
-static bool jpeg_on_screen;
+struct JpegShowing {
+    bool on_screen; // the showing got as far as setting a graphics mode
+    bool reduced;   // the rows are reduced to fit the screen
+    // The picture as drawn, in its stored frame: the reduced size, or the
+    // size of the library's rows.
+    uint32_t width, height;
+    uint32_t row;          // stored rows come so far
+    AreaReduction fitting; // when reduced; its memory in the image pool
+    uint16_t* words;       // one row as 5:5:5 words, for HiColor
+};
 
-static void on_output_start_show(j_decompress_ptr cinfo)
+namespace {
+
+JpegShowing& showing(j_decompress_ptr cinfo)
+{
+    return *jpeg_run(cinfo).showing;
+}
+
+void* image_memory(j_decompress_ptr cinfo, size_t bytes)
+{
+    return (*cinfo->mem->alloc_large)(j_common_ptr(cinfo), JPOOL_IMAGE, bytes);
+}
+
+// Decodes at the fewest eighths whose rows still cover the drawn size and
+// sets the reduction up.
+void start_reducing(j_decompress_ptr cinfo, JpegShowing& s, int components)
+{
+    scale_rows(cinfo, eighths_covering(cinfo->image_width, cinfo->image_height, s.width, s.height));
+    size_t bytes = area_reduction_bytes(cinfo->output_width, s.width, s.height, components);
+    start_area_reduction(s.fitting, image_memory(cinfo, bytes), cinfo->output_width,
+                         cinfo->output_height, s.width, s.height, components);
+}
+
+void on_output_start_show(j_decompress_ptr cinfo)
 {
     jpeg_key_stop = false;
     jpeg_screen_row = 0;
+    cinfo->quantize_colors = FALSE; // ours quantizes, when anything does
+    JpegShowing& s = showing(cinfo);
     bool colour = cinfo->out_color_space != JCS_GRAYSCALE;
-    jpeg_hicolor =
-        choose_picture_mode(int16_t(picture_info.width), int16_t(picture_info.height), colour);
-    jpeg_on_screen = true;
+    PictureScreen shown =
+        set_picture_screen(upright_width(picture_info), upright_height(picture_info), colour);
+    jpeg_hicolor = shown.hicolor;
+    s.on_screen = true;
+    int components = jpeg_row_components(cinfo);
+    s.reduced = shown.reduced && (components == 1 || components == 3);
+    bool sideways = turns_sideways(picture_info.layout.orientation);
+    if (s.reduced) {
+        s.width = sideways ? shown.height : shown.width;
+        s.height = sideways ? shown.width : shown.height;
+        start_reducing(cinfo, s, components);
+    } else {
+        scale_rows(cinfo, 8); // at its own size
+        s.width = cinfo->output_width;
+        s.height = cinfo->output_height;
+    }
+    s.words = static_cast<uint16_t*>(image_memory(cinfo, sizeof(uint16_t) * s.width));
     if (jpeg_hicolor) {
         cinfo->quantize_colors = FALSE;
     } else {
-        quantize_to_256(cinfo);
+        quantize_rows_of(cinfo, int(s.width));
     }
 }
 
 // The map's 8-bit levels as 6-bit DAC entries 0..n-1.
-static void on_colour_map_show(j_decompress_ptr cinfo)
+void on_colour_map_show(j_decompress_ptr cinfo)
 {
     uint8_t table[256][3];
     int n = jpeg_colour_map(cinfo, table);
     bios_set_dac_block(0, uint16_t(n), &table[0][0]); // INT 10h AX=1012h
 }
 
-static void draw_rgb_row(const JSAMPLE* row, int width, int components)
+void draw_rgb_row(const JSAMPLE* row, int width, int components)
 {
     put_pixel16(0, int16_t(jpeg_screen_row), pack_rgb555(row[0], row[1], row[2]));
     for (int x = 1; x < width; x++) {
@@ -47,7 +98,7 @@ static void draw_rgb_row(const JSAMPLE* row, int width, int components)
     }
 }
 
-static void draw_index_row(const JSAMPLE* row, int width)
+void draw_index_row(const JSAMPLE* row, int width)
 {
     put_pixel8(0, int16_t(jpeg_screen_row), row[0]);
     for (int x = 1; x < width; x++) {
@@ -55,9 +106,48 @@ static void draw_index_row(const JSAMPLE* row, int width)
     }
 }
 
-// Rows below the screen are decoded and dropped; columns right of it are not
-// drawn. A key stops the showing before the next group of rows.
-static void on_rows_show(j_decompress_ptr cinfo, JSAMPARRAY rows, int count)
+// Stored row y of s.width samples (of the file's rows or reduced), upright.
+void draw_stored_row(j_decompress_ptr cinfo, uint32_t y, const JSAMPLE* samples)
+{
+    JpegShowing& s = showing(cinfo);
+    uint8_t orientation = picture_info.layout.orientation;
+    if (!jpeg_hicolor) {
+        draw_upright_row8(jpeg_indexes(cinfo, samples), y, s.width, s.height, orientation);
+        return;
+    }
+    int components = jpeg_row_components(cinfo);
+    for (uint32_t x = 0; x < s.width; ++x) {
+        const JSAMPLE* p = samples + ptrdiff_t(x) * components;
+        s.words[x] = pack_rgb555(p[0], p[1], p[2]);
+    }
+    draw_upright_row16(s.words, y, s.width, s.height, orientation);
+}
+
+void draw_reduced_row(void* cinfo, uint32_t row, const uint8_t* samples)
+{
+    draw_stored_row(static_cast<j_decompress_ptr>(cinfo), row, samples);
+}
+
+// An upright picture that fits: rows below the screen are decoded and
+// dropped; columns right of it are not drawn.
+void draw_rows_in_place(j_decompress_ptr cinfo, JSAMPARRAY rows, int count)
+{
+    int width = int(std::min<JDIMENSION>(cinfo->output_width, picture_info.width));
+    width = std::min<int>(width, screen_width);
+    for (int i = 0; i < count && jpeg_screen_row < screen_height; i++) {
+        if (width > 0) {
+            if (jpeg_hicolor && jpeg_row_components(cinfo) >= 3) {
+                draw_rgb_row(rows[i], width, jpeg_row_components(cinfo));
+            } else if (!jpeg_hicolor) {
+                draw_index_row(jpeg_indexes(cinfo, rows[i]), width);
+            }
+        }
+        jpeg_screen_row++;
+    }
+}
+
+// A key stops the showing before the next group of rows.
+void on_rows_show(j_decompress_ptr cinfo, JSAMPARRAY rows, int count)
 {
     if (key_waiting()) {
         jpeg_key_stop = true;
@@ -68,19 +158,23 @@ static void on_rows_show(j_decompress_ptr cinfo, JSAMPARRAY rows, int count)
         jpeg_failed = true;
         jpeg_stop(cinfo, "Can't read JPEG file");
     }
-    int width = int(std::min<JDIMENSION>(cinfo->output_width, picture_info.width));
-    width = std::min<int>(width, screen_width);
-    for (int i = 0; i < count && jpeg_screen_row < screen_height; i++) {
-        if (width > 0) {
-            if (jpeg_hicolor && cinfo->out_color_components >= 3) {
-                draw_rgb_row(rows[i], width, cinfo->out_color_components);
-            } else if (!jpeg_hicolor) {
-                draw_index_row(jpeg_indexes(cinfo, rows[i]), width);
-            }
+    JpegShowing& s = showing(cinfo);
+    bool upright = picture_info.layout.orientation == ORIENTATION_UPRIGHT;
+    if (!s.reduced && upright) {
+        draw_rows_in_place(cinfo, rows, count);
+        return;
+    }
+    bool drawable = !jpeg_hicolor || jpeg_row_components(cinfo) >= 3;
+    for (int i = 0; i < count && drawable; i++, s.row++) {
+        if (s.reduced) {
+            reduce_row(s.fitting, s.row, rows[i], draw_reduced_row, cinfo);
+        } else {
+            draw_stored_row(cinfo, s.row, rows[i]);
         }
-        jpeg_screen_row++;
     }
 }
+
+} // namespace
 
 void on_header_show(j_decompress_ptr cinfo)
 {
@@ -93,12 +187,14 @@ void on_header_show(j_decompress_ptr cinfo)
 int show_jpeg(const char* name)
 {
     save_screen();
-    jpeg_on_screen = false;
-    run_jpeg(name, JPEG_SHOW);
+    JpegShowing shown{};
+    JpegRun run{};
+    run.showing = &shown;
+    run_jpeg_with(name, JPEG_SHOW, run);
     if (!jpeg_key_stop && !jpeg_failed) {
         wait_key();
     }
     restore_text_mode();
     restore_screen();
-    return jpeg_on_screen ? 1 : 0;
+    return shown.on_screen ? 1 : 0;
 }

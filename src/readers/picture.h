@@ -1,5 +1,6 @@
 // Shared picture types and access to a picture by its kind.
 #pragma once
+#include "readers/row_layout.h"
 #include <cstdint>
 
 using PicKind = uint8_t;
@@ -16,7 +17,7 @@ constexpr uint16_t PICTURE_GREY = 258;
 
 constexpr int STOPPED_BY_USER = -30;
 
-// The largest picture a MIV is made of, in either direction.
+// A JPEG larger than this in either direction is decoded scaled down.
 constexpr int MAX_PICTURE_SIDE = 4000;
 // The most pixels a reader holds at once where its library decodes a whole
 // picture (an interlaced PNG, WebP, HEIF): 64 Mi pixels, 256 MiB as RGBA.
@@ -30,8 +31,13 @@ struct PictureInfo {
     uint16_t height;
     uint16_t colours;        // table size; 257 colour JPEG, 258 grey JPEG, 0 after a JPEG decoding
     uint8_t palette[256][3]; // 6-bit levels
+    RowLayout layout;        // how decode_picture's rows make up the upright picture
 };
 extern PictureInfo picture_info;
+
+// The picture's size as it is seen, turned upright.
+uint16_t upright_width(const PictureInfo& info);
+uint16_t upright_height(const PictureInfo& info);
 
 // One decoded row of palette indexes; 1 goes on, a negative code stops.
 using RowSink = int (*)(uint8_t* row, uint16_t length);

@@ -10,6 +10,16 @@
 
 PictureInfo picture_info;
 
+uint16_t upright_width(const PictureInfo& info)
+{
+    return turns_sideways(info.layout.orientation) ? info.height : info.width;
+}
+
+uint16_t upright_height(const PictureInfo& info)
+{
+    return turns_sideways(info.layout.orientation) ? info.width : info.height;
+}
+
 int read_picture_info(const char* name, PicKind kind)
 {
     switch (kind) {
@@ -58,10 +68,10 @@ int make_miv_for_group(const char* name, PicKind kind)
 {
     if (!read_picture_info(name, kind))
         return 0;
-    if (group.miv_width > picture_info.width || group.miv_height > picture_info.height)
+    // Any size the file can state is made; only the upright size counts.
+    if (group.miv_width > upright_width(picture_info) ||
+        group.miv_height > upright_height(picture_info))
         return refuse("Picture too small: %s", name);
-    if (picture_info.width > MAX_PICTURE_SIDE || picture_info.height > MAX_PICTURE_SIDE)
-        return refuse("Picture too big: %s", name);
     switch (group.header.group_type) {
     case GROUP_GRAY:
         return make_grey_miv(name, kind);

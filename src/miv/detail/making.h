@@ -10,6 +10,8 @@ constexpr int MAX_MIV_COLUMNS = 200;
 constexpr int MAX_MIV_ROWS = 150;
 
 bool obtain_work_areas();
+// The sums of every MIV row, zero, for rows that come interlaced.
+bool obtain_kept_sums(bool colour);
 void release_work_areas();
 
 // Writes one finished MIV row into the PixelBlock from the column sums and
@@ -18,8 +20,20 @@ void finish_grey_row();
 void finish_colour_row();
 // After the decoding, whatever its result: the last MIV row when the picture
 // ended (or stopped) before the sink finished it. Rows that never arrived
-// stay zero.
+// stay zero. Interlaced rows: every MIV row from its kept sums.
 void flush_last_row(bool colour);
+
+// A row that came interlaced: its share goes to the kept sums of the one or
+// two MIV rows it covers, in whatever order the rows come. The sink's result.
+int add_interlaced_row(uint8_t* row, uint16_t length, bool colour);
+// Every MIV row into the PixelBlock from its kept sums.
+void write_kept_rows(bool colour);
+// Shared by the sinks: the next MIV row's end, and a key poll now and then
+// (1 to go on, STOPPED_BY_USER on ESC).
+void next_row_end();
+int poll_keyboard();
+// Turns the MIV made in the rows' frame upright in the PixelBlock.
+void turn_miv_upright(bool colour);
 
 // An average of a sum over a step whose divisor is step / 1000.
 inline int32_t step_average(int32_t sum, uint16_t divisor)

@@ -1,5 +1,6 @@
 // What run_jpeg and the hooks of its three uses share.
 #pragma once
+#include "readers/jpeg.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,26 @@ using JpegHeaderHook = void (*)(j_decompress_ptr cinfo);
 extern JpegHooks jpeg_hooks;
 extern uint8_t* jpeg_row_buffer;
 
+struct Quantizing;  // jpeg_colours.cpp
+struct JpegShowing; // jpeg_show.cpp
+
+// What one run keeps beside the library's own record. Its owner passes it
+// to run_jpeg_with; the hooks reach it through client_data. Memory it
+// points to comes from the library's image pool, so it goes with the
+// decompression however the run ends.
+struct JpegRun {
+    // A CMYK or YCCK file: the library gives CMYK rows, which are turned
+    // into RGB before a hook sees them. Inverted (0 is full ink) when the
+    // file carries Adobe's marker, as Adobe's programs write them.
+    bool cmyk, inverted;
+    Quantizing* quantizing; // while our quantizer runs
+    JpegShowing* showing;   // the show use's own state
+};
+
+JpegRun& jpeg_run(j_decompress_ptr cinfo);
+// run_jpeg with the caller's run state.
+int run_jpeg_with(const char* name, JpegUse use, JpegRun& run);
+
 // Ends the run at once: back to the end of run_jpeg, which shows a
 // non-empty message ("" stops silently). Never returns; it jumps over the
 // caller's frames, so no object with a destructor may be alive there.
@@ -29,16 +50,32 @@ void on_header_miv(j_decompress_ptr cinfo);
 void on_header_info(j_decompress_ptr cinfo);
 
 // Shared by the show and MIV header hooks: grey-scale output for a grey
-// file, width and height into PictureInfo, colours 0.
+// file, width, height and layout into PictureInfo, colours 0.
 void take_picture_size(j_decompress_ptr cinfo);
+// The eighths of its size a picture's rows are decoded at for a MIV: the
+// most that brings both sides within MAX_PICTURE_SIDE (all eight for a
+// picture within it), never so few that a side falls below a MIV's or its
+// own size; one eighth where nothing brings it within.
+int miv_scale_eighths(uint32_t width, uint32_t height);
+// The fewest eighths whose rows are at least cover_width x cover_height.
+int eighths_covering(uint32_t width, uint32_t height, uint32_t cover_width, uint32_t cover_height);
+// Decodes the rows at that many eighths of the picture's size.
+void scale_rows(j_decompress_ptr cinfo, int eighths);
+// Samples a pixel in the rows the hooks get (CMYK files give RGB).
+int jpeg_row_components(j_decompress_ptr cinfo);
+// Turns CMYK samples into RGB ones, in place (each pixel moves left).
+void cmyk_to_rgb(uint8_t* samples, size_t pixels, bool inverted);
+
 // One-pass quantizing to 256 colours with Floyd-Steinberg dithering, by our
 // quantizer on the library's unquantized rows; set in the output-start hook.
 void quantize_to_256(j_decompress_ptr cinfo);
-// Whether quantize_to_256 was set for this run.
+// The same for rows of another width than the library's (a reduced picture).
+void quantize_rows_of(j_decompress_ptr cinfo, int width);
+// Whether the quantizer was set for this run.
 bool jpeg_quantizing(j_decompress_ptr cinfo);
 // The colour map as 6-bit palette entries (a grey map gives all three
 // levels); answers the number of entries.
 int jpeg_colour_map(j_decompress_ptr cinfo, uint8_t palette[][3]);
-// The palette indexes of one row the library delivered, until the next call.
+// The palette indexes of one row, until the next call; rows top to bottom.
 const uint8_t* jpeg_indexes(j_decompress_ptr cinfo, const JSAMPLE* row);
 void on_output_end(j_decompress_ptr cinfo);

@@ -1,0 +1,73 @@
+// Reading the orientation tag out of Exif data, every offset checked
+// against the segment's length before it is used.
+#include "readers/exif_orientation.h"
+#include "readers/row_layout.h"
+#include <cstring>
+
+namespace {
+
+constexpr uint16_t ORIENTATION_TAG = 0x0112;
+constexpr uint16_t TYPE_SHORT = 3;
+constexpr size_t TIFF_START = 6; // after "Exif\0\0"
+constexpr size_t ENTRY_BYTES = 12;
+
+struct Tiff {
+    const uint8_t* bytes;
+    size_t length;
+    bool big_endian;
+
+    bool has(size_t offset, size_t n) const { return offset <= length && n <= length - offset; }
+    uint32_t get16(size_t offset) const
+    {
+        const uint8_t* p = bytes + offset;
+        return big_endian ? uint32_t(p[0] << 8 | p[1]) : uint32_t(p[1] << 8 | p[0]);
+    }
+    uint32_t get32(size_t offset) const
+    {
+        uint32_t hi = get16(offset + (big_endian ? 0 : 2));
+        uint32_t lo = get16(offset + (big_endian ? 2 : 0));
+        return hi << 16 | lo;
+    }
+};
+
+} // namespace
+
+bool is_exif_segment(const uint8_t* data, size_t length)
+{
+    return data && length >= TIFF_START && std::memcmp(data, "Exif\0\0", TIFF_START) == 0;
+}
+
+uint8_t exif_orientation(const uint8_t* data, size_t length)
+{
+    if (!is_exif_segment(data, length) || length < TIFF_START + 8) {
+        return ORIENTATION_UPRIGHT;
+    }
+    Tiff tiff{data + TIFF_START, length - TIFF_START, false};
+    if (std::memcmp(tiff.bytes, "MM", 2) == 0) {
+        tiff.big_endian = true;
+    } else if (std::memcmp(tiff.bytes, "II", 2) != 0) {
+        return ORIENTATION_UPRIGHT;
+    }
+    if (tiff.get16(2) != 42) {
+        return ORIENTATION_UPRIGHT;
+    }
+    size_t directory = tiff.get32(4);
+    if (!tiff.has(directory, 2)) {
+        return ORIENTATION_UPRIGHT;
+    }
+    uint32_t entries = tiff.get16(directory);
+    for (uint32_t i = 0; i < entries; ++i) {
+        size_t entry = directory + 2 + i * ENTRY_BYTES;
+        if (!tiff.has(entry, ENTRY_BYTES)) {
+            break;
+        }
+        if (tiff.get16(entry) != ORIENTATION_TAG) {
+            continue;
+        }
+        uint32_t value = tiff.get16(entry + 8); // a short sits at the start of the value field
+        bool usable = tiff.get16(entry + 2) == TYPE_SHORT && tiff.get32(entry + 4) >= 1 &&
+                      value >= ORIENTATION_UPRIGHT && value <= ORIENTATION_LAST;
+        return usable ? uint8_t(value) : ORIENTATION_UPRIGHT;
+    }
+    return ORIENTATION_UPRIGHT;
+}
