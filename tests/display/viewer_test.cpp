@@ -56,16 +56,12 @@ TEST_F(ViewerTest, ShownInTheModeItsSizeAsksClippedAtRightAndBottom)
         uint16_t screen_w, screen_h;
     };
     const std::vector<uint16_t> all = VideoConfig{}.modes;
+    // A picture larger than the largest 256-colour mode is reduced to fit
+    // (ViewerFitTest): 800x600 holds the 640x480 one here.
     const Case cases[] = {
         {"320x200 in mode 13h", 320, 200, all, 320, 200},
         {"640x480 in 640x480", 640, 480, all, 640, 480},
-        {"640x480 in 640x400 without 640x480", 640, 480, {0x100, 0x110}, 640, 400},
-        {"1200x900 with modes up to 800x600",
-         1200,
-         900,
-         {0x100, 0x101, 0x103, 0x110, 0x113},
-         800,
-         600},
+        {"640x480 in 640x400 without 640x480", 640, 480, {0x100, 0x103, 0x110}, 640, 400},
         {"smaller than the screen", 100, 50, all, 320, 200},
     };
     for (const Case& c : cases) {
@@ -142,9 +138,6 @@ TEST_F(ViewerTest, FailuresShowTheirMessageInTextMode)
     std::string good = read_file("good.gif");
     write_file("junk.gif", "PNG and not a GIF at all");
     write_file("cut.gif", good.substr(0, good.size() / 2));
-    std::string interlaced = good;
-    interlaced[13 + 768 + 9] |= 0x40; // the image descriptor's flags byte
-    write_file("inter.gif", interlaced);
     struct Case {
         const char* name;
         const char* message;
@@ -153,7 +146,6 @@ TEST_F(ViewerTest, FailuresShowTheirMessageInTextMode)
     const Case cases[] = {
         {"NONE.GIF", "Cannot open GIF NONE.GIF", 0},
         {"JUNK.GIF", "Not a GIF file:JUNK.GIF", 0},
-        {"INTER.GIF", "Cannot load (GIF is interlaced) INTER.GIF", 0},
         {"CUT.GIF", "Can't read GIF file", 1},
     };
     for (const Case& c : cases) {

@@ -63,11 +63,8 @@ TEST_F(GifTest, CorpusPicturesDecodeAsGiflibDecodesThem)
         fill_sentinel();
         capture = Capture{};
         int result = gif_decode("T.GIF", capture_sink);
-        if (ref.interlaced) {
-            EXPECT_EQ(result, 0);
-            EXPECT_EQ(messages(), "Cannot load (GIF is interlaced) T.GIF\n");
-            continue;
-        }
+        // Interlaced rows come as the file holds them, pass after pass.
+        EXPECT_EQ(picture_info.layout.interlaced, ref.interlaced);
         if (ref.ok) {
             EXPECT_EQ(result, 1);
             EXPECT_EQ(messages(), "");
@@ -250,12 +247,9 @@ std::string gif_with_empty_sub_block()
 TEST_F(GifTest, RefusedFilesGiveTheirMessage)
 {
     std::string ok = encode_gif(picture(8, 8, 3, 8, 1));
-    std::string interlaced =
-        encode_gif(with(picture(8, 8, 3, 8, 1), [](GifPicture& s) { s.interlaced = true; }));
     const FailCase cases[] = {
         {"not GIF", "GIX" + ok.substr(3), "Not a GIF file:T.GIF\n", 0},
         {"two bytes", "GI", "Not a GIF file:T.GIF\n", 0},
-        {"interlaced", interlaced, "Cannot load (GIF is interlaced) T.GIF\n", 0},
         {"no image", ok.substr(0, 13 + 24) + ";", "Not a GIF file:T.GIF\n", 0},
         {"cut in the colour table", ok.substr(0, 20), "Can't read GIF file\n", 0},
         {"cut in the image descriptor", ok.substr(0, 13 + 24 + 5), "Can't read GIF file\n", 0},

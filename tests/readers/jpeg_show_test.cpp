@@ -97,6 +97,9 @@ std::string make_grey_jpeg(int width, int height)
 const std::vector<uint16_t> ALL_MODES = VideoConfig{}.modes;
 const std::vector<uint16_t> NO_HICOLOR = {0x100, 0x101, 0x103};
 const std::vector<uint16_t> UP_TO_800X600 = {0x100, 0x101, 0x103, 0x110, 0x113};
+// Up to 800x600, and 1280x1024 with 256 colours: a picture that fits that
+// one is shown as the rules choose, clipped at 800x600.
+const std::vector<uint16_t> GAP_TO_1280X1024 = {0x100, 0x101, 0x103, 0x107, 0x110, 0x113};
 
 class JpegShowTest : public ShowTest {
   protected:
@@ -138,26 +141,31 @@ TEST_F(JpegShowTest, ShownInTheModeTheRulesChooseClippedAtRightAndBottom)
 {
     REQUIRE_CORPUS();
     write_file("grey.jpg", make_grey_jpeg(1000, 700));
+    write_file("colour.jpg", encode_jpeg(1000, 700, 3, 90, false, [](int x, int y, int c) {
+                   return uint8_t(x * (c + 1) / 4 + y / 3);
+               }));
     struct Case {
         const char* what;
-        const char* corpus; // or nullptr for grey.jpg
+        const char* corpus; // or a file made above
         std::vector<uint16_t> modes;
         uint8_t bits;
         uint16_t screen_w, screen_h;
     };
+    // Larger pictures than the largest mode are reduced to fit, not clipped:
+    // the large ones here fit the 1280x1024 mode the rules do not choose.
     const Case cases[] = {
         {"colour in 640x480 HiColor", "jpeg/testorig.jpg", ALL_MODES, 16, 640, 480},
         {"colour without HiColor: quantized", "jpeg/testorig.jpg", NO_HICOLOR, 8, 320, 200},
         {"grey never in HiColor", "jpeg/hopper_gray.jpg", ALL_MODES, 8, 320, 200},
-        {"large colour clipped", "jpeg/xmp_test.jpg", UP_TO_800X600, 16, 800, 600},
-        {"large grey clipped", nullptr, UP_TO_800X600, 8, 800, 600},
+        {"large colour clipped", "colour.jpg", GAP_TO_1280X1024, 16, 800, 600},
+        {"large grey clipped", "grey.jpg", GAP_TO_1280X1024, 8, 800, 600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.corpus) {
+        if (std::string(c.corpus).find('/') != std::string::npos) {
             ASSERT_TRUE(copy_corpus(c.corpus, "pic.jpg"));
         } else {
-            write_file("pic.jpg", read_file("grey.jpg"));
+            write_file("pic.jpg", read_file(c.corpus));
         }
         offer(c.modes);
         bool hicolor = c.bits == 16;
@@ -188,7 +196,7 @@ TEST_F(JpegShowTest, QuantizedColourPictureWiderThanTheScreenIsTheLibrarys)
                encode_jpeg(1000, 700, 3, 90, false,
                            [](int x, int y, int c) { return uint8_t(x * (c + 2) / 5 + y); },
                            {1, 1}));
-    offer(NO_HICOLOR);
+    offer({0x100, 0x101, 0x103, 0x107}); // 1280x1024 holds it: not reduced
     Decoded reference = decode_reference(host("pic.jpg").string(), true);
     ASSERT_TRUE(reference.ok);
     on_waits([&](int) {

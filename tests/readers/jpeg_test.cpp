@@ -52,8 +52,18 @@ TEST_F(JpegTest, CorpusPicturesDecodeAsTheLibraryQuantizesThem)
         SCOPED_TRACE(entry.path().filename().string());
         std::string bytes = host_file(entry.path().string());
         write_file("T.JPG", bytes);
-        expect_decoded_like_library(bytes);
         JpegReference ref = jpeg_reference(bytes);
+        if (ref.cmyk) {
+            // Turned into RGB before quantizing (their colours are checked
+            // on their own): every row, of the picture's width.
+            capture = Capture{};
+            EXPECT_EQ(jpeg_decode("T.JPG", capture_sink), 1);
+            EXPECT_EQ(capture.rows.size(), size_t(ref.height));
+            for (const auto& row : capture.rows)
+                ASSERT_EQ(row.size(), size_t(ref.width));
+        } else {
+            expect_decoded_like_library(bytes);
+        }
         int info = jpeg_read_info("T.JPG");
         std::string message = messages();
         if (info) {
@@ -94,8 +104,8 @@ TEST_F(JpegTest, MadePicturesDecodeAsTheLibraryQuantizesThem)
 }
 
 // Our quantizer against the library's, on the layouts a decoding can take:
-// sampling, scans, odd and one-pixel sizes, grey, CMYK and more components
-// than the library quantizes.
+// sampling, scans, odd and one-pixel sizes, grey, and more components than
+// the library quantizes.
 TEST_F(JpegTest, EveryLayoutQuantizesAsTheLibraryDoes)
 {
     uint32_t r = 99;
@@ -120,7 +130,6 @@ TEST_F(JpegTest, EveryLayoutQuantizesAsTheLibraryDoes)
         {"two by three", make_jpeg(2, 3, 3, 90, true)},
         {"grey column", make_jpeg(1, 13, 1, 90, false)},
         {"grey odd", make_jpeg(33, 7, 1, 60, true)},
-        {"CMYK", make_jpeg(45, 31, 4, 90, false)},
         {"colour noise", encode_jpeg(63, 47, 3, 100, false, noise, {1, 1})},
         {"grey noise", encode_jpeg(31, 29, 1, 100, false, noise)},
         {"five components", make_jpeg(16, 16, 5, 90, true)},

@@ -43,11 +43,12 @@ TEST_F(PictureTest, SizeChecksBeforeMaking)
         {72, 54, 71, 54, "Picture too small: T.GIF\n"},
         {72, 54, 72, 53, "Picture too small: T.GIF\n"},
         {200, 150, 4000, 4000, ""},
-        {200, 150, 4001, 4000, "Picture too big: T.GIF\n"},
-        {200, 150, 4000, 4001, "Picture too big: T.GIF\n"},
+        // Any size a file can state is taken.
+        {200, 150, 4001, 4000, ""},
+        {200, 150, 4000, 4001, ""},
         {72, 54, 71, 4001, "Picture too small: T.GIF\n"},
         {72, 54, 4001, 53, "Picture too small: T.GIF\n"},
-        {72, 54, 65535, 65535, "Picture too big: T.GIF\n"},
+        {72, 54, 65535, 65535, ""},
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

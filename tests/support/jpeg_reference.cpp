@@ -44,6 +44,7 @@ JpegReference jpeg_reference(const std::string& bytes)
                  (unsigned long)bytes.size());
     jpeg_read_header(&cinfo, TRUE);
     ref.grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
+    ref.cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     if (ref.grey)
         cinfo.out_color_space = JCS_GRAYSCALE;
     cinfo.quantize_colors = TRUE;

@@ -10,6 +10,7 @@ struct JpegReference {
     std::string message; // the library's error, formatted
     int width = 0, height = 0;
     bool grey = false;
+    bool cmyk = false; // CMYK or YCCK: the library's rows are inks, not the reader's colours
     std::vector<Rgb> colour_map; // 6-bit levels
     Rows rows;
 };
