@@ -1,4 +1,5 @@
 #include "support/gif_encoder.h"
+#include <cstddef>
 #include <map>
 #include <utility>
 
@@ -178,4 +179,14 @@ std::vector<uint8_t> test_pixels(int width, int height, int colours, int seed)
         p[i] = repeat ? p[i - 1] : uint8_t((r >> 8) % uint32_t(colours));
     }
     return p;
+}
+
+std::vector<uint8_t> interlaced_order(const std::vector<uint8_t>& pixels, int width, int height)
+{
+    std::vector<uint8_t> out;
+    for (auto [first, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+        for (int y = first; y < height; y += step)
+            out.insert(out.end(), pixels.begin() + ptrdiff_t(y) * width,
+                       pixels.begin() + ptrdiff_t(y + 1) * width);
+    return out;
 }

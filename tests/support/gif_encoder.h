@@ -28,5 +28,8 @@ std::string encode_gif(const GifPicture& gif);
 std::vector<int> lzw_codes(const GifPicture& gif);
 // A table of n distinct colours.
 std::vector<Rgb> colour_table(int n, int seed);
+// The rows of width x height pixels as an interlaced GIF stores them: rows
+// 0, 8, 16, ..., then 4, 12, ..., then 2, 6, ..., then the odd ones.
+std::vector<uint8_t> interlaced_order(const std::vector<uint8_t>& pixels, int width, int height);
 // Pixels of a picture with runs and noise, values below `colours`.
 std::vector<uint8_t> test_pixels(int width, int height, int colours, int seed);

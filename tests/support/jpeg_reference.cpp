@@ -25,7 +25,7 @@ void quiet(j_common_ptr) {}
 
 } // namespace
 
-JpegReference jpeg_reference(const std::string& bytes)
+JpegReference jpeg_reference(const std::string& bytes, int eighths)
 {
     static JpegReference ref;
     ref = JpegReference{};
@@ -47,6 +47,10 @@ JpegReference jpeg_reference(const std::string& bytes)
     ref.cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     if (ref.grey)
         cinfo.out_color_space = JCS_GRAYSCALE;
+    if (eighths != 8) {
+        cinfo.scale_num = unsigned(eighths);
+        cinfo.scale_denom = 8;
+    }
     cinfo.quantize_colors = TRUE;
     cinfo.two_pass_quantize = FALSE;
     cinfo.dither_mode = JDITHER_FS;

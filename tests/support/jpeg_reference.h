@@ -15,7 +15,8 @@ struct JpegReference {
     Rows rows;
 };
 
-JpegReference jpeg_reference(const std::string& bytes);
+// `eighths` of the picture's size, as the library's DCT scaling gives it.
+JpegReference jpeg_reference(const std::string& bytes, int eighths = 8);
 // A JPEG of the library's own making, from RGB rows (or grey when channels is 1).
 std::string make_jpeg(int width, int height, int channels, int quality, bool progressive,
                       JpegSampling sampling = {});

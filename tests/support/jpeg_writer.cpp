@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <jpeglib.h>
 #include <vector>
 
@@ -19,8 +20,13 @@ static J_COLOR_SPACE colour_space(int channels)
     }
 }
 
-std::string encode_jpeg(int width, int height, int channels, int quality, bool progressive,
-                        const JpegSampleFn& sample, JpegSampling sampling)
+namespace {
+
+// How a compression is set up before its rows are written.
+using SetUp = std::function<void(jpeg_compress_struct&)>;
+
+std::string compress(int width, int height, int channels, const JpegSampleFn& sample,
+                     const SetUp& set_up)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr errors;
@@ -32,15 +38,7 @@ std::string encode_jpeg(int width, int height, int channels, int quality, bool p
     cinfo.image_width = JDIMENSION(width);
     cinfo.image_height = JDIMENSION(height);
     cinfo.input_components = channels;
-    cinfo.in_color_space = colour_space(channels);
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    if (channels == 3) {
-        cinfo.comp_info[0].h_samp_factor = sampling.across;
-        cinfo.comp_info[0].v_samp_factor = sampling.down;
-    }
-    if (progressive)
-        jpeg_simple_progression(&cinfo);
+    set_up(cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<uint8_t> line(size_t(width) * size_t(channels));
     while (cinfo.next_scanline < cinfo.image_height) {
@@ -56,6 +54,37 @@ std::string encode_jpeg(int width, int height, int channels, int quality, bool p
     std::string bytes(reinterpret_cast<char*>(out), size);
     free(out);
     return bytes;
+}
+
+} // namespace
+
+std::string encode_cmyk_jpeg(int width, int height, CmykForm form, const JpegSampleFn& sample)
+{
+    return compress(width, height, 4, sample, [form](jpeg_compress_struct& cinfo) {
+        cinfo.in_color_space = JCS_CMYK;
+        jpeg_set_defaults(&cinfo);
+        jpeg_set_quality(&cinfo, 95, TRUE);
+        if (form == CmykForm::ADOBE_YCCK)
+            jpeg_set_colorspace(&cinfo, JCS_YCCK);
+        cinfo.write_Adobe_marker = form != CmykForm::PLAIN_CMYK;
+        cinfo.write_JFIF_header = FALSE;
+    });
+}
+
+std::string encode_jpeg(int width, int height, int channels, int quality, bool progressive,
+                        const JpegSampleFn& sample, JpegSampling sampling)
+{
+    return compress(width, height, channels, sample, [&](jpeg_compress_struct& cinfo) {
+        cinfo.in_color_space = colour_space(channels);
+        jpeg_set_defaults(&cinfo);
+        jpeg_set_quality(&cinfo, quality, TRUE);
+        if (channels == 3) {
+            cinfo.comp_info[0].h_samp_factor = sampling.across;
+            cinfo.comp_info[0].v_samp_factor = sampling.down;
+        }
+        if (progressive)
+            jpeg_simple_progression(&cinfo);
+    });
 }
 
 bool write_jpeg_file(const std::string& path, int width, int height, int channels, int quality,

@@ -19,6 +19,11 @@ struct JpegSampling {
 // components of no colour space.
 std::string encode_jpeg(int width, int height, int channels, int quality, bool progressive,
                         const JpegSampleFn& sample, JpegSampling sampling = {});
+// The four-component forms print work comes in. sample() gives the values
+// stored: Adobe's programs store 255 less the ink, and mark that with their
+// APP14 marker; a plain file stores the ink.
+enum class CmykForm { ADOBE_CMYK, ADOBE_YCCK, PLAIN_CMYK };
+std::string encode_cmyk_jpeg(int width, int height, CmykForm form, const JpegSampleFn& sample);
 // The same written to a host file; false when it could not be written.
 bool write_jpeg_file(const std::string& path, int width, int height, int channels, int quality,
                      const JpegSampleFn& sample);
