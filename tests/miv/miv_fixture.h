@@ -6,6 +6,7 @@
 #include "miv/detail/making.h"
 #include "miv/resample.h"
 #include "platform/memory.h"
+#include "readers/input_buffer.h"
 #include "readers/picture.h"
 #include "shell/globals.h"
 #include "shell/main_loop.h"
@@ -15,6 +16,7 @@
 #include "textui/text_screen.h"
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 class MivTest : public MachineTest {
@@ -97,4 +99,36 @@ class MivTest : public MachineTest {
     }
 
     static uint8_t grey_pixel(int x, int y) { return pixel_block[y * resample.out_width + x]; }
+};
+
+// Makings from picture files: the input buffer besides.
+class MivFileTest : public MivTest {
+  protected:
+    void SetUp() override
+    {
+        MivTest::SetUp();
+        ASSERT_EQ(alloc_input_buffer(), 1);
+    }
+    void TearDown() override
+    {
+        free_input_buffer();
+        MivTest::TearDown();
+    }
+
+    struct Made {
+        int result = 0;
+        MivHeader header{};
+        std::string pixels; // the whole PixelBlock
+    };
+    // make_grey_miv or make_colour_miv of a file on drive C:.
+    static Made make_file(const char* name, PicKind kind, bool colour)
+    {
+        Made m;
+        std::memset(pixel_block, STALE, PIXEL_BLOCK_SIZE);
+        current_header = MivHeader{};
+        m.result = colour ? make_colour_miv(name, kind) : make_grey_miv(name, kind);
+        m.header = current_header;
+        m.pixels.assign(reinterpret_cast<char*>(pixel_block), PIXEL_BLOCK_SIZE);
+        return m;
+    }
 };

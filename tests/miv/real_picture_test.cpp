@@ -20,27 +20,6 @@ class RealPictureTest : public MivTest {
     }
 };
 
-// The PixelBlock of a making fed with the reference rows through the sinks.
-std::string reference_making(const ReferencePicture& ref, bool colour)
-{
-    picture_info = ref.info;
-    std::memset(pixel_block, 0xA5, PIXEL_BLOCK_SIZE);
-    if (!begin_resample(colour)) {
-        return "";
-    }
-    for (std::vector<uint8_t> row : ref.rows) {
-        if (colour) {
-            colour_row_sink(row.data(), uint16_t(row.size()));
-        } else {
-            grey_row_sink(row.data(), uint16_t(row.size()));
-        }
-    }
-    flush_last_row(colour);
-    close_dialog();
-    release_work_areas();
-    return std::string(reinterpret_cast<char*>(pixel_block), PIXEL_BLOCK_SIZE);
-}
-
 struct RealCase {
     const char* corpus;
     const char* name;

@@ -1,6 +1,11 @@
 #include "reference_decode.h"
+#include "miv/detail/making.h"
+#include "miv/resample.h"
+#include "shell/globals.h"
+#include "shell/main_loop.h"
 #include "support/giflib_reference.h"
 #include "support/jpeg_reference.h"
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -35,7 +40,7 @@ ReferencePicture reference_gif(const std::string& path)
     return ref;
 }
 
-ReferencePicture reference_jpeg(const std::string& path)
+ReferencePicture reference_jpeg(const std::string& path, int eighths)
 {
     ReferencePicture ref;
     std::ifstream in(path, std::ios::binary);
@@ -44,7 +49,7 @@ ReferencePicture reference_jpeg(const std::string& path)
     }
     std::stringstream bytes;
     bytes << in.rdbuf();
-    JpegReference jpeg = jpeg_reference(bytes.str());
+    JpegReference jpeg = jpeg_reference(bytes.str(), eighths);
     if (!jpeg.ok) {
         return ref;
     }
@@ -54,4 +59,24 @@ ReferencePicture reference_jpeg(const std::string& path)
     ref.rows = jpeg.rows;
     ref.ok = true;
     return ref;
+}
+
+std::string reference_making(const ReferencePicture& ref, bool colour)
+{
+    picture_info = ref.info;
+    std::memset(pixel_block, 0xA5, PIXEL_BLOCK_SIZE);
+    if (!begin_resample(colour)) {
+        return "";
+    }
+    for (std::vector<uint8_t> row : ref.rows) {
+        if (colour) {
+            colour_row_sink(row.data(), uint16_t(row.size()));
+        } else {
+            grey_row_sink(row.data(), uint16_t(row.size()));
+        }
+    }
+    flush_last_row(colour);
+    close_dialog();
+    release_work_areas();
+    return std::string(reinterpret_cast<char*>(pixel_block), PIXEL_BLOCK_SIZE);
 }

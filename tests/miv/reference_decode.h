@@ -14,5 +14,10 @@ struct ReferencePicture {
 // The first image of a GIF file.
 ReferencePicture reference_gif(const std::string& path);
 // A JPEG file quantized to 256 colours in one pass with Floyd-Steinberg
-// dithering (grey files stay grey), as the reader asks of the library.
-ReferencePicture reference_jpeg(const std::string& path);
+// dithering (grey files stay grey), as the reader asks of the library; at
+// `eighths` of its size by the library's DCT scaling.
+ReferencePicture reference_jpeg(const std::string& path, int eighths = 8);
+
+// The PixelBlock of a making fed with the reference rows through the sinks
+// ("" when the making could not start).
+std::string reference_making(const ReferencePicture& ref, bool colour);
