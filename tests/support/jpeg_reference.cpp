@@ -76,6 +76,41 @@ JpegReference jpeg_reference(const std::string& bytes, int eighths)
     return ref;
 }
 
+JpegSamples jpeg_samples(const std::string& bytes)
+{
+    static JpegSamples out;
+    out = JpegSamples{};
+    static jpeg_decompress_struct cinfo;
+    static Errors errors;
+    cinfo.err = jpeg_std_error(&errors.mgr);
+    errors.mgr.error_exit = error_exit;
+    errors.mgr.output_message = quiet;
+    if (setjmp(errors.back)) {
+        jpeg_destroy_decompress(&cinfo);
+        return out;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 (unsigned long)bytes.size());
+    jpeg_read_header(&cinfo, TRUE);
+    if (cinfo.jpeg_color_space == JCS_GRAYSCALE)
+        cinfo.out_color_space = JCS_GRAYSCALE;
+    jpeg_start_decompress(&cinfo);
+    out.width = int(cinfo.output_width);
+    out.height = int(cinfo.output_height);
+    out.components = cinfo.output_components;
+    size_t row_bytes = size_t(out.width) * size_t(out.components);
+    out.samples.resize(row_bytes * size_t(out.height));
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = out.samples.data() + row_bytes * cinfo.output_scanline;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    out.ok = true;
+    return out;
+}
+
 std::string make_jpeg(int width, int height, int channels, int quality, bool progressive,
                       JpegSampling sampling)
 {

@@ -17,6 +17,19 @@ struct JpegReference {
 
 // `eighths` of the picture's size, as the library's DCT scaling gives it.
 JpegReference jpeg_reference(const std::string& bytes, int eighths = 8);
+// A JPEG as the library decodes it without quantizing: RGB samples (grey
+// for a grey file, inks for CMYK), rows from the top.
+struct JpegSamples {
+    bool ok = false;
+    int width = 0, height = 0, components = 0;
+    std::vector<uint8_t> samples;
+    const uint8_t* at(int x, int y) const
+    {
+        return samples.data() + (size_t(y) * size_t(width) + size_t(x)) * size_t(components);
+    }
+};
+JpegSamples jpeg_samples(const std::string& bytes);
+
 // A JPEG of the library's own making, from RGB rows (or grey when channels is 1).
 std::string make_jpeg(int width, int height, int channels, int quality, bool progressive,
                       JpegSampling sampling = {});
