@@ -24,6 +24,9 @@ TEST_F(PicInfoTest, BoxShowsNameSizeAndColours)
          "Name      hgray.jpg\nWidth           128\nHeight          128\nGray scale         "},
         {"", "stripes.gif",
          "Name    stripes.gif\nWidth            80\nHeight           60\nColors            4"},
+        // Stored 2 x 1, turned a quarter by its Exif orientation: the upright size.
+        {"jpeg/orientation_rectangle.jpg", "rect.jpg",
+         "Name       rect.jpg\nWidth             1\nHeight            2\nTruecolor          "},
     };
     for (const Case& c : cases) {
         if (c.corpus[0]) {
