@@ -9,7 +9,7 @@ set -u
 source "$(dirname "$0")/lib.bash"
 binary=${1:?usage: photos.sh path/to/vimbral}
 e2e_need_tmux
-command -v convert >/dev/null || { echo "SKIP: ImageMagick convert is not installed"; exit 0; }
+e2e_need_convert
 
 pics="$E2E_DIR/pics"
 ref="$E2E_DIR/ref"
@@ -82,19 +82,29 @@ miv_report() {
 
 # The colour of the picture on screen at a quarter and three quarters of
 # its width and height, one letter each (R G B Y, "." for anything else):
-# tmux reports every cell's colours; a blank cell shows its background, a
-# full block its foreground.
+# tmux reports every cell's colours (24-bit, 256 or 16 of them); a blank
+# cell shows its background, a full block its foreground.
 quarter_colours() {
     e2e_tmux capture-pane -p -e -N | perl -e '
         use strict; use warnings;
         binmode STDIN, ":encoding(UTF-8)";
-        my %named = (R => [255, 0, 0], G => [0, 255, 0], B => [0, 0, 255], Y => [255, 255, 0]);
+        my @ansi = ([0,0,0], [205,0,0], [0,205,0], [205,205,0], [0,0,238], [205,0,205],
+                    [0,205,205], [229,229,229], [127,127,127], [255,0,0], [0,255,0],
+                    [255,255,0], [92,92,255], [255,0,255], [0,255,255], [255,255,255]);
+        sub indexed { my $i = shift; return $ansi[$i] if $i < 16;
+            if ($i < 232) { $i -= 16; my @l = map { $_ ? 55 + 40 * $_ : 0 } ($i / 36 % 6, $i / 6 % 6, $i % 6);
+                return [@l] }
+            my $g = 8 + 10 * ($i - 232); return [$g, $g, $g]; }
+        my %named = (R => [255,0,0], G => [0,255,0], B => [0,0,255], Y => [255,255,0],
+                     K => [0,0,0], W => [255,255,255], C => [0,255,255], M => [255,0,255],
+                     g => [128,128,128]);
         sub named { my $c = shift; return "." unless $c;
+            my ($best, $dist) = (".", 1e9);
             for my $k (keys %named) {
                 my $d = 0; $d += ($c->[$_] - $named{$k}[$_])**2 for 0 .. 2;
-                return $k if $d < 90**2;
+                ($best, $dist) = ($k, $d) if $d < $dist;
             }
-            return "."; }
+            return $best =~ /^[RGBY]$/ && $dist < 150**2 ? $best : "."; }
         my @grid;
         while (my $line = <STDIN>) {
             chomp $line;
@@ -109,6 +119,13 @@ quarter_colours() {
                         elsif (($v == 38 || $v == 48) && @p >= 4 && $p[0] == 2) {
                             shift @p; my $c = [splice @p, 0, 3];
                             if ($v == 38) { $fg = $c } else { $bg = $c } }
+                        elsif (($v == 38 || $v == 48) && @p >= 2 && $p[0] == 5) {
+                            shift @p; my $c = indexed(shift @p);
+                            if ($v == 38) { $fg = $c } else { $bg = $c } }
+                        elsif ($v >= 30 && $v <= 37) { $fg = $ansi[$v - 30] }
+                        elsif ($v >= 90 && $v <= 97) { $fg = $ansi[$v - 82] }
+                        elsif ($v >= 40 && $v <= 47) { $bg = $ansi[$v - 40] }
+                        elsif ($v >= 100 && $v <= 107) { $bg = $ansi[$v - 92] }
                         elsif ($v == 39) { $fg = undef } elsif ($v == 49) { $bg = undef }
                     }
                 } else {
