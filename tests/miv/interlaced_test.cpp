@@ -52,8 +52,8 @@ TEST_F(InterlacedTest, SameMivAsTheSamePictureInOrder)
             ASSERT_EQ(interlaced.result, 1);
             EXPECT_EQ(interlaced.header.image_width, in_order.header.image_width);
             EXPECT_EQ(interlaced.header.image_height, in_order.header.image_height);
-            EXPECT_EQ(interlaced.header.pic_width, c.width);
-            EXPECT_EQ(interlaced.header.pic_height, c.height);
+            EXPECT_EQ(int(interlaced.header.pic_width), c.width);
+            EXPECT_EQ(int(interlaced.header.pic_height), c.height);
             EXPECT_TRUE(interlaced.pixels == in_order.pixels);
             EXPECT_EQ(resample.kept_sums, nullptr);
         }

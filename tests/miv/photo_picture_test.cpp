@@ -31,8 +31,8 @@ TEST_F(PhotoPictureTest, LargeJpegIsScaledThenReducedAsAnyPicture)
             SCOPED_TRACE(std::to_string(c.width) + (colour ? " colour" : " grey"));
             Made made = make_file("BIG.JPG", PIC_KIND_JPEG, colour);
             ASSERT_EQ(made.result, 1);
-            EXPECT_EQ(made.header.pic_width, c.width);
-            EXPECT_EQ(made.header.pic_height, c.height);
+            EXPECT_EQ(int(made.header.pic_width), c.width);
+            EXPECT_EQ(int(made.header.pic_height), c.height);
             std::strcpy(ref.info.name, "BIG.JPG");
             EXPECT_TRUE(made.pixels == reference_making(ref, colour));
             EXPECT_EQ(made.header.image_width, current_header.image_width);

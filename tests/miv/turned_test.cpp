@@ -100,8 +100,8 @@ TEST_F(TurnedTest, EveryOrientationGivesTheUprightMiv)
                 ASSERT_EQ(turned.result, 1);
                 EXPECT_EQ(turned.header.image_width, s.out_width);
                 EXPECT_EQ(turned.header.image_height, s.out_height);
-                EXPECT_EQ(turned.header.pic_width, s.width);
-                EXPECT_EQ(turned.header.pic_height, s.height);
+                EXPECT_EQ(int(turned.header.pic_width), s.width);
+                EXPECT_EQ(int(turned.header.pic_height), s.height);
                 // The two files' compression, dithering and the places the
                 // cells split pixels differ a little; a wrong turn would
                 // put the slopes the wrong way (tens of levels).
