@@ -60,4 +60,21 @@ TEST_F(JpegScaledTest, LargePictureDecodesAsTheLibraryScalesAndQuantizesIt)
     EXPECT_TRUE(capture.rows == ref.rows);
 }
 
+// A small progressive file that declares 65500 x 65500: scaled to 1/8 its
+// rows would be small, but the library holds the whole picture's
+// coefficients first, beyond its share of memory: refused with a message.
+TEST_F(JpegScaledTest, GiantProgressivePictureIsRefusedNotDecoded)
+{
+    std::string file = make_jpeg(16, 16, 3, 75, true);
+    size_t sof = file.find("\xff\xc2");
+    ASSERT_NE(sof, std::string::npos);
+    file.replace(sof + 5, 4, "\xff\xdc\xff\xdc"); // height and width 65500
+    write_file("HUGE.JPG", file);
+    ASSERT_EQ(jpeg_read_info("HUGE.JPG"), 1);
+    EXPECT_EQ(picture_info.layout.width, 8188);
+    EXPECT_EQ(jpeg_decode("HUGE.JPG", capture_sink), 0);
+    EXPECT_EQ(messages(), "Picture too big: HUGE.JPG\n");
+    EXPECT_TRUE(capture.rows.empty());
+}
+
 } // namespace
