@@ -6,6 +6,7 @@
 // the run ends.
 #include "readers/detail/jpeg_hooks.h"
 #include "readers/jpeg_quantize.h"
+#include <algorithm>
 #include <jerror.h>
 
 struct Quantizing {
