@@ -7,8 +7,7 @@
 #include "shell/globals.h"
 #include "shell/setup_options.h"
 #include "shell/startup.h"
-#include "store/group_store.h"
-#include "support/group_files.h"
+#include "support/screen.h"
 #include "textui/keys.h"
 
 const Operation ADD_TO_GROUP{"Add to group", {KEY_DOWN, KEY_F1}, false, "abcdep"};
@@ -31,28 +30,10 @@ namespace {
 
 constexpr int MAX_WAITS = 300;
 
-// The panel whose frame is double (1 PIC, 2 MIV, 3 group), 0 for none.
-int active_panel()
-{
-    if (headless_char(1, 1) == 0xC9)
-        return 1;
-    if (headless_char(23, 1) == 0xC9)
-        return 2;
-    if (headless_char(50, 1) == 0xC9)
-        return 3;
-    return 0;
-}
-
-bool on_screen(const std::string& text)
-{
-    return headless_screen().find(text) != std::string::npos;
-}
-
 // "Delete a.gif?" (or "Delete ?" for a record whose name is gone), not the
 // help box's "Delete MIVs".
-bool delete_question_shown()
+bool delete_question_shown(const std::string& screen)
 {
-    std::string screen = headless_screen();
     for (size_t at = screen.find("Delete "); at != std::string::npos;
          at = screen.find("Delete ", at + 1)) {
         size_t end = screen.find_first_of(" ?", at + 7);
@@ -64,17 +45,14 @@ bool delete_question_shown()
 
 GroupHeader fresh_header()
 {
-    return test_group_header(GROUP_GRAY, 72, 54, GROUP_MIVS);
+    return group_header(GROUP_GRAY, 72, 54, GROUP_MIVS);
 }
 
 } // namespace
 
 std::string CommandRunTest::record_of(int i)
 {
-    MivHeader m = test_miv_header(std::string(1, char('a' + i)) + ".gif", "DISK");
-    m.image_width = 72;
-    m.image_height = 54;
-    return miv_record(fresh_header(), m, char(i * 7 + 1));
+    return lettered_record(fresh_header(), i);
 }
 
 void CommandRunTest::fresh()
@@ -87,7 +65,7 @@ void CommandRunTest::fresh()
     critical_error_flag = 0;
     group = OpenGroup{};
     write_file("vimbral/setup.vl", std::string(7, '\1'));
-    write_file("vimbral/test.grp", group_file(fresh_header(), record_of));
+    write_group(GROUP_FILE, fresh_header());
     write_file("pic.gif", make_gif(80, 60));
 }
 
@@ -107,6 +85,7 @@ RunResult CommandRunTest::run_command(const Operation& op, const std::function<v
     headless_on_wait([&] {
         if (++r.waits > MAX_WAITS)
             return; // the program is stuck: the run ends out of keys
+        Screen screen = screen_now();
         if (phase == DRIVE) {
             int key = op.keys[step++];
             if (step == op.keys.size() && !op.at_page_end)
@@ -122,26 +101,26 @@ RunResult CommandRunTest::run_command(const Operation& op, const std::function<v
             } else {
                 headless_key(KEY_ESC);
             }
-        } else if (on_screen("Hardware error")) {
+        } else if (screen.has("Hardware error")) {
             for (int key : answer)
                 headless_key(key);
-        } else if (on_screen("Hit a key")) {
-            r.targa_failed |= on_screen("Can't write Targa file");
+        } else if (screen.has("Hit a key")) {
+            r.targa_failed |= screen.has("Can't write Targa file");
             headless_key(KEY_ENTER);
-        } else if (delete_question_shown()) {
+        } else if (delete_question_shown(screen.text)) {
             headless_keys({KEY_UP, KEY_ENTER}); // "Delete x.gif?": Yes
         } else if (phase == COMMAND) {
             // Back in a panel with nothing asked: the command is over.
             r.fired = dos_faults_left() == 0;
             dos_clear_faults();
-            panel_before = active_panel();
+            panel_before = screen.active_panel();
             phase = AFTER_TAB;
             headless_key(KEY_TAB);
         } else if (phase == AFTER_TAB) {
-            r.answered = active_panel() != 0 && active_panel() != panel_before;
+            r.answered = screen.active_panel() != 0 && screen.active_panel() != panel_before;
             phase = AFTER_ESC;
             headless_key(KEY_ESC);
-        } else if (phase == AFTER_ESC && on_screen("Confirm exit?")) {
+        } else if (phase == AFTER_ESC && screen.has("Confirm exit?")) {
             phase = DONE;
             headless_key(KEY_ENTER);
         }
@@ -167,13 +146,14 @@ RunResult CommandRunTest::run_command(const Operation& op, const std::function<v
 
 std::string CommandRunTest::group_bytes() const
 {
-    return read_file("vimbral/test.grp");
+    return read_file(GROUP_FILE);
 }
 
 std::string CommandRunTest::first_letters() const
 {
-    std::string bytes = group_bytes(), letters;
-    for (size_t at = GROUP_HEADER_SIZE; at < bytes.size(); at += GROUP_RECORD)
-        letters += bytes[at];
+    std::string letters;
+    for (const std::string& record : group_records_in(group_bytes())) {
+        letters += record[0];
+    }
     return letters;
 }

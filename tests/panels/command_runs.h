@@ -3,7 +3,7 @@
 // (a.gif .. e.gif) and a picture in C:\; the keys that reach a command and
 // start it; and what a run saw. The fault and kill tables share them.
 #pragma once
-#include "support/machine.h"
+#include "support/group_files.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,7 +19,6 @@ extern const Operation ADD_TO_GROUP, DELETE_MIVS, MOVE_SELECTED, F9_AT_PAGE_END,
     MODIFY_GROUP;
 
 constexpr int GROUP_MIVS = 5;
-constexpr uint32_t GROUP_RECORD = 41 + 72 * 54;
 
 // What one run saw.
 struct RunResult {
@@ -31,7 +30,7 @@ struct RunResult {
     int waits = 0;
 };
 
-class CommandRunTest : public MachineTest {
+class CommandRunTest : public GroupFileTest {
   protected:
     void fresh();
     // Runs the program through the operation's keys; `arm` is called as the
@@ -45,4 +44,5 @@ class CommandRunTest : public MachineTest {
     std::string first_letters() const;
     // Record i of the group as fresh() writes it (a.gif is 0).
     static std::string record_of(int i);
+    static constexpr const char* GROUP_FILE = "vimbral/test.grp";
 };

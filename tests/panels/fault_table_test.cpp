@@ -8,7 +8,6 @@
 #include "store/group_store.h"
 #include "textui/keys.h"
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -43,18 +42,15 @@ class FaultTableTest : public CommandRunTest {
     // The group file opens, and its length is exactly its counted records.
     ::testing::AssertionResult group_sound()
     {
-        std::string bytes = group_bytes();
-        GroupHeader h{};
-        memcpy(&h, bytes.data(), std::min(bytes.size(), sizeof h));
-        uint64_t expected = GROUP_HEADER_SIZE + uint64_t(h.miv_count) * GROUP_RECORD;
-        if (bytes.size() != expected)
-            return ::testing::AssertionFailure()
-                   << "the group file is " << bytes.size() << " bytes, its " << h.miv_count
-                   << " records make " << expected;
+        ::testing::AssertionResult whole = valid_group(GROUP_FILE);
+        if (!whole) {
+            return whole;
+        }
         bool opens = open_group("TEST");
         close_group();
-        if (!opens)
+        if (!opens) {
             return ::testing::AssertionFailure() << "the group file does not open";
+        }
         return ::testing::AssertionSuccess();
     }
 };

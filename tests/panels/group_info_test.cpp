@@ -10,8 +10,8 @@ class GroupInfoTest : public PanelTest {};
 
 TEST_F(GroupInfoTest, ShowsAnotherGroupAndLeavesTheOpenOneAlone)
 {
-    write_group("a.grp", header(GROUP_GRAY, 72, 54, 3));
-    GroupHeader b = header(GROUP_DITHERED, 100, 80, 5);
+    write_group("a.grp", group_header(GROUP_GRAY, 72, 54, 3));
+    GroupHeader b = group_header(GROUP_DITHERED, 100, 80, 5);
     b.display_mode = 2;
     b.text_color[1] = 200;
     b.box_color[2] = 7;

@@ -26,10 +26,10 @@ class GroupListTest : public PanelTest {};
 
 TEST_F(GroupListTest, ListsOnlyFilesThatOpenAsGroups)
 {
-    GroupHeader good = header(GROUP_GRAY, 72, 54, 2);
+    GroupHeader good = group_header(GROUP_GRAY, 72, 54, 2);
     write_group("alpha.grp", good);
-    write_group("beta.grp", header(GROUP_DITHERED, 80, 60, 0));
-    write_group("colour.grp", header(GROUP_COLOR, 72, 54, 0));
+    write_group("beta.grp", group_header(GROUP_DITHERED, 80, 60, 0));
+    write_group("colour.grp", group_header(GROUP_COLOR, 72, 54, 0));
     write_file("short.grp", std::string(20, 'K'));
     write_file("empty.grp", "");
     std::string bad_magic(reinterpret_cast<const char*>(&good), sizeof good);
@@ -55,7 +55,7 @@ TEST_F(GroupListTest, KeepsTheFirstFiftyGroups)
     for (int i = 0; i < 52; ++i) {
         char name[16];
         snprintf(name, sizeof name, "g%02d.grp", i);
-        write_group(name, header(GROUP_GRAY, 72, 54, 0));
+        write_group(name, group_header(GROUP_GRAY, 72, 54, 0));
     }
     list_groups();
     ASSERT_EQ(group_count, 50);
@@ -65,8 +65,8 @@ TEST_F(GroupListTest, KeepsTheFirstFiftyGroups)
 
 TEST_F(GroupListTest, FirstDrawOpensTheFirstGroupAndShowsItsMivs)
 {
-    write_group("first.grp", header(GROUP_GRAY, 72, 54, 3));
-    write_group("second.grp", header(GROUP_GRAY, 72, 54, 1));
+    write_group("first.grp", group_header(GROUP_GRAY, 72, 54, 3));
+    write_group("second.grp", group_header(GROUP_GRAY, 72, 54, 1));
     draw_panels();
     EXPECT_TRUE(group.is_open);
     EXPECT_STREQ(open_group_name, "FIRST");
@@ -84,7 +84,7 @@ TEST_F(GroupListTest, PanelKeysCycleAndReturnTheGlobalCommands)
                                          {KEY_LEFT, 2}, {KEY_ESC, 27},  {KEY_F9, 323},
                                          {KEY_F10, 324}};
     for (auto [key, code] : cases) {
-        feed({key});
+        keep_screens(screens, {key});
         EXPECT_EQ(run_group_panel(), code) << key;
     }
     EXPECT_EQ(headless_text(65, 2, 13, 3), "New group    \nModify group \nInfo         ");
@@ -106,8 +106,8 @@ TEST_F(GroupListTest, WithoutGroupsCommandsOnAGroupDoNothing)
 
 TEST_F(GroupListTest, SelectOpensTheGroupAndResetsTheMivPanel)
 {
-    write_group("one.grp", header(GROUP_GRAY, 72, 54, 2));
-    write_group("two.grp", header(GROUP_GRAY, 72, 54, 3));
+    write_group("one.grp", group_header(GROUP_GRAY, 72, 54, 2));
+    write_group("two.grp", group_header(GROUP_GRAY, 72, 54, 3));
     draw_panels();
     miv_marks[1] = 1;
     run_group({KEY_DOWN, KEY_INS});
@@ -121,8 +121,8 @@ TEST_F(GroupListTest, SelectOpensTheGroupAndResetsTheMivPanel)
 
 TEST_F(GroupListTest, AGroupGoneSinceListingLeavesNoneOpen)
 {
-    write_group("one.grp", header(GROUP_GRAY, 72, 54, 2));
-    write_group("two.grp", header(GROUP_GRAY, 72, 54, 3));
+    write_group("one.grp", group_header(GROUP_GRAY, 72, 54, 2));
+    write_group("two.grp", group_header(GROUP_GRAY, 72, 54, 3));
     draw_panels();
     std::filesystem::remove(host("two.grp"));
     run_group({KEY_DOWN, KEY_INS});
@@ -141,8 +141,8 @@ TEST_F(GroupListTest, AGroupGoneSinceListingLeavesNoneOpen)
 
 TEST_F(GroupListTest, EnterShowsEveryMivOfTheGroupAndF9SavesThePage)
 {
-    write_group("one.grp", header(GROUP_GRAY, 72, 54, 1));
-    write_group("two.grp", header(GROUP_GRAY, 72, 54, 3));
+    write_group("one.grp", group_header(GROUP_GRAY, 72, 54, 1));
+    write_group("two.grp", group_header(GROUP_GRAY, 72, 54, 3));
     draw_panels();
     std::vector<int> pixels;
     int page_waits = 0;

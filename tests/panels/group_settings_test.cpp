@@ -75,7 +75,7 @@ TEST_F(GroupSettingsTest, FirstNewGroupHasTheDefaultsAndBecomesTheOpenGroup)
 
 TEST_F(GroupSettingsTest, ANewGroupBesideOthersKeepsTheOpenGroup)
 {
-    write_group("first.grp", header(GROUP_GRAY, 72, 54, 2));
+    write_group("first.grp", group_header(GROUP_GRAY, 72, 54, 2));
     draw_panels();
     miv_marks[1] = 1;
     run_group(typed("zed", {KEY_ENTER, KEY_RIGHT, KEY_ENTER}));
@@ -141,7 +141,7 @@ TEST_F(GroupSettingsTest, NamesOfDosCharactersAreListedAsTyped)
 
 TEST_F(GroupSettingsTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes)
 {
-    GroupHeader h = header(GROUP_GRAY, 72, 54, 3);
+    GroupHeader h = group_header(GROUP_GRAY, 72, 54, 3);
     write_group("old.grp", h);
     draw_panels();
     std::string before = read_file("old.grp");
@@ -174,7 +174,7 @@ TEST_F(GroupSettingsTest, FiftyGroupsAreTooMuch)
     for (int i = 0; i < 50; ++i) {
         char name[16];
         snprintf(name, sizeof name, "g%02d.grp", i);
-        write_group(name, header(GROUP_GRAY, 72, 54, 0));
+        write_group(name, group_header(GROUP_GRAY, 72, 54, 0));
     }
     draw_panels();
     run_group({KEY_F1, KEY_ENTER});
@@ -184,7 +184,7 @@ TEST_F(GroupSettingsTest, FiftyGroupsAreTooMuch)
 
 TEST_F(GroupSettingsTest, ModifyingLocksSizeAndTypeAndKeepsTheRecords)
 {
-    GroupHeader h = header(GROUP_GRAY, 80, 60, 2);
+    GroupHeader h = group_header(GROUP_GRAY, 80, 60, 2);
     h.display_mode = 2;
     write_group("mod.grp", h);
     draw_panels();
@@ -214,7 +214,7 @@ TEST_F(GroupSettingsTest, ModifyingLocksSizeAndTypeAndKeepsTheRecords)
 
 TEST_F(GroupSettingsTest, AFailedWriteLeavesNoBrokenGroup)
 {
-    GroupHeader h = header(GROUP_GRAY, 72, 54, 2);
+    GroupHeader h = group_header(GROUP_GRAY, 72, 54, 2);
     write_group("mod.grp", h);
     draw_panels();
     std::string before = read_file("mod.grp");
@@ -241,8 +241,8 @@ TEST_F(GroupSettingsTest, AFailedWriteLeavesNoBrokenGroup)
 
 TEST_F(GroupSettingsTest, AReplacedOpenGroupThatCannotBeWrittenIsClosed)
 {
-    write_group("old.grp", header(GROUP_GRAY, 72, 54, 3));
-    write_group("other.grp", header(GROUP_GRAY, 72, 54, 1));
+    write_group("old.grp", group_header(GROUP_GRAY, 72, 54, 3));
+    write_group("other.grp", group_header(GROUP_GRAY, 72, 54, 1));
     draw_panels();
     ASSERT_STREQ(open_group_name, "OLD");
     dos_inject_fault(DosFault{"old.grp", DosOp::WRITE, ENOSPC, 0, 1, 10});
@@ -263,7 +263,7 @@ class GroupRowsTest : public PanelTest {
     {
         PanelTest::SetUp();
         memset(locked_rows, 0, sizeof locked_rows);
-        edited_header = header(GROUP_GRAY, 72, 54, 0);
+        edited_header = group_header(GROUP_GRAY, 72, 54, 0);
     }
     static int key_on(int row, int key)
     {

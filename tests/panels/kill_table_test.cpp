@@ -8,7 +8,6 @@
 #include "panels/command_runs.h"
 #include "platform/dos.h"
 #include "store/group_store.h"
-#include <cstring>
 #include <string>
 
 namespace {
@@ -34,18 +33,18 @@ class KillTableTest : public CommandRunTest {
     ::testing::AssertionResult group_whole(const Command& c)
     {
         std::string bytes = group_bytes();
-        if (bytes.size() < GROUP_HEADER_SIZE || memcmp(bytes.data(), "KWZVL", 6) != 0)
+        if (bytes.size() < GROUP_HEADER_BYTES ||
+            bytes.compare(0, 6, std::string("KWZVL\0", 6)) != 0)
             return ::testing::AssertionFailure() << "no group header";
-        GroupHeader h;
-        memcpy(&h, bytes.data(), sizeof h);
-        uint64_t counted = GROUP_HEADER_SIZE + uint64_t(h.miv_count) * GROUP_RECORD;
+        GroupHeader h = group_header_in(bytes);
+        uint64_t counted = group_size(h.miv_count);
         uint64_t stray = bytes.size() - counted;
-        if (bytes.size() < counted || (stray != 0 && !(c.adds && stray <= GROUP_RECORD)))
+        if (bytes.size() < counted || (stray != 0 && !(c.adds && stray <= GRAY_RECORD)))
             return ::testing::AssertionFailure() << "the group file is " << bytes.size()
                                                  << " bytes for " << h.miv_count << " records";
         std::string seen;
         for (int i = 0; i < h.miv_count; i++) {
-            std::string record = bytes.substr(GROUP_HEADER_SIZE + i * GROUP_RECORD, GROUP_RECORD);
+            std::string record = bytes.substr(group_size(i), GRAY_RECORD);
             int n = record[0] - 'a';
             bool added =
                 c.adds && i == GROUP_MIVS && record.substr(0, 8) == std::string("pic.gif", 8);
@@ -74,9 +73,7 @@ class KillTableTest : public CommandRunTest {
         group = OpenGroup{};
         if (!open_group("TEST"))
             return ::testing::AssertionFailure() << "the group does not open again";
-        GroupHeader on_disk;
-        memcpy(&on_disk, group_bytes().data(), sizeof on_disk);
-        bool all = group.header.miv_count == on_disk.miv_count;
+        bool all = group.header.miv_count == header_in(GROUP_FILE).miv_count;
         for (int i = 0; all && i < group.header.miv_count; i++)
             all = get_record(i);
         close_group();

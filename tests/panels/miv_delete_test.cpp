@@ -23,7 +23,7 @@ class MivDeleteTest : public PanelTest {
   protected:
     void prepare(int records, const std::string& marked, int cursor, int top = 0)
     {
-        write_group("d.grp", header(GROUP_GRAY, 72, 54, uint16_t(records)));
+        write_group("d.grp", group_header(GROUP_GRAY, 72, 54, uint16_t(records)));
         draw_panels();
         for (char c : marked) {
             miv_marks[c - 'a'] = 1;

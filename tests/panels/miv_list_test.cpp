@@ -13,7 +13,7 @@ class MivListTest : public PanelTest {};
 
 TEST_F(MivListTest, RowsShowNameExtensionAndDisk)
 {
-    GroupHeader h = header(GROUP_GRAY, 72, 54, 0);
+    GroupHeader h = group_header(GROUP_GRAY, 72, 54, 0);
     MivHeader photo{};
     strcpy(photo.pic_name, "photo.gif");
     strcpy(photo.disk_name, "PICS01");
@@ -41,7 +41,7 @@ TEST_F(MivListTest, RowsShowNameExtensionAndDisk)
 
 TEST_F(MivListTest, SelectAllAndNoneMarkEveryListedMiv)
 {
-    write_group("g.grp", header(GROUP_GRAY, 72, 54, 3));
+    write_group("g.grp", group_header(GROUP_GRAY, 72, 54, 3));
     draw_panels();
     run_miv({KEY_F4});
     EXPECT_EQ(std::vector<int>(miv_marks, miv_marks + 4), (std::vector<int>{1, 1, 1, 0}));
@@ -64,7 +64,7 @@ TEST_F(MivListTest, PanelKeysCycleAndReturnTheGlobalCommands)
                                          {KEY_LEFT, 1}, {KEY_ESC, 27},  {KEY_F9, 323},
                                          {KEY_F10, 324}};
     for (auto [key, code] : cases) {
-        feed({key});
+        keep_screens(screens, {key});
         EXPECT_EQ(run_miv_panel(), code) << key;
     }
 }
@@ -73,7 +73,7 @@ TEST_F(MivListTest, PanelKeysCycleAndReturnTheGlobalCommands)
 // a row; their first MIV pixels are at x 38, 120 and 202 of row 10.
 TEST_F(MivListTest, EnterShowsTheMarkedMivsOrTheOneUnderTheCursor)
 {
-    write_group("g.grp", header(GROUP_GRAY, 72, 54, 3));
+    write_group("g.grp", group_header(GROUP_GRAY, 72, 54, 3));
     draw_panels();
     struct Case {
         std::vector<int> keys;
@@ -108,8 +108,8 @@ TEST_F(MivListTest, EnterShowsTheMarkedMivsOrTheOneUnderTheCursor)
 
 TEST_F(MivListTest, WithNoGroupOpenTheCommandsTouchNothing)
 {
-    write_group("a.grp", header(GROUP_GRAY, 72, 54, 3));
-    write_group("b.grp", header(GROUP_GRAY, 72, 54, 3));
+    write_group("a.grp", group_header(GROUP_GRAY, 72, 54, 3));
+    write_group("b.grp", group_header(GROUP_GRAY, 72, 54, 3));
     draw_panels();
     std::string before = read_file("a.grp");
     // B goes away after listing; selecting it leaves no group open.

@@ -13,7 +13,7 @@ class MivMoveTest : public PanelTest {
     // A group of `records` letters, opened, with `marked` marked and the cursor on `cursor`.
     void prepare(const std::string& records, const std::string& marked, char cursor)
     {
-        write_group("m.grp", header(GROUP_GRAY, 72, 54, uint16_t(records.size())));
+        write_group("m.grp", group_header(GROUP_GRAY, 72, 54, uint16_t(records.size())));
         draw_panels();
         for (char c : marked) {
             miv_marks[c - 'a'] = 1;

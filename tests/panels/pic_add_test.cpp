@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr uint64_t RECORD_72X54 = 41 + 72 * 54;
-
 class PicAddTest : public PicPanelTest {
   protected:
     void SetUp() override
@@ -21,13 +19,21 @@ class PicAddTest : public PicPanelTest {
         PicPanelTest::SetUp();
         setup.keep_aspect = 1;
     }
-    uint64_t group_length() const { return std::filesystem::file_size(host("test.grp")); }
+    // Opens "test.grp", a "gray" group of `records` 72 x 54 MIVs, and draws
+    // the panel over the files the test wrote.
+    void open_test_group(uint16_t records)
+    {
+        write_group("test.grp", group_header(GROUP_GRAY, 72, 54, records));
+        ASSERT_TRUE(open_group("test"));
+        draw_pic_panel();
+    }
+    uint64_t group_length() const { return file_length("test.grp"); }
     // The header of record n as the file holds it.
     MivHeader record_header(int n) const
     {
         MivHeader m{};
         std::string bytes = read_file("test.grp");
-        bytes.copy(reinterpret_cast<char*>(&m), sizeof m, size_t(40 + n * RECORD_72X54));
+        bytes.copy(reinterpret_cast<char*>(&m), sizeof m, size_t(group_size(n)));
         return m;
     }
 };
@@ -36,24 +42,22 @@ TEST_F(PicAddTest, NoOpenGroupIsRefused)
 {
     write_file("a.gif", make_gif(80, 60));
     draw_pic_panel();
-    answer_waits({KEY_ENTER});
+    keep_screens(screens, {KEY_ENTER});
     press(KEY_F1);
-    ASSERT_EQ(waited_screens.size(), 1u);
-    EXPECT_NE(waited_screens[0].find("No group to add to"), std::string::npos);
+    ASSERT_EQ(screens.size(), 1u);
+    EXPECT_TRUE(screens[0].has("No group to add to"));
 }
 
 TEST_F(PicAddTest, DirectoryUnderTheCursorAddsNothing)
 {
     make_dir("DIR");
     write_file("a.gif", make_gif(80, 60));
-    write_group("test", 72, 54, 0);
-    ASSERT_TRUE(open_group("test"));
-    draw_pic_panel();
-    answer_waits({});
+    ASSERT_NO_FATAL_FAILURE(open_test_group(0));
+    keep_screens(screens, {});
     press(KEY_F1);
-    EXPECT_TRUE(waited_screens.empty());
+    EXPECT_TRUE(screens.empty());
     EXPECT_EQ(group.header.miv_count, 0);
-    EXPECT_EQ(group_length(), 40u);
+    EXPECT_EQ(group_length(), group_size(0));
     EXPECT_EQ(marks(), (std::vector<int>{2, 0}));
 }
 
@@ -63,13 +67,11 @@ TEST_F(PicAddTest, NothingMarkedAddsThePicUnderTheCursor)
     dos_set_current_host_dir(root.string());
     write_file("a.gif", make_gif(80, 60));
     write_file("b.gif", make_gif(100, 75));
-    write_group("test", 72, 54, 0);
-    ASSERT_TRUE(open_group("test"));
-    draw_pic_panel();
+    ASSERT_NO_FATAL_FAILURE(open_test_group(0));
     move_to(1);
     press(KEY_F1);
     EXPECT_EQ(group.header.miv_count, 1);
-    EXPECT_EQ(group_length(), 40 + RECORD_72X54);
+    EXPECT_EQ(group_length(), group_size(1));
     MivHeader m = record_header(0);
     EXPECT_STREQ(m.pic_name, "b.gif");
     EXPECT_STREQ(m.disk_name, "PICTURES202");
@@ -87,80 +89,70 @@ TEST_F(PicAddTest, MarkedPicsAreAddedInListOrderAndUnmarked)
     write_file("a.gif", make_gif(80, 60));
     write_file("b.gif", make_gif(80, 60));
     write_file("c.gif", make_gif(80, 60));
-    write_group("test", 72, 54, 2);
-    ASSERT_TRUE(open_group("test"));
-    draw_pic_panel();
+    ASSERT_NO_FATAL_FAILURE(open_test_group(2));
     pic_list.marks[0] = MARK_ON;
     pic_list.marks[2] = MARK_ON;
     move_to(1);
     press(KEY_F1);
     EXPECT_EQ(group.header.miv_count, 4);
-    EXPECT_EQ(group_length(), 40 + 4 * RECORD_72X54);
+    EXPECT_EQ(group_length(), group_size(4));
     EXPECT_STREQ(record_header(2).pic_name, "a.gif");
     EXPECT_STREQ(record_header(3).pic_name, "c.gif");
     EXPECT_STREQ(record_header(3).disk_name, "none");
     EXPECT_EQ(marks(), (std::vector<int>{0, 0, 0}));
 }
 
-TEST_F(PicAddTest, FullGroupStopsAndTheRestStayMarked)
+// All three marked: a.gif is added, then b.gif stops the command with a
+// message, and b.gif and c.gif stay marked.
+TEST_F(PicAddTest, AStopAtTheSecondPicKeepsTheRestMarked)
 {
-    write_file("a.gif", make_gif(80, 60));
-    write_file("b.gif", make_gif(80, 60));
-    write_file("c.gif", make_gif(80, 60));
-    write_group("test", 72, 54, 399);
-    ASSERT_TRUE(open_group("test"));
-    draw_pic_panel();
-    press(KEY_F4);
-    answer_waits({KEY_ENTER});
-    press(KEY_F1);
-    ASSERT_EQ(waited_screens.size(), 1u);
-    EXPECT_NE(waited_screens[0].find("Group full"), std::string::npos);
-    EXPECT_EQ(group.header.miv_count, 400);
-    EXPECT_EQ(group_length(), 40 + 400 * RECORD_72X54);
-    EXPECT_STREQ(record_header(399).pic_name, "a.gif");
-    EXPECT_EQ(marks(), (std::vector<int>{0, 1, 1}));
-}
-
-TEST_F(PicAddTest, RefusedPictureStopsTheCommand)
-{
-    write_file("a.gif", make_gif(80, 60));
-    write_file("b.gif", make_gif(71, 60));
-    write_file("c.gif", make_gif(80, 60));
-    write_group("test", 72, 54, 0);
-    ASSERT_TRUE(open_group("test"));
-    draw_pic_panel();
-    press(KEY_F4);
-    answer_waits({KEY_ENTER});
-    press(KEY_F1);
-    ASSERT_EQ(waited_screens.size(), 1u);
-    EXPECT_NE(waited_screens[0].find("Picture too small: b.gif"), std::string::npos);
-    EXPECT_EQ(group.header.miv_count, 1);
-    EXPECT_EQ(group_length(), 40 + RECORD_72X54);
-    EXPECT_EQ(marks(), (std::vector<int>{0, 1, 1}));
+    struct Stop {
+        const char* message;
+        uint16_t records; // in the group before
+        int b_width;      // of b.gif, 60 high
+    };
+    const Stop stops[] = {
+        {"Group full", 399, 80},
+        {"Picture too small: b.gif", 0, 71},
+    };
+    for (const Stop& c : stops) {
+        SCOPED_TRACE(c.message);
+        close_group();
+        screens.clear();
+        write_file("a.gif", make_gif(80, 60));
+        write_file("b.gif", make_gif(c.b_width, 60));
+        write_file("c.gif", make_gif(80, 60));
+        ASSERT_NO_FATAL_FAILURE(open_test_group(c.records));
+        press(KEY_F4);
+        keep_screens(screens, {KEY_ENTER});
+        press(KEY_F1);
+        ASSERT_EQ(screens.size(), 1u);
+        EXPECT_TRUE(screens[0].has(c.message));
+        EXPECT_EQ(group.header.miv_count, c.records + 1);
+        EXPECT_EQ(group_length(), group_size(c.records + 1));
+        EXPECT_STREQ(record_header(c.records).pic_name, "a.gif");
+        EXPECT_EQ(marks(), (std::vector<int>{0, 1, 1}));
+    }
 }
 
 TEST_F(PicAddTest, EscDuringTheMakingStopsAndKeepsTheMarks)
 {
     write_file("a.gif", make_gif(200, 150));
     write_file("b.gif", make_gif(80, 60));
-    write_group("test", 72, 54, 0);
-    ASSERT_TRUE(open_group("test"));
-    draw_pic_panel();
+    ASSERT_NO_FATAL_FAILURE(open_test_group(0));
     press(KEY_F4);
     headless_keys({KEY_ESC});
     press(KEY_F1);
     EXPECT_EQ(group.header.miv_count, 0);
-    EXPECT_EQ(group_length(), 40u);
+    EXPECT_EQ(group_length(), group_size(0));
     EXPECT_EQ(marks(), (std::vector<int>{1, 1}));
 }
 
 TEST_F(PicAddTest, RefusedPicUnderTheCursorLosesItsStandInMark)
 {
     write_file("a.gif", make_gif(60, 60));
-    write_group("test", 72, 54, 0);
-    ASSERT_TRUE(open_group("test"));
-    draw_pic_panel();
-    answer_waits({KEY_ENTER});
+    ASSERT_NO_FATAL_FAILURE(open_test_group(0));
+    keep_screens(screens, {KEY_ENTER});
     press(KEY_F1);
     EXPECT_EQ(group.header.miv_count, 0);
     EXPECT_EQ(marks(), (std::vector<int>{0}));
@@ -174,20 +166,18 @@ TEST_F(PicAddTest, AFailedAppendKeepsTheMark)
     write_file("a.gif", make_gif(80, 60));
     write_file("b.gif", make_gif(80, 60));
     write_file("c.gif", make_gif(80, 60));
-    write_group("test", 72, 54, 0);
-    ASSERT_TRUE(open_group("test"));
-    draw_pic_panel();
+    ASSERT_NO_FATAL_FAILURE(open_test_group(0));
     press(KEY_F4);
     // An append writes the record's header, its pixels and the count.
     dos_inject_fault(DosFault{"test.grp", DosOp::WRITE, ENOSPC, 3, -1, 0});
-    answer_waits({KEY_ENTER, KEY_ENTER});
+    keep_screens(screens, {KEY_ENTER, KEY_ENTER});
     press(KEY_F1);
-    ASSERT_EQ(waited_screens.size(), 2u);
-    for (const std::string& screen : waited_screens) {
-        EXPECT_NE(screen.find("Can't update group"), std::string::npos);
+    ASSERT_EQ(screens.size(), 2u);
+    for (const Screen& screen : screens) {
+        EXPECT_TRUE(screen.has("Can't update group"));
     }
     EXPECT_EQ(group.header.miv_count, 1);
-    EXPECT_EQ(group_length(), 40 + RECORD_72X54);
+    EXPECT_EQ(group_length(), group_size(1));
     EXPECT_EQ(marks(), (std::vector<int>{0, 1, 1}));
 
     dos_clear_faults(); // room again: F1 adds what the marks show

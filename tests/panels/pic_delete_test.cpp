@@ -53,11 +53,11 @@ TEST_F(PicDeleteTest, OneMarkedAsksYesNoWithNoFirstAndEnterKeepsIt)
 TEST_F(PicDeleteTest, NothingMarkedAsksAboutTheCursorAndYesDeletesIt)
 {
     move_to(3);
-    answer_waits({KEY_UP, KEY_ENTER});
+    keep_screens(screens, {KEY_UP, KEY_ENTER});
     press(KEY_F8);
-    ASSERT_FALSE(waited_screens.empty());
-    EXPECT_NE(waited_screens[0].find("Delete c.jpg?"), std::string::npos);
-    EXPECT_EQ(waited_screens[0].find("All"), std::string::npos);
+    ASSERT_FALSE(screens.empty());
+    EXPECT_TRUE(screens[0].has("Delete c.jpg?"));
+    EXPECT_FALSE(screens[0].has("All"));
     EXPECT_FALSE(exists("c.jpg"));
     // The list is read again; the cursor stays on its last row.
     EXPECT_EQ(names(), (std::vector<std::string>{"DIR", "a.gif", "b.gif"}));
@@ -66,19 +66,19 @@ TEST_F(PicDeleteTest, NothingMarkedAsksAboutTheCursorAndYesDeletesIt)
 
 TEST_F(PicDeleteTest, NothingMarkedOnADirectoryDeletesNothing)
 {
-    answer_waits({});
+    keep_screens(screens, {});
     press(KEY_F8);
-    EXPECT_TRUE(waited_screens.empty());
+    EXPECT_TRUE(screens.empty());
     EXPECT_EQ(pic_list.count, 4);
 }
 
 TEST_F(PicDeleteTest, AllDeletesTheRestWithoutAsking)
 {
     press(KEY_F4);
-    answer_waits({KEY_DOWN, KEY_ENTER});
+    keep_screens(screens, {KEY_DOWN, KEY_ENTER});
     press(KEY_F8);
-    ASSERT_EQ(waited_screens.size(), 2u);
-    EXPECT_NE(waited_screens[0].find(" All"), std::string::npos);
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_TRUE(screens[0].has(" All"));
     EXPECT_FALSE(exists("a.gif"));
     EXPECT_FALSE(exists("b.gif"));
     EXPECT_FALSE(exists("c.jpg"));
@@ -90,11 +90,11 @@ TEST_F(PicDeleteTest, EachMarkedPicIsAskedInListOrder)
 {
     pic_list.marks[1] = MARK_ON;
     pic_list.marks[3] = MARK_ON;
-    answer_waits({KEY_ENTER, KEY_UP, KEY_ENTER}); // a.gif: No, c.jpg: Yes
+    keep_screens(screens, {KEY_ENTER, KEY_UP, KEY_ENTER}); // a.gif: No, c.jpg: Yes
     press(KEY_F8);
-    ASSERT_EQ(waited_screens.size(), 3u);
-    EXPECT_NE(waited_screens[0].find("Delete a.gif?"), std::string::npos);
-    EXPECT_NE(waited_screens[1].find("Delete c.jpg?"), std::string::npos);
+    ASSERT_EQ(screens.size(), 3u);
+    EXPECT_TRUE(screens[0].has("Delete a.gif?"));
+    EXPECT_TRUE(screens[1].has("Delete c.jpg?"));
     EXPECT_TRUE(exists("a.gif"));
     EXPECT_FALSE(exists("c.jpg"));
     EXPECT_EQ(marks(), (std::vector<int>{2, 0, 0})); // the list was read again
@@ -103,9 +103,9 @@ TEST_F(PicDeleteTest, EachMarkedPicIsAskedInListOrder)
 TEST_F(PicDeleteTest, EscEndsTheCommand)
 {
     press(KEY_F4);
-    answer_waits({KEY_ESC});
+    keep_screens(screens, {KEY_ESC});
     press(KEY_F8);
-    EXPECT_EQ(waited_screens.size(), 1u);
+    EXPECT_EQ(screens.size(), 1u);
     EXPECT_TRUE(exists("a.gif") && exists("b.gif") && exists("c.jpg"));
     EXPECT_EQ(marks(), (std::vector<int>{2, 1, 1, 1}));
 }
@@ -125,10 +125,10 @@ TEST_F(PicDeleteTest, FileThatCannotBeDeletedIsReportedAndTheRestGoOn)
 {
     press(KEY_F4);
     dos_inject_fault(DosFault{"a.gif", DosOp::DELETE, EACCES});
-    answer_waits({KEY_DOWN, KEY_ENTER, KEY_ENTER});
+    keep_screens(screens, {KEY_DOWN, KEY_ENTER, KEY_ENTER});
     press(KEY_F8);
-    ASSERT_EQ(waited_screens.size(), 3u);
-    EXPECT_NE(waited_screens[2].find("Unable to delete a.gif"), std::string::npos);
+    ASSERT_EQ(screens.size(), 3u);
+    EXPECT_TRUE(screens[2].has("Unable to delete a.gif"));
     EXPECT_TRUE(exists("a.gif"));
     EXPECT_FALSE(exists("b.gif"));
     EXPECT_FALSE(exists("c.jpg"));
@@ -139,11 +139,11 @@ TEST_F(PicDeleteTest, FailedHardwareErrorEndsTheLoop)
     press(KEY_F4);
     dos_inject_fault(DosFault{"a.gif", DosOp::DELETE, EIO});
     // " All"; "Hardware error": Fail; the message box: a key.
-    answer_waits({KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_ENTER});
+    keep_screens(screens, {KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_ENTER});
     press(KEY_F8);
-    ASSERT_EQ(waited_screens.size(), 6u);
-    EXPECT_NE(waited_screens[2].find("Hardware error"), std::string::npos);
-    EXPECT_NE(waited_screens[5].find("Unable to delete a.gif"), std::string::npos);
+    ASSERT_EQ(screens.size(), 6u);
+    EXPECT_TRUE(screens[2].has("Hardware error"));
+    EXPECT_TRUE(screens[5].has("Unable to delete a.gif"));
     EXPECT_TRUE(exists("a.gif") && exists("b.gif") && exists("c.jpg"));
 }
 
@@ -151,7 +151,7 @@ TEST_F(PicDeleteTest, EarlierFailureDoesNotEndTheCommand)
 {
     critical_error_flag = 1; // left by some other DOS call
     move_to(1);
-    answer_waits({KEY_UP, KEY_ENTER});
+    keep_screens(screens, {KEY_UP, KEY_ENTER});
     press(KEY_F8);
     EXPECT_FALSE(exists("a.gif"));
 }
@@ -170,7 +170,7 @@ TEST_F(PicDeleteTest, CursorAndTopStayWithinTheShorterList)
         pic_list.marks[i] = MARK_ON;
     }
     move_to(43, 26);
-    answer_waits({KEY_DOWN, KEY_ENTER});
+    keep_screens(screens, {KEY_DOWN, KEY_ENTER});
     press(KEY_F8);
     ASSERT_EQ(pic_list.count, 14);
     EXPECT_EQ(pic_list.cursor, 13);
@@ -207,7 +207,7 @@ TEST_F(PicDeleteTest, AfterADeletionTheListFillsItsRows)
             pic_list.marks[i] = MARK_ON;
         }
         move_to(c.cursor, c.top);
-        answer_waits({KEY_DOWN, KEY_ENTER}); // " All"
+        keep_screens(screens, {KEY_DOWN, KEY_ENTER}); // " All"
         press(KEY_F8);
         EXPECT_EQ(pic_list.count, c.count_after);
         EXPECT_EQ(pic_list.cursor, c.cursor_after);

@@ -48,7 +48,7 @@ TEST_F(DriveChoiceTest, F2ChangesDriveAndListsItsCurrentDirectory)
 {
     draw_pic_panel();
     move_to(0);
-    answer_waits({KEY_DOWN, KEY_ENTER});
+    keep_screens(screens, {KEY_DOWN, KEY_ENTER});
     press(KEY_F2);
     EXPECT_EQ(dos_current_drive(), 4);
     EXPECT_EQ(names(), (std::vector<std::string>{"PICS", "e.gif"}));
@@ -66,7 +66,7 @@ TEST_F(DriveChoiceTest, ParentAfterAChangeOfDriveFindsTheDirectoryLeft)
     ASSERT_EQ(dos_chdir("PICS"), DOS_OK);
     dos_select_drive(2);
     draw_pic_panel();
-    answer_waits({KEY_DOWN, KEY_ENTER});
+    keep_screens(screens, {KEY_DOWN, KEY_ENTER});
     press(KEY_F2);
     ASSERT_EQ(names(), (std::vector<std::string>{".."}));
     EXPECT_STREQ(start_dir_name, "PICS");
@@ -80,20 +80,21 @@ TEST_F(DriveChoiceTest, DriveThatFailsIsOfferedAgain)
 {
     dos_inject_fault(DosFault{"edrive", DosOp::FIND, EIO});
     // E:, then Fail at "Hardware error", then E: again, which answers now.
-    answer_waits({KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_ENTER});
+    keep_screens(screens,
+                 {KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_ENTER});
     EXPECT_TRUE(choose_drive());
-    ASSERT_EQ(waited_screens.size(), 7u);
-    EXPECT_NE(waited_screens[2].find("Hardware error"), std::string::npos);
-    EXPECT_NE(waited_screens[5].find("Choose new drive"), std::string::npos);
+    ASSERT_EQ(screens.size(), 7u);
+    EXPECT_TRUE(screens[2].has("Hardware error"));
+    EXPECT_TRUE(screens[5].has("Choose new drive"));
     EXPECT_EQ(dos_current_drive(), 4);
 }
 
 TEST_F(DriveChoiceTest, EarlierFailureDoesNotRefuseTheDrive)
 {
     critical_error_flag = 1; // left by some other DOS call
-    answer_waits({KEY_DOWN, KEY_ENTER});
+    keep_screens(screens, {KEY_DOWN, KEY_ENTER});
     EXPECT_TRUE(choose_drive());
-    EXPECT_EQ(waited_screens.size(), 2u);
+    EXPECT_EQ(screens.size(), 2u);
     EXPECT_EQ(dos_current_drive(), 4);
 }
 

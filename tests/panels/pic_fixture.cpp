@@ -12,7 +12,8 @@
 
 void PicPanelTest::SetUp()
 {
-    MachineTest::SetUp();
+    GroupFileTest::SetUp();
+    record = numbered_record;
     start_text_ui();
     ASSERT_TRUE(alloc_pixel_block());
     ASSERT_TRUE(alloc_input_buffer());
@@ -21,14 +22,13 @@ void PicPanelTest::SetUp()
     start_dir_name[0] = 0;
     install_text_error_handler();
     take_critical_error();
-    waited_screens.clear();
-    pending_answers.clear();
 }
 
 void PicPanelTest::TearDown()
 {
+    headless_on_wait(nullptr);
     close_group();
-    MachineTest::TearDown();
+    GroupFileTest::TearDown();
 }
 
 int PicPanelTest::press(int key)
@@ -66,26 +66,6 @@ std::vector<std::string> PicPanelTest::names() const
 std::vector<int> PicPanelTest::marks() const
 {
     return std::vector<int>(pic_list.marks, pic_list.marks + pic_list.count);
-}
-
-void PicPanelTest::answer_waits(std::vector<int> answers)
-{
-    pending_answers = std::move(answers);
-    headless_on_wait([this] {
-        waited_screens.push_back(headless_screen());
-        if (!pending_answers.empty()) {
-            headless_key(pending_answers.front());
-            pending_answers.erase(pending_answers.begin());
-        }
-    });
-}
-
-void PicPanelTest::write_group(const std::string& name, uint8_t width, uint8_t height,
-                               uint16_t count)
-{
-    GroupHeader h = test_group_header(GROUP_GRAY, width, height, count);
-    std::string record = miv_record(h, test_miv_header("old.gif", "OLD"), '\x40');
-    write_file(name + ".grp", group_file(h, [&](int) { return record; }));
 }
 
 std::string make_gif(int width, int height)

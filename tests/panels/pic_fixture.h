@@ -1,12 +1,12 @@
 // A machine with the text screen up, a PixelBlock, group files at C: and the
 // PIC panel drawn over the test's own directory tree.
 #pragma once
-#include "store/group_store.h"
-#include "support/machine.h"
+#include "support/group_files.h"
+#include "support/screen.h"
 #include <string>
 #include <vector>
 
-class PicPanelTest : public MachineTest {
+class PicPanelTest : public GroupFileTest {
   protected:
     void SetUp() override;
     void TearDown() override;
@@ -19,15 +19,7 @@ class PicPanelTest : public MachineTest {
     std::vector<std::string> rows() const;
     std::vector<std::string> names() const;
     std::vector<int> marks() const;
-    // Each time the program waits for a key: the screen is kept and the next
-    // answer given; with no answer left the wait fails the test's run.
-    void answer_waits(std::vector<int> answers);
-
-    // A group file "name.grp" of a "gray" group with `count` records.
-    void write_group(const std::string& name, uint8_t width, uint8_t height, uint16_t count);
-
-    std::vector<std::string> waited_screens;
-    std::vector<int> pending_answers;
+    std::vector<Screen> screens; // kept by keep_screens
 };
 
 // A GIF picture of width x height in four colours (stripes), written with

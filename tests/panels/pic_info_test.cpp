@@ -57,11 +57,11 @@ TEST_F(PicInfoTest, UnreadablePictureOpensNoBox)
 {
     write_file("bad.gif", "not a picture at all");
     draw_pic_panel();
-    answer_waits({KEY_ENTER, KEY_ENTER});
+    keep_screens(screens, {KEY_ENTER, KEY_ENTER});
     press(KEY_F3);
     // Only the reader's own message waited for a key.
-    ASSERT_EQ(waited_screens.size(), 1u);
-    EXPECT_EQ(waited_screens[0].find("PIC information"), std::string::npos);
+    ASSERT_EQ(screens.size(), 1u);
+    EXPECT_FALSE(screens[0].has("PIC information"));
 }
 
 } // namespace

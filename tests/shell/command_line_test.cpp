@@ -38,7 +38,7 @@ class CommandLineTest : public ShellTest {
     {
         TearDown();
         SetUp();
-        shots.clear();
+        screens.clear();
     }
 };
 
@@ -118,7 +118,7 @@ TEST_F(CommandLineTest, UsageLeavesTheScreenAlone)
     EXPECT_EQ(run({"-h"}, EXIT_KEYS), 1);
     EXPECT_EQ(out, USAGE);
     EXPECT_FALSE(text_screen_in_use());
-    EXPECT_TRUE(shots.empty());
+    EXPECT_TRUE(screens.empty());
 }
 
 struct PathCase {
@@ -167,10 +167,10 @@ namespace {
 TEST_F(CommandLineTest, VesaListingWaitsForAKeyBeforeTheScreenComesUp)
 {
     ASSERT_EQ(run({"-v"}, {' ', KEY_ESC, KEY_ENTER}), 0) << out;
-    ASSERT_EQ(shots.size(), 3u);
-    EXPECT_EQ(shots[0].active_panel(), 0);
-    EXPECT_EQ(shots[0].ch(0, 0), ' ');
-    EXPECT_EQ(shots[1].active_panel(), 1);
+    ASSERT_EQ(screens.size(), 3u);
+    EXPECT_EQ(screens[0].active_panel(), 0);
+    EXPECT_EQ(screens[0].ch(0, 0), ' ');
+    EXPECT_EQ(screens[1].active_panel(), 1);
     EXPECT_EQ(out.rfind("VESA version", 0), 0u) << out;
 }
 

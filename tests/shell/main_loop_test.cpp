@@ -11,10 +11,10 @@ namespace {
 
 using MainLoopTest = ShellTest;
 
-std::vector<int> active_panels(const std::vector<Snapshot>& shots)
+std::vector<int> active_panels(const std::vector<Screen>& screens)
 {
     std::vector<int> panels;
-    for (const Snapshot& s : shots) {
+    for (const Screen& s : screens) {
         panels.push_back(s.active_panel());
     }
     return panels;
@@ -27,7 +27,7 @@ TEST_F(MainLoopTest, ArrowsAndTabsCycleThroughThePanels)
               0)
         << out;
     // One shot per key read; 0 is the exit prompt, where no panel is active.
-    EXPECT_EQ(active_panels(shots), (std::vector<int>{1, 2, 3, 1, 3, 2, 1, 2, 1, 0}));
+    EXPECT_EQ(active_panels(screens), (std::vector<int>{1, 2, 3, 1, 3, 2, 1, 2, 1, 0}));
 }
 
 struct ExitCase {
@@ -45,27 +45,27 @@ TEST_F(MainLoopTest, OnlyYesOnTheExitPromptEndsTheLoop)
     };
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.keys));
-        shots.clear();
+        screens.clear();
         EXPECT_EQ(run({}, c.keys), 0) << out;
         EXPECT_FALSE(out_of_keys);
-        EXPECT_EQ(active_panels(shots), c.panels);
+        EXPECT_EQ(active_panels(screens), c.panels);
     }
 }
 
 TEST_F(MainLoopTest, ExitPromptAsksConfirmExit)
 {
     ASSERT_EQ(run({}, {KEY_ESC, KEY_ENTER}), 0) << out;
-    ASSERT_EQ(shots.size(), 2u);
-    EXPECT_EQ(shots[1].text(31, 11, 15, 4), "┌Confirm exit?┐\n"
-                                            "│     Yes     │\n"
-                                            "│     No      │\n"
-                                            "└─────────────┘");
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[1].rect(31, 11, 15, 4), "┌Confirm exit?┐\n"
+                                              "│     Yes     │\n"
+                                              "│     No      │\n"
+                                              "└─────────────┘");
 }
 
 TEST_F(MainLoopTest, CtrlCNeverEndsTheProgram)
 {
     ASSERT_EQ(run({}, {3, 3, KEY_RIGHT, 3, KEY_ESC, KEY_ENTER}), 0) << out;
-    EXPECT_EQ(active_panels(shots), (std::vector<int>{1, 1, 1, 2, 2, 0}));
+    EXPECT_EQ(active_panels(screens), (std::vector<int>{1, 1, 1, 2, 2, 0}));
 
     // DOS takes a waiting Ctrl-C itself and calls the break handler.
     install_break_handler();
@@ -93,7 +93,7 @@ TEST_F(MainLoopTest, F9EditsTheTargaPrefix)
     for (const PrefixCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.keys));
         targa_prefix[0] = 0;
-        shots.clear();
+        screens.clear();
         std::vector<int> keys{KEY_F9};
         keys.insert(keys.end(), c.keys.begin(), c.keys.end());
         keys.insert(keys.end(), {KEY_ESC, KEY_ENTER});
@@ -112,42 +112,42 @@ TEST_F(MainLoopTest, F9RefusesAPrefixThatIsNotAPlainName)
     for (const std::vector<int>& text : typed) {
         SCOPED_TRACE(testing::PrintToString(text));
         targa_prefix[0] = 0;
-        shots.clear();
+        screens.clear();
         std::vector<int> keys{KEY_F9};
         keys.insert(keys.end(), text.begin(), text.end());
         keys.insert(keys.end(), {KEY_ENTER, ' ', KEY_ESC, KEY_ENTER});
         EXPECT_EQ(run({}, keys), 0) << out;
         EXPECT_EQ(targa_prefix, std::string("vl"));
-        ASSERT_GE(shots.size(), 3u);
-        const Snapshot& message = shots[shots.size() - 3];
-        EXPECT_NE(message.text(0, 0, 80, 25).find("Can't write Targa file"), std::string::npos);
+        ASSERT_GE(screens.size(), 3u);
+        const Screen& message = screens[screens.size() - 3];
+        EXPECT_TRUE(message.has("Can't write Targa file"));
     }
 }
 
 TEST_F(MainLoopTest, DialogsMakeTheHelpFrameSingleWhileOpen)
 {
     ASSERT_EQ(run({}, {KEY_F9, 'X', KEY_ENTER, KEY_F10, KEY_ESC, KEY_ESC, KEY_ENTER}), 0) << out;
-    ASSERT_EQ(shots.size(), 7u);
+    ASSERT_EQ(screens.size(), 7u);
     std::vector<bool> help_double;
-    for (const Snapshot& s : shots) {
-        help_double.push_back(s.help_frame_double());
+    for (const Screen& s : screens) {
+        help_double.push_back(s.ch(60, 1) == 0xC9); // "╔" at the help frame's corner
     }
     EXPECT_EQ(help_double, (std::vector<bool>{true, false, false, true, false, true, true}));
     // The prefix dialog: 24 x 3 at 28, 11; the field at column 8 of its inside.
-    EXPECT_EQ(shots[2].text(28, 11, 24, 3), "┌Targa output filename?┐\n"
-                                            "│        X             │\n"
-                                            "└──────────────────────┘");
-    EXPECT_EQ(shots[2].attr(37, 12), 0x0E);
-    EXPECT_EQ(shots[2].attr(28, 11), 0x47);
+    EXPECT_EQ(screens[2].rect(28, 11, 24, 3), "┌Targa output filename?┐\n"
+                                              "│        X             │\n"
+                                              "└──────────────────────┘");
+    EXPECT_EQ(screens[2].attr(37, 12), 0x0E);
+    EXPECT_EQ(screens[2].attr(28, 11), 0x47);
     // The current panel is still the PIC panel after both dialogs.
-    EXPECT_EQ(shots[5].active_panel(), 1);
+    EXPECT_EQ(screens[5].active_panel(), 1);
 }
 
 TEST_F(MainLoopTest, ScreenLayoutAtStart)
 {
     ASSERT_EQ(run({}, {KEY_ESC, KEY_ENTER}), 0) << out;
-    const Snapshot& s = shots[0];
-    EXPECT_EQ(s.text(60, 1, 19, 23), "╔═════════════════╗\n"
+    const Screen& s = screens[0];
+    EXPECT_EQ(s.rect(60, 1, 19, 23), "╔═════════════════╗\n"
                                      "║F1  Add to group ║\n"
                                      "║F2  Change drive ║\n"
                                      "║F3  Info         ║\n"
@@ -175,17 +175,17 @@ TEST_F(MainLoopTest, ScreenLayoutAtStart)
     EXPECT_EQ(s.attr(70, 20), 0x08);
 
     // Background: double frame, the title on columns 34..45, the notice from column 1.
-    EXPECT_EQ(s.text(0, 0, 1, 1), "╔");
-    EXPECT_EQ(s.text(33, 0, 14, 1), "═VIMBRAL v1.0═");
+    EXPECT_EQ(s.rect(0, 0, 1, 1), "╔");
+    EXPECT_EQ(s.rect(33, 0, 14, 1), "═VIMBRAL v1.0═");
     EXPECT_EQ(s.attr(34, 0), 0x07);
     EXPECT_EQ(s.ch(79, 0), 0xBB);
-    EXPECT_EQ(s.text(0, 24, 37, 1), "╚Tab/arrows: change panel  ESC: exit═");
+    EXPECT_EQ(s.rect(0, 24, 37, 1), "╚Tab/arrows: change panel  ESC: exit═");
     EXPECT_EQ(s.ch(0, 12), 0xBA);
     EXPECT_EQ(s.ch(79, 24), 0xBC);
 
     // Panel frames: PIC active, MIV and group single; they tile columns 1..59.
-    EXPECT_EQ(s.text(1, 1, 59, 1), "╔════════════════════╗┌─────────────────────────┐┌────────┐");
-    EXPECT_EQ(s.text(1, 23, 59, 1), "╚════════════════════╝└─────────────────────────┘└────────┘");
+    EXPECT_EQ(s.rect(1, 1, 59, 1), "╔════════════════════╗┌─────────────────────────┐┌────────┐");
+    EXPECT_EQ(s.rect(1, 23, 59, 1), "╚════════════════════╝└─────────────────────────┘└────────┘");
     EXPECT_EQ(s.attr(1, 1), 0x07);
     EXPECT_EQ(s.attr(23, 1), 0x08);
     EXPECT_EQ(s.attr(59, 12), 0x08);
@@ -194,22 +194,22 @@ TEST_F(MainLoopTest, ScreenLayoutAtStart)
 TEST_F(MainLoopTest, EachPanelShowsItsLabels)
 {
     ASSERT_EQ(run({}, {KEY_RIGHT, KEY_RIGHT, KEY_ESC, KEY_ENTER}), 0) << out;
-    EXPECT_EQ(shots[1].text(65, 2, 13, 12), "             \n"
-                                            "Move selected\n"
-                                            "             \n"
-                                            "Select all   \n"
-                                            "Select none  \n"
-                                            "             \n"
-                                            "             \n"
-                                            "Delete MIVs  \n"
-                                            "Output file  \n"
-                                            "Setup        \n"
-                                            "Toggle select\n"
-                                            "Show MIVs    ");
-    EXPECT_EQ(shots[2].text(65, 2, 13, 3), "New group    \n"
-                                           "Modify group \n"
-                                           "Info         ");
-    EXPECT_EQ(shots[2].text(65, 12, 13, 2), "Select group \nShow group   ");
+    EXPECT_EQ(screens[1].rect(65, 2, 13, 12), "             \n"
+                                              "Move selected\n"
+                                              "             \n"
+                                              "Select all   \n"
+                                              "Select none  \n"
+                                              "             \n"
+                                              "             \n"
+                                              "Delete MIVs  \n"
+                                              "Output file  \n"
+                                              "Setup        \n"
+                                              "Toggle select\n"
+                                              "Show MIVs    ");
+    EXPECT_EQ(screens[2].rect(65, 2, 13, 3), "New group    \n"
+                                             "Modify group \n"
+                                             "Info         ");
+    EXPECT_EQ(screens[2].rect(65, 12, 13, 2), "Select group \nShow group   ");
 }
 
 } // namespace

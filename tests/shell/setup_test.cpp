@@ -124,8 +124,8 @@ class SetupDialogTest : public ShellTest {
         EXPECT_EQ(run({}, all), 0) << out;
         EXPECT_FALSE(out_of_keys);
         std::vector<std::string> lists;
-        for (size_t i = 1; i <= keys.size() && i < shots.size(); ++i) {
-            lists.push_back(shots[i].text(22, 9, 35, 7));
+        for (size_t i = 1; i <= keys.size() && i < screens.size(); ++i) {
+            lists.push_back(screens[i].rect(22, 9, 35, 7));
         }
         return lists;
     }
@@ -154,11 +154,11 @@ std::string rows(const char* const values[7])
 TEST_F(SetupDialogTest, ShowsTheOptionsInACentredBox)
 {
     ASSERT_EQ(dialog({KEY_ESC}).size(), 1u);
-    const Snapshot& s = shots[1];
+    const Screen& s = screens[1];
     const char* const defaults[7] = {"Yes", "Yes", "Yes", "Ask", "Yes", "Yes", "Yes"};
-    EXPECT_EQ(s.text(22, 9, 35, 7), rows(defaults));
-    EXPECT_EQ(s.text(21, 8, 37, 1), "┌───────────VIMBRAL Setup───────────┐");
-    EXPECT_EQ(s.text(21, 16, 37, 1), "└◄─┘ to use  F10 to save────────────┘");
+    EXPECT_EQ(s.rect(22, 9, 35, 7), rows(defaults));
+    EXPECT_EQ(s.rect(21, 8, 37, 1), "┌───────────VIMBRAL Setup───────────┐");
+    EXPECT_EQ(s.rect(21, 16, 37, 1), "└◄─┘ to use  F10 to save────────────┘");
     EXPECT_EQ(s.attr(22, 9), 0x1E);
     EXPECT_EQ(s.attr(22, 10), 0x4E);
 }

@@ -1,41 +1,9 @@
 #include "shell/shell_run.h"
 #include "host/headless.h"
-#include "platform/memory.h"
 #include "shell/dos_handlers.h"
 #include "shell/globals.h"
 #include "shell/setup_options.h"
 #include "shell/startup.h"
-#include "support/screen_text.h"
-#include <cstring>
-
-std::string Snapshot::text(int x, int y, int width, int height) const
-{
-    return text_rect(rows, x, y, width, height);
-}
-
-int Snapshot::active_panel() const
-{
-    if (ch(1, 1) == 0xC9) {
-        return 1;
-    }
-    if (ch(23, 1) == 0xC9) {
-        return 2;
-    }
-    if (ch(50, 1) == 0xC9) {
-        return 3;
-    }
-    return 0;
-}
-
-Snapshot take_snapshot()
-{
-    Snapshot shot;
-    std::memcpy(shot.cells, far_ptr(TEXT_SCREEN_SEG), sizeof shot.cells);
-    for (int r = 0; r < 25; ++r) {
-        shot.rows.push_back(headless_row(r));
-    }
-    return shot;
-}
 
 void ShellTest::SetUp()
 {
@@ -60,13 +28,7 @@ int ShellTest::run(const std::vector<std::string>& args, const std::vector<int>&
     }
     argv.push_back(nullptr);
 
-    size_t next = 0;
-    headless_on_wait([&] {
-        shots.push_back(take_snapshot());
-        if (next < keys.size()) {
-            headless_key(keys[next++]);
-        }
-    });
+    keep_screens(screens, keys);
     int code = -1;
     try {
         code = parse_command_line(int(words.size()), argv.data());

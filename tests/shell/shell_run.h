@@ -3,22 +3,10 @@
 // each time the program waits for one.
 #pragma once
 #include "support/machine.h"
+#include "support/screen.h"
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// The screen as it stood when the program waited for a key.
-struct Snapshot {
-    uint8_t cells[80 * 25 * 2];
-    std::vector<std::string> rows; // UTF-8 text
-    uint8_t ch(int x, int y) const { return cells[(y * 80 + x) * 2]; }
-    uint8_t attr(int x, int y) const { return cells[(y * 80 + x) * 2 + 1]; }
-    // The text of a rectangle, rows joined with '\n'.
-    std::string text(int x, int y, int width, int height) const;
-    // The panel whose frame is double (1 PIC, 2 MIV, 3 group), 0 for none.
-    int active_panel() const;
-    bool help_frame_double() const { return ch(60, 1) == 0xC9; }
-};
 
 class ShellTest : public MachineTest {
   protected:
@@ -29,9 +17,7 @@ class ShellTest : public MachineTest {
     int run(const std::vector<std::string>& args, const std::vector<int>& keys);
 
     static constexpr const char* PROGRAM = "C:\\VIMBRAL\\VIMBRAL.EXE";
-    std::vector<Snapshot> shots;
+    std::vector<Screen> screens;
     std::string out; // standard output of the run
     bool out_of_keys = false;
 };
-
-Snapshot take_snapshot();

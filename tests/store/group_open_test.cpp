@@ -9,7 +9,7 @@ using GroupOpenTest = GroupTest;
 
 TEST_F(GroupOpenTest, OpensAGroupAndDerivesItsSizes)
 {
-    GroupHeader h = make_header(GROUP_GRAY, 72, 54, 2);
+    GroupHeader h = group_header(GROUP_GRAY, 72, 54, 2);
     h.text_color[0] = 200;
     h.box_color[2] = 100;
     write_group("cats.grp", h);
@@ -19,7 +19,7 @@ TEST_F(GroupOpenTest, OpensAGroupAndDerivesItsSizes)
     EXPECT_EQ(group.miv_width, 72);
     EXPECT_EQ(group.miv_height, 54);
     EXPECT_EQ(group.pixel_bytes, 72u * 54);
-    EXPECT_EQ(group.record_size, 41 + 72 * 54);
+    EXPECT_EQ(group.record_size, GRAY_RECORD);
     EXPECT_EQ(int(group.header.miv_count), 2);
     EXPECT_EQ(group.text_color[0], 200);
     EXPECT_EQ(group.box_color[2], 100);
@@ -30,7 +30,7 @@ TEST_F(GroupOpenTest, OpensAGroupAndDerivesItsSizes)
 
 TEST_F(GroupOpenTest, ColorRecordsLieAtTheirOffsets)
 {
-    GroupHeader h = make_header(GROUP_COLOR, 200, 150, 4);
+    GroupHeader h = group_header(GROUP_COLOR, 200, 150, 4);
     write_group("big.grp", h);
     ASSERT_TRUE(open_group("big"));
     EXPECT_EQ(group.pixel_bytes, 60000u);
@@ -38,7 +38,7 @@ TEST_F(GroupOpenTest, ColorRecordsLieAtTheirOffsets)
 
     // Mark record 3 by its first and last byte in the file itself.
     std::string bytes = read_file("big.grp");
-    const uint32_t at = 40 + 3 * 60041;
+    const uint32_t at = group_size(3, 60041);
     bytes[at + 41] = 0x5A;
     bytes[at + 60040] = char(0xA5);
     write_file("big.grp", bytes);
@@ -56,9 +56,9 @@ TEST_F(GroupOpenTest, ColorRecordsLieAtTheirOffsets)
 // stray tail, which the next change leaves behind.
 TEST_F(GroupOpenTest, ACountBeyondTheRecordsOpensWithTheRecordsThere)
 {
-    GroupHeader h = make_header(GROUP_GRAY, 72, 54, 3);
-    std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
-    bytes += record_bytes(h, 0) + record_bytes(h, 1) + record_bytes(h, 2).substr(0, 100);
+    GroupHeader h = group_header(GROUP_GRAY, 72, 54, 3);
+    std::string bytes = group_header_bytes(h);
+    bytes += numbered_record(h, 0) + numbered_record(h, 1) + numbered_record(h, 2).substr(0, 100);
     write_file("cut.grp", bytes);
     ASSERT_TRUE(open_group("cut"));
     EXPECT_EQ(int(group.header.miv_count), 2);
@@ -67,23 +67,23 @@ TEST_F(GroupOpenTest, ACountBeyondTheRecordsOpensWithTheRecordsThere)
     EXPECT_FALSE(get_miv_header(2));
     EXPECT_TRUE(delete_record(0));
     EXPECT_EQ(count_in_file("cut.grp"), 1);
-    EXPECT_EQ(file_length("cut.grp"), 40 + record_size_of(h));
-    EXPECT_EQ(records_in_file("cut.grp"), (std::vector<int>{1}));
+    EXPECT_EQ(file_length("cut.grp"), group_size(1, miv_record_size(h)));
+    EXPECT_EQ(record_numbers("cut.grp"), (std::vector<int>{1}));
     close_group();
 
     // The file: a header of 400 and three records. Deleting one
     // makes it shorter, never longer.
     h.miv_count = MAX_MIVS;
-    bytes = std::string(reinterpret_cast<const char*>(&h), sizeof h);
+    bytes = group_header_bytes(h);
     for (int i = 0; i < 3; i++)
-        bytes += record_bytes(h, i);
+        bytes += numbered_record(h, i);
     write_file("over.grp", bytes);
     ASSERT_TRUE(open_group("over"));
     EXPECT_EQ(int(group.header.miv_count), 3);
     EXPECT_TRUE(delete_record(0));
-    EXPECT_EQ(file_length("over.grp"), 40 + 2 * record_size_of(h));
+    EXPECT_EQ(file_length("over.grp"), group_size(2, miv_record_size(h)));
     EXPECT_EQ(count_in_file("over.grp"), 2);
-    EXPECT_EQ(records_in_file("over.grp"), (std::vector<int>{1, 2}));
+    EXPECT_EQ(record_numbers("over.grp"), (std::vector<int>{1, 2}));
 }
 
 struct BadGroup {
@@ -92,11 +92,6 @@ struct BadGroup {
     bool hicolor;
 };
 
-static std::string header_bytes(const GroupHeader& h)
-{
-    return std::string(reinterpret_cast<const char*>(&h), sizeof h);
-}
-
 static std::string good_with(void (*change)(GroupHeader&))
 {
     GroupHeader h{};
@@ -104,7 +99,7 @@ static std::string good_with(void (*change)(GroupHeader&))
     h.miv_width = 72;
     h.miv_height = 54;
     change(h);
-    return header_bytes(h);
+    return group_header_bytes(h);
 }
 
 const BadGroup BAD_GROUPS[] = {
@@ -147,7 +142,7 @@ TEST_F(GroupOpenTest, RefusesBadFilesAndLeavesThemAlone)
 
 TEST_F(GroupOpenTest, ColorGroupOpensWithHiColor)
 {
-    write_group("c.grp", make_header(GROUP_COLOR, 100, 75, 0));
+    write_group("c.grp", group_header(GROUP_COLOR, 100, 75, 0));
     any_hicolor = false;
     EXPECT_FALSE(open_group("c"));
     any_hicolor = true;
@@ -157,7 +152,7 @@ TEST_F(GroupOpenTest, ColorGroupOpensWithHiColor)
 TEST_F(GroupOpenTest, RefusesMissingAndReadOnlyFiles)
 {
     EXPECT_FALSE(open_group("none"));
-    std::string bytes = header_bytes(make_header(GROUP_GRAY, 72, 54, 0));
+    std::string bytes = group_header_bytes(group_header(GROUP_GRAY, 72, 54, 0));
     write_file("locked.grp", bytes);
     std::filesystem::permissions(host("locked.grp"), std::filesystem::perms::owner_read |
                                                          std::filesystem::perms::group_read |
@@ -171,8 +166,8 @@ TEST_F(GroupOpenTest, RefusesAPathOverEightyCharacters)
 {
     std::string dir(66, 'd');
     make_dir(dir);
-    write_file(dir + "/abcdefgh.grp", header_bytes(make_header(GROUP_GRAY, 72, 54, 0)));
-    write_file(dir + "/abc.grp", header_bytes(make_header(GROUP_GRAY, 72, 54, 0)));
+    write_file(dir + "/abcdefgh.grp", group_header_bytes(group_header(GROUP_GRAY, 72, 54, 0)));
+    write_file(dir + "/abc.grp", group_header_bytes(group_header(GROUP_GRAY, 72, 54, 0)));
     snprintf(group_path, sizeof group_path, "C:\\%s", dir.c_str());
     EXPECT_FALSE(open_group("abcdefgh"));
     EXPECT_TRUE(open_group("abc"));
@@ -180,7 +175,7 @@ TEST_F(GroupOpenTest, RefusesAPathOverEightyCharacters)
 
 TEST_F(GroupOpenTest, OpeningAgainReleasesTheOldHandle)
 {
-    write_group("a.grp", make_header(GROUP_GRAY, 72, 54, 0));
+    write_group("a.grp", group_header(GROUP_GRAY, 72, 54, 0));
     for (int i = 0; i < DOS_MAX_HANDLES + 5; i++)
         ASSERT_TRUE(open_group("a")) << i;
 }

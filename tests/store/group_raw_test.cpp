@@ -8,7 +8,7 @@ using GroupRawTest = GroupTest;
 
 TEST_F(GroupRawTest, CopiesWholeRecordsWithoutTheBuffers)
 {
-    GroupHeader h = make_header(GROUP_COLOR, 90, 70, 3);
+    GroupHeader h = group_header(GROUP_COLOR, 90, 70, 3);
     write_group("r.grp", h);
     ASSERT_TRUE(open_group("r"));
     uint16_t block;
@@ -17,15 +17,15 @@ TEST_F(GroupRawTest, CopiesWholeRecordsWithoutTheBuffers)
     memset(pixel_block, 0xEE, PIXEL_BLOCK_SIZE);
 
     ASSERT_TRUE(get_raw_record(2, block));
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(far_ptr(block)), record_size_of(h)),
-              record_bytes(h, 2));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(far_ptr(block)), miv_record_size(h)),
+              numbered_record(h, 2));
     EXPECT_TRUE(put_raw_record(0, block));
-    EXPECT_EQ(records_in_file("r.grp"), (std::vector<int>{2, 1, 2}));
+    EXPECT_EQ(record_numbers("r.grp"), (std::vector<int>{2, 1, 2}));
     EXPECT_EQ(uint8_t(current_header.pic_name[0]), 0xEE);
     EXPECT_EQ(pixel_block[0], 0xEE);
 
     EXPECT_FALSE(get_raw_record(3, block));
     EXPECT_FALSE(put_raw_record(3, block));
-    EXPECT_EQ(file_length("r.grp"), 40 + 3 * record_size_of(h));
+    EXPECT_EQ(file_length("r.grp"), group_size(3, miv_record_size(h)));
     free_para_block(block);
 }

@@ -11,8 +11,7 @@
 
 using GroupRecordsTest = GroupTest;
 
-static const GroupHeader GRAY = GroupTest::make_header(GROUP_GRAY, 72, 54, 0);
-static const uint32_t GRAY_RECORD = 41 + 72 * 54;
+static const GroupHeader GRAY = group_header(GROUP_GRAY, 72, 54, 0);
 
 TEST_F(GroupRecordsTest, AppendsToANewGroup)
 {
@@ -24,9 +23,9 @@ TEST_F(GroupRecordsTest, AppendsToANewGroup)
         ASSERT_TRUE(put_record(-1));
         EXPECT_EQ(int(group.header.miv_count), i + 1);
         EXPECT_EQ(count_in_file("new.grp"), i + 1);
-        EXPECT_EQ(file_length("new.grp"), 40 + (i + 1) * GRAY_RECORD);
+        EXPECT_EQ(file_length("new.grp"), group_size(i + 1));
     }
-    EXPECT_EQ(records_in_file("new.grp"), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(record_numbers("new.grp"), (std::vector<int>{0, 1, 2}));
 
     memset(&current_header, 0, sizeof current_header);
     ASSERT_TRUE(get_record(1));
@@ -39,15 +38,15 @@ TEST_F(GroupRecordsTest, AppendsToANewGroup)
 
 TEST_F(GroupRecordsTest, PutsARecordInPlace)
 {
-    GroupHeader h = make_header(GROUP_DITHERED, 80, 60, 3);
+    GroupHeader h = group_header(GROUP_DITHERED, 80, 60, 3);
     write_group("g.grp", h);
     ASSERT_TRUE(open_group("g"));
     prepare_record(h, 7);
     EXPECT_TRUE(put_record(1));
-    EXPECT_EQ(records_in_file("g.grp"), (std::vector<int>{0, 7, 2}));
+    EXPECT_EQ(record_numbers("g.grp"), (std::vector<int>{0, 7, 2}));
     // A place that is not counted is not written: the file never grows.
     EXPECT_FALSE(put_record(3));
-    EXPECT_EQ(file_length("g.grp"), 40 + 3 * record_size_of(h));
+    EXPECT_EQ(file_length("g.grp"), group_size(3, miv_record_size(h)));
 }
 
 struct DeleteCase {
@@ -67,21 +66,21 @@ TEST_F(GroupRecordsTest, DeleteMovesTheLaterRecordsDown)
     };
     for (const DeleteCase& c : cases) {
         SCOPED_TRACE(c.what);
-        GroupHeader h = make_header(GROUP_GRAY, 72, 54, c.count);
+        GroupHeader h = group_header(GROUP_GRAY, 72, 54, c.count);
         write_group("d.grp", h);
         ASSERT_TRUE(open_group("d"));
         EXPECT_TRUE(delete_record(c.deleted));
         EXPECT_EQ(int(group.header.miv_count), c.count - 1);
         EXPECT_EQ(count_in_file("d.grp"), c.count - 1);
-        EXPECT_EQ(file_length("d.grp"), 40 + (c.count - 1) * GRAY_RECORD);
-        EXPECT_EQ(records_in_file("d.grp"), c.left);
+        EXPECT_EQ(file_length("d.grp"), group_size(c.count - 1));
+        EXPECT_EQ(record_numbers("d.grp"), c.left);
         close_group();
     }
 }
 
 TEST_F(GroupRecordsTest, DeleteOfNoRecordChangesNothing)
 {
-    write_group("d.grp", make_header(GROUP_GRAY, 72, 54, 2));
+    write_group("d.grp", group_header(GROUP_GRAY, 72, 54, 2));
     std::string before = read_file("d.grp");
     ASSERT_TRUE(open_group("d"));
     EXPECT_FALSE(delete_record(2));
@@ -94,7 +93,7 @@ TEST_F(GroupRecordsTest, RewritesTheFittedHeaderWithTheNextChange)
 {
     for (int i = 0; i < MODES_256; i++)
         mode_table.modes_256[i].usable = i < 2;
-    GroupHeader h = make_header(GROUP_GRAY, 72, 54, 1);
+    GroupHeader h = group_header(GROUP_GRAY, 72, 54, 1);
     h.display_mode = 4;
     h.reserved[0] = 0x77;
     write_group("h.grp", h);
@@ -140,7 +139,7 @@ class GroupFailureTest : public GroupTest {
         EXPECT_NE(shown.find("Can't update group"), std::string::npos);
         EXPECT_EQ(int(group.header.miv_count), count);
         EXPECT_EQ(count_in_file(name), count);
-        EXPECT_EQ(file_length(name), 40 + count * GRAY_RECORD);
+        EXPECT_EQ(file_length(name), group_size(count));
     }
 };
 
@@ -163,8 +162,8 @@ TEST_F(GroupFailureTest, DiskFullOnAppendLeavesTheCountedRecords)
         dos_clear_faults();
         prepare_record(GRAY, 1);
         EXPECT_TRUE(put_record(-1));
-        EXPECT_EQ(file_length("full.grp"), 40 + 2 * GRAY_RECORD);
-        EXPECT_EQ(records_in_file("full.grp"), (std::vector<int>{0, 1}));
+        EXPECT_EQ(file_length("full.grp"), group_size(2));
+        EXPECT_EQ(record_numbers("full.grp"), (std::vector<int>{0, 1}));
         close_group();
     }
 }
@@ -178,28 +177,28 @@ TEST_F(GroupFailureTest, StrayBytesFailOneAppendAndAreCutAway)
         write_group("s.grp", h, std::string(stray, 'x'));
         ASSERT_TRUE(open_group("s"));
         expect_failed_append("s.grp", 2, 2);
-        EXPECT_EQ(records_in_file("s.grp"), (std::vector<int>{0, 1}));
+        EXPECT_EQ(record_numbers("s.grp"), (std::vector<int>{0, 1}));
         prepare_record(GRAY, 2);
         EXPECT_TRUE(put_record(-1));
-        EXPECT_EQ(records_in_file("s.grp"), (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(record_numbers("s.grp"), (std::vector<int>{0, 1, 2}));
         close_group();
     }
 }
 
 TEST_F(GroupFailureTest, FullGroupTakesNoMoreRecords)
 {
-    GroupHeader h = make_header(GROUP_GRAY, 1, 1, MAX_MIVS);
+    GroupHeader h = group_header(GROUP_GRAY, 1, 1, MAX_MIVS);
     write_group("max.grp", h);
     ASSERT_TRUE(open_group("max"));
     headless_keys({13});
     EXPECT_FALSE(put_record(-1));
     EXPECT_EQ(int(group.header.miv_count), MAX_MIVS);
-    EXPECT_EQ(file_length("max.grp"), 40 + MAX_MIVS * 42u);
+    EXPECT_EQ(file_length("max.grp"), group_size(MAX_MIVS, 42));
 }
 
 TEST_F(GroupFailureTest, HardwareErrorOnReadAsksAndFailsTheRead)
 {
-    write_group("e.grp", make_header(GROUP_GRAY, 72, 54, 3));
+    write_group("e.grp", group_header(GROUP_GRAY, 72, 54, 3));
     ASSERT_TRUE(open_group("e"));
     install_text_error_handler();
     take_critical_error();
@@ -221,7 +220,7 @@ TEST_F(GroupFailureTest, HardwareErrorOnReadAsksAndFailsTheRead)
 // fails. Nothing is lost: the group stays as it was.
 TEST_F(GroupRecordsTest, DeleteThatCannotReadLeavesTheGroupAsItWas)
 {
-    write_group("e.grp", make_header(GROUP_GRAY, 72, 54, 4));
+    write_group("e.grp", group_header(GROUP_GRAY, 72, 54, 4));
     std::string before = read_file("e.grp");
     ASSERT_TRUE(open_group("e"));
     install_graphics_error_handler();
@@ -233,7 +232,7 @@ TEST_F(GroupRecordsTest, DeleteThatCannotReadLeavesTheGroupAsItWas)
     EXPECT_FALSE(std::filesystem::exists(host("e.gr$")));
     EXPECT_TRUE(take_critical_error());
     EXPECT_TRUE(delete_record(1)); // the store goes on with the file as it was
-    EXPECT_EQ(records_in_file("e.grp"), (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(record_numbers("e.grp"), (std::vector<int>{0, 2, 3}));
 }
 
 // A failed or ignored call of a deletion (the records read from the group
@@ -248,7 +247,7 @@ TEST_F(GroupFailureTest, DeleteKeepsCountAndLengthTogetherWhenACallFails)
         for (int answer : {KEY_ESC, KEY_ENTER}) { // Fail, Ignore
             SCOPED_TRACE("call " + std::to_string(skip) +
                          (answer == KEY_ESC ? " Fail" : " Ignore"));
-            write_group("d.grp", make_header(GROUP_GRAY, 72, 54, 3));
+            write_group("d.grp", group_header(GROUP_GRAY, 72, 54, 3));
             ASSERT_TRUE(open_group("d"));
             dos_inject_fault(DosFault{"d.grp", DosOp::ANY, EIO, skip, 1, 0});
             headless_on_wait([&] { headless_key(answer); });
@@ -258,7 +257,7 @@ TEST_F(GroupFailureTest, DeleteKeepsCountAndLengthTogetherWhenACallFails)
             take_critical_error();
             uint16_t count = group.header.miv_count;
             EXPECT_EQ(count_in_file("d.grp"), count);
-            EXPECT_EQ(file_length("d.grp"), 40 + count * GRAY_RECORD);
+            EXPECT_EQ(file_length("d.grp"), group_size(count));
             EXPECT_EQ(deleted, count == 2);
             close_group();
         }
@@ -278,5 +277,5 @@ TEST_F(GroupFailureTest, IgnoredMoveBeforeTheHeaderFailsTheAppend)
     // the length again, then the one to the header.
     dos_inject_fault(DosFault{"i.grp", DosOp::SEEK, EIO, 7, 1, 0});
     expect_failed_append("i.grp", 1, 1); // Enter answers Ignore, then the message
-    EXPECT_EQ(records_in_file("i.grp"), (std::vector<int>{0}));
+    EXPECT_EQ(record_numbers("i.grp"), (std::vector<int>{0}));
 }

@@ -1,42 +1,27 @@
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "shell/globals.h"
+#include "support/screen.h"
 #include "textui/keys.h"
 #include "textui/messages.h"
 #include "textui_fixture.h"
+#include <functional>
 #include <vector>
 
 namespace {
 
 using MessagesTest = TextUiTest;
 
-// The screen's cells (code page 437) as the program showed them while it
-// waited for its first key; the keys are queued then.
-struct Shown {
-    std::string cells;
-    std::string text(int x, int y, int width) const
-    {
-        std::string out;
-        for (int i = 0; i < width; ++i) {
-            out += cells[((y * 80) + x + i) * 2];
-        }
-        return out;
-    }
-    uint8_t at(int x, int y) const { return uint8_t(cells[(y * 80 + x) * 2 + 1]); }
-};
-
-void capture_then(std::initializer_list<int> keys, Shown& shown)
+// The screen as `show` left it when it first waited for a key; `key`
+// answers that wait.
+Screen shown_by(int key, const std::function<void()>& show)
 {
-    std::vector<int> queued(keys);
-    headless_on_wait([&shown, queued] {
-        if (!shown.cells.empty()) {
-            return;
-        }
-        shown.cells = std::string(reinterpret_cast<char*>(far_ptr(TEXT_SCREEN_SEG)), 4000);
-        for (int k : queued) {
-            headless_key(k);
-        }
-    });
+    std::vector<Screen> screens;
+    keep_screens(screens, {key});
+    show();
+    headless_on_wait(nullptr);
+    EXPECT_FALSE(screens.empty()) << "nothing waited for a key";
+    return screens.empty() ? screen_now() : screens[0];
 }
 
 struct BoxCase {
@@ -55,21 +40,19 @@ TEST_F(MessagesTest, MessageBoxGeometry)
     for (const BoxCase& c : cases) {
         fill_pattern();
         std::string before = snapshot();
-        Shown shown;
-        capture_then({' '}, shown);
-        message_box(c.message);
-        headless_on_wait(nullptr);
+        Screen shown = shown_by(' ', [&] { message_box(c.message); });
         int title = c.x + (c.width - 6 + 1) / 2;
-        EXPECT_EQ(shown.text(c.x, 11, 1), "\xDA") << c.message;
-        EXPECT_EQ(shown.text(c.x + c.width - 1, 13, 1), "\xD9") << c.message;
-        EXPECT_EQ(shown.text(title, 11, 5), "Error") << c.message;
-        EXPECT_EQ(shown.text(c.x, 13, 10), "\xC0Hit a key") << c.message;
-        EXPECT_EQ(shown.text(c.x + 1, 12, int(strlen(c.message)) + 1), std::string(" ") + c.message)
+        EXPECT_EQ(shown.chars(c.x, 11, 1), "\xDA") << c.message;
+        EXPECT_EQ(shown.chars(c.x + c.width - 1, 13, 1), "\xD9") << c.message;
+        EXPECT_EQ(shown.chars(title, 11, 5), "Error") << c.message;
+        EXPECT_EQ(shown.chars(c.x, 13, 10), "\xC0Hit a key") << c.message;
+        EXPECT_EQ(shown.chars(c.x + 1, 12, int(strlen(c.message)) + 1),
+                  std::string(" ") + c.message)
             << c.message;
-        EXPECT_EQ(shown.at(c.x + 2, 12), 0x4E) << c.message;
-        EXPECT_EQ(shown.at(c.x + c.width - 2, 12), 0x44) << c.message;
-        EXPECT_EQ(shown.at(c.x, 11), 0x47) << c.message;
-        EXPECT_EQ(shown.at(title, 11), 0x47) << c.message;
+        EXPECT_EQ(shown.attr(c.x + 2, 12), 0x4E) << c.message;
+        EXPECT_EQ(shown.attr(c.x + c.width - 2, 12), 0x44) << c.message;
+        EXPECT_EQ(shown.attr(c.x, 11), 0x47) << c.message;
+        EXPECT_EQ(shown.attr(title, 11), 0x47) << c.message;
         EXPECT_EQ(snapshot(), before) << c.message;
         EXPECT_EQ(window_depth(), 0) << c.message;
         EXPECT_TRUE(keyboard_empty()) << c.message;
@@ -80,16 +63,13 @@ TEST_F(MessagesTest, MessageBoxOverGraphicsReturnsToTextModeFirst)
 {
     fill_pattern();
     text_screen.text_mode_active = false;
-    Shown shown;
-    capture_then({KEY_ESC}, shown);
-    message_box("Bad picture");
-    headless_on_wait(nullptr);
+    Screen shown = shown_by(KEY_ESC, [] { message_box("Bad picture"); });
     EXPECT_TRUE(text_screen.text_mode_active);
     EXPECT_FALSE(video.graphics);
     EXPECT_EQ(video.bios_mode, 3);
     // The box stands on an empty screen.
-    EXPECT_EQ(shown.text(0, 0, 80), std::string(80, ' '));
-    EXPECT_EQ(shown.text(33, 12, 12), " Bad picture");
+    EXPECT_EQ(shown.chars(0, 0, 80), std::string(80, ' '));
+    EXPECT_EQ(shown.chars(33, 12, 12), " Bad picture");
 }
 
 TEST_F(MessagesTest, MessageBoxAndChooseDoNotCloseAWindowTheyCouldNotOpen)
@@ -145,23 +125,21 @@ TEST_F(MessagesTest, ChooseGeometry)
     for (const ChooseGeometry& c : cases) {
         fill_pattern();
         std::string before = snapshot();
-        Shown shown;
-        capture_then({KEY_ESC}, shown);
-        EXPECT_EQ(choose(c.question, c.choices, 0), 0) << c.question;
-        headless_on_wait(nullptr);
-        EXPECT_EQ(shown.text(c.x, c.y, 1), "\xDA") << c.question;
-        EXPECT_EQ(shown.text(c.x + c.width - 1, c.y + c.height - 1, 1), "\xD9") << c.question;
+        Screen shown = shown_by(
+            KEY_ESC, [&] { EXPECT_EQ(choose(c.question, c.choices, 0), 0) << c.question; });
+        EXPECT_EQ(shown.chars(c.x, c.y, 1), "\xDA") << c.question;
+        EXPECT_EQ(shown.chars(c.x + c.width - 1, c.y + c.height - 1, 1), "\xD9") << c.question;
         for (size_t i = 0; i < c.rows.size(); ++i) {
             int y = c.y + 1 + int(i);
-            EXPECT_EQ(shown.text(c.x + c.column, y, c.choice_width), c.rows[i])
+            EXPECT_EQ(shown.chars(c.x + c.column, y, c.choice_width), c.rows[i])
                 << c.question << " row " << i;
             int want = i == 0 ? 0x1E : 0x4E;
-            EXPECT_EQ(shown.at(c.x + c.column, y), want) << c.question << " row " << i;
-            EXPECT_EQ(shown.at(c.x + c.column + c.choice_width - 1, y), want) << c.question;
-            EXPECT_EQ(shown.at(c.x + c.column + c.choice_width, y), 0x47) << c.question;
+            EXPECT_EQ(shown.attr(c.x + c.column, y), want) << c.question << " row " << i;
+            EXPECT_EQ(shown.attr(c.x + c.column + c.choice_width - 1, y), want) << c.question;
+            EXPECT_EQ(shown.attr(c.x + c.column + c.choice_width, y), 0x47) << c.question;
         }
         if (c.column > 1) {
-            EXPECT_EQ(shown.at(c.x + 1, c.y + 1), 0x47) << c.question; // the fill
+            EXPECT_EQ(shown.attr(c.x + 1, c.y + 1), 0x47) << c.question; // the fill
         }
         EXPECT_EQ(snapshot(), before) << c.question;
         EXPECT_EQ(window_depth(), 0) << c.question;
@@ -170,12 +148,9 @@ TEST_F(MessagesTest, ChooseGeometry)
 
 TEST_F(MessagesTest, ChooseTitleIsTheCentredQuestion)
 {
-    Shown shown;
-    capture_then({KEY_ENTER}, shown);
-    choose("^Hardware error", "Ignore/Retry/Fail/", 0);
-    headless_on_wait(nullptr);
+    Screen shown = shown_by(KEY_ENTER, [] { choose("^Hardware error", "Ignore/Retry/Fail/", 0); });
     // The caret centres: (17 - 15 + 1) / 2 = 1 from the window's corner at 31.
-    EXPECT_EQ(shown.text(30, 11, 17), "\xDAHardware error\xC4\xBF");
+    EXPECT_EQ(shown.chars(30, 11, 17), "\xDAHardware error\xC4\xBF");
 }
 
 struct ChooseKeys {
@@ -214,14 +189,11 @@ TEST_F(MessagesTest, ChooseKeys)
 
 TEST_F(MessagesTest, ElevenChoicesGiveTenRows)
 {
-    Shown shown;
-    capture_then({KEY_ESC}, shown);
-    choose("Pick", "1/2/3/4/5/6/7/8/9/10/11/", 0);
-    headless_on_wait(nullptr);
+    Screen shown = shown_by(KEY_ESC, [] { choose("Pick", "1/2/3/4/5/6/7/8/9/10/11/", 0); });
     // n = 10: height 12 at y = (25 - 10) / 2 = 7; M = 2, T = 6: x = (80 - 6 - 2) / 2 = 36.
-    EXPECT_EQ(shown.text(36, 7, 1), "\xDA");
-    EXPECT_EQ(shown.text(36, 18, 6), "\xC0\xC4\xC4\xC4\xC4\xD9");
-    EXPECT_EQ(shown.text(38, 17, 2), "10");
+    EXPECT_EQ(shown.chars(36, 7, 1), "\xDA");
+    EXPECT_EQ(shown.chars(36, 18, 6), "\xC0\xC4\xC4\xC4\xC4\xD9");
+    EXPECT_EQ(shown.chars(38, 17, 2), "10");
 }
 
 TEST_F(MessagesTest, ChooseOverAnotherWindowKeepsItsOutputState)
