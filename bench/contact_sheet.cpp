@@ -10,12 +10,14 @@
 #include "shell/globals.h"
 #include "shell/setup_options.h"
 #include "store/group_store.h"
+#include "support/group_files.h"
 #include "support/machine.h"
 #include "textui/keys.h"
 #include "textui/text_screen.h"
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -57,34 +59,33 @@ void stop_machine()
 }
 
 // One page of MIVs, each a different gradient.
-void write_group(GroupType type, uint8_t display_mode)
+std::string gradient_record(const GroupHeader& h, int r)
 {
-    int bytes = type == GROUP_COLOR ? 2 : 1;
-    std::string file("KWZVL\0", 6);
-    file += {char(type), char(display_mode), char(MW), char(MH), 10, 10};
-    file += {char(255), char(255), char(0), char(40), char(40), char(160)};
-    file += {char(MIVS_A_PAGE), 0};
-    file.append(20, '\0');
-    for (int r = 0; r < MIVS_A_PAGE; ++r) {
-        std::string header(41, '\0');
-        std::snprintf(&header[0], 13, "pic%02d.jpg", r);
-        std::snprintf(&header[13], 12, "photos");
-        header[25] = char(MW);
-        header[26] = char(MH);
-        header[27] = char(1024 & 0xFF);
-        header[28] = char(1024 >> 8);
-        header[29] = char(768 & 0xFF);
-        header[30] = char(768 >> 8);
-        file += header;
-        for (int k = 0; k < MW * MH; ++k) {
-            int v = (k % MW + k / MW + r * 8) & 0xFF;
-            file += char(v);
-            if (bytes == 2) {
-                file += char(v >> 1 & 0x7F);
-            }
+    MivHeader m =
+        miv_header("pic" + std::string(r < 10 ? "0" : "") + std::to_string(r) + ".jpg", "photos");
+    m.image_width = MW;
+    m.image_height = MH;
+    m.pic_width = 1024;
+    m.pic_height = 768;
+    std::string pixels;
+    for (int k = 0; k < MW * MH; ++k) {
+        int v = (k % MW + k / MW + r * 8) & 0xFF;
+        pixels += char(v);
+        if (h.group_type == GROUP_COLOR) {
+            pixels += char(v >> 1 & 0x7F);
         }
     }
-    std::ofstream(drive_root / "bench.grp", std::ios::binary) << file;
+    return miv_record(h, m, pixels);
+}
+
+void write_group(GroupType type, uint8_t display_mode)
+{
+    GroupHeader h = group_header(type, MW, MH, MIVS_A_PAGE);
+    h.display_mode = display_mode;
+    const uint8_t text[3] = {255, 255, 0}, box[3] = {40, 40, 160};
+    memcpy(h.text_color, text, 3);
+    memcpy(h.box_color, box, 3);
+    std::ofstream(drive_root / "bench.grp", std::ios::binary) << group_file(h, gradient_record);
     if (!open_group("BENCH")) {
         std::abort();
     }

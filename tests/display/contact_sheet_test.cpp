@@ -10,6 +10,7 @@
 #include "shell/globals.h"
 #include "shell/setup_options.h"
 #include "store/group_store.h"
+#include "support/group_files.h"
 #include "support/machine.h"
 #include "support/targa_reader.h"
 #include "textui/keys.h"
@@ -78,43 +79,41 @@ class ContactSheetTest : public MachineTest {
         }
     }
 
-    // Writes the group file byte by byte as the format has it and opens it.
+    // Record r of a group of h: m's header, then its pixels as miv_pixel
+    // gives them.
+    static std::string record_of(const GroupHeader& h, const Miv& m, int r)
+    {
+        MivHeader header = miv_header(m.name, m.disk);
+        header.image_width = m.width;
+        header.image_height = m.height;
+        header.pic_width = m.pic_width;
+        header.pic_height = m.pic_height;
+        GroupType type = GroupType(h.group_type);
+        std::string pixels;
+        for (int k = 0; k < m.width * m.height; ++k) {
+            uint16_t p = miv_pixel(type, r, k);
+            pixels += char(p & 0xFF);
+            if (type == GROUP_COLOR) {
+                pixels += char(p >> 8);
+            }
+        }
+        return miv_record(h, header, pixels);
+    }
+
+    // Writes the group file and opens it.
     void make_group(const GroupShape& g, const std::vector<Miv>& mivs)
     {
         shape = g;
         records = mivs;
-        int bytes = g.type == GROUP_COLOR ? 2 : 1;
-        uint32_t pixel_bytes = uint32_t(g.mw) * g.mh * bytes;
-        std::string file("KWZVL\0", 6);
-        file += char(g.type);
-        file += char(g.display_mode);
-        file += {char(g.mw), char(g.mh), char(g.dx), char(g.dy)};
-        file.append(reinterpret_cast<const char*>(TEXT_COLOUR), 3);
-        file.append(reinterpret_cast<const char*>(BOX_COLOUR), 3);
-        file += {char(mivs.size() & 0xFF), char(mivs.size() >> 8)};
-        file.append(20, '\0');
-        for (size_t r = 0; r < mivs.size(); ++r) {
-            const Miv& m = mivs[r];
-            std::string header(41, '\0');
-            std::memcpy(&header[0], m.name.c_str(), m.name.size());
-            std::memcpy(&header[13], m.disk.c_str(), m.disk.size());
-            header[25] = char(m.width);
-            header[26] = char(m.height);
-            header[27] = char(m.pic_width & 0xFF);
-            header[28] = char(m.pic_width >> 8);
-            header[29] = char(m.pic_height & 0xFF);
-            header[30] = char(m.pic_height >> 8);
-            std::string pixels(pixel_bytes, '\0');
-            for (int k = 0; k < m.width * m.height; ++k) {
-                uint16_t p = miv_pixel(g.type, int(r), k);
-                pixels[k * bytes] = char(p & 0xFF);
-                if (bytes == 2) {
-                    pixels[k * 2 + 1] = char(p >> 8);
-                }
-            }
-            file += header + pixels;
-        }
-        write_file("grp/test.grp", file);
+        GroupHeader h = group_header(g.type, g.mw, g.mh, uint16_t(mivs.size()));
+        h.display_mode = g.display_mode;
+        h.x_displacement = g.dx;
+        h.y_displacement = g.dy;
+        std::memcpy(h.text_color, TEXT_COLOUR, 3);
+        std::memcpy(h.box_color, BOX_COLOUR, 3);
+        write_file("grp/test.grp", group_file(h, [&](const GroupHeader& of, int r) {
+                       return record_of(of, mivs[size_t(r)], r);
+                   }));
         ASSERT_TRUE(open_group("TEST"));
     }
 

@@ -16,7 +16,7 @@ command -v convert >/dev/null || e2e_fail "ImageMagick (convert) is needed to ma
 
 home="$E2E_DIR/home/.local/share/vimbral"
 group="$home/grp1.grp"
-record=$((41 + 72 * 54)) # a "gray" MIV of 72 x 54
+record=$E2E_GRAY_RECORD
 
 convert -size 100x80 xc:red "$E2E_DIR/a.gif"
 convert -size 100x80 xc:lime "$E2E_DIR/b.gif"
@@ -28,7 +28,7 @@ records() {
     size=$(stat -c %s "$group")
     n=$(((size - 40) / record))
     for ((i = 0; i < n; ++i)); do
-        dd if="$group" bs=1 skip=$((40 + i * record)) count=1 2>/dev/null
+        dd if="$group" bs=1 skip=$(e2e_group_size "$i") count=1 2>/dev/null
     done
 }
 
@@ -80,7 +80,7 @@ for name in a b c; do
     e2e_wait_for "Keep aspect ratio for $name.gif?" 10 || e2e_fail "no question for $name.gif"
     e2e_keys Enter
 done
-wait_until size_is $((40 + 3 * record)) || e2e_fail "three MIVs were not added"
+wait_until size_is $(e2e_group_size 3) || e2e_fail "three MIVs were not added"
 records_are abc || e2e_fail "records after adding: $(records)"
 e2e_wait_for "c        gif" 5 || e2e_fail "the MIV panel does not list the new MIVs"
 
@@ -89,13 +89,13 @@ e2e_keys Right
 e2e_wait_for "Move selected" 5 || e2e_fail "Right did not reach the MIV panel"
 e2e_keys Insert Down F2
 wait_until records_are bca || e2e_fail "records after the move: $(records)"
-size_is $((40 + 3 * record)) || e2e_fail "the move changed the file's length"
+size_is $(e2e_group_size 3) || e2e_fail "the move changed the file's length"
 
 # Delete: the MIV under the cursor (a), answered Yes.
 e2e_keys F8
 e2e_wait_for "Delete a.gif?" 5 || e2e_fail "F8 did not ask"
 e2e_keys Up Enter
-wait_until size_is $((40 + 2 * record)) || e2e_fail "the MIV was not deleted"
+wait_until size_is $(e2e_group_size 2) || e2e_fail "the MIV was not deleted"
 records_are bc || e2e_fail "records after the deletion: $(records)"
 [ "$(header_bytes 18 2)" = "2 0" ] || e2e_fail "MIV count after the deletion"
 

@@ -84,7 +84,6 @@ e2e_wait_for "VIMBRAL v1.0" 10 || e2e_fail "the panels did not come back after t
 # --- A header counting 400 MIVs over 3 records
 rm -f "$home/one.grp"
 e2e_group_file "$home/over.grp" 72 54 3 400
-record=$((41 + 72 * 54))
 e2e_start "$binary"
 e2e_wait_for "m02      gif" 10 || e2e_fail "the group's MIVs are not listed"
 e2e_step Left F3
@@ -93,7 +92,7 @@ e2e_step x Left F8
 e2e_wait_for "Delete m00.gif?" 5 || e2e_fail "F8 did not ask"
 e2e_keys Up Enter
 size_is() { [ "$(stat -c %s "$home/over.grp")" = "$1" ]; }
-wait_until size_is $((40 + 2 * record)) ||
+wait_until size_is $(e2e_group_size 2) ||
     e2e_fail "after the deletion the file is $(stat -c %s "$home/over.grp") bytes"
 [ "$(od -A n -t u2 -j 18 -N 2 "$home/over.grp" | tr -d ' ')" = 2 ] || e2e_fail "the count is not 2"
 echo "PASS: links, a FIFO, a huge JPEG and an over-counted group met safely"

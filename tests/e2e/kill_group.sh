@@ -90,7 +90,7 @@ check() {
     local kind=$1 what=$2 count size after
     count=$(count_in_file)
     size=$(stat -c %s "$group")
-    [ "$size" = $((40 + count * record)) ] ||
+    [ "$size" = "$(e2e_group_size "$count" "$record")" ] ||
         e2e_fail "$what: $size bytes for $count records"
     after=$(record_sums)
     [ -z "$(sort <<<"$after" | uniq -d)" ] || e2e_fail "$what: a record is there twice"

@@ -123,6 +123,15 @@ e2e_fail() {
     exit 1
 }
 
+# A record of a "gray" group of the default 72 x 54 MIVs: the 41-byte MIV
+# header and a byte a pixel.
+E2E_GRAY_RECORD=$((41 + 72 * 54))
+# e2e_group_size COUNT [RECORD]: the length of a group file of COUNT records
+# of RECORD bytes (default E2E_GRAY_RECORD) after its 40-byte header.
+e2e_group_size() {
+    echo $((40 + $1 * ${2:-$E2E_GRAY_RECORD}))
+}
+
 # e2e_group_file FILE WIDTH HEIGHT COUNT [SAID]: a "gray" group file of COUNT
 # MIVs of WIDTH x HEIGHT named m00.gif, m01.gif, ... on the disk DISK, whose
 # pixels are all 5 * n + 1; its header counts SAID MIVs (default COUNT).

@@ -11,7 +11,6 @@ e2e_need_convert
 e2e_need_corpus
 corpus="$E2E_CORPUS/jpeg"
 
-RECORD=$((41 + 72 * 54)) # a "gray" group of the default 72 x 54
 pics="$E2E_DIR/pics"
 home_dir="$E2E_DIR/home/.local/share/vimbral"
 mkdir -p "$pics" "$home_dir"
@@ -33,7 +32,7 @@ chmod u+w "$pics/photo.jpg"
 } >"$E2E_DIR/record"
 cp "$E2E_DIR/header" "$home_dir/full.grp"
 for ((i = 0; i < 400; ++i)); do cat "$E2E_DIR/record"; done >>"$home_dir/full.grp"
-full_length=$((40 + 400 * RECORD))
+full_length=$(e2e_group_size 400)
 [ "$(stat -c %s "$home_dir/full.grp")" = "$full_length" ] || e2e_fail "full.grp not made right"
 
 length_of() {
@@ -94,7 +93,7 @@ e2e_step Enter
 kill "$watcher"
 wait "$watcher" 2>/dev/null
 grep -qF "Resizing wide.gif" "$E2E_DIR/screens" || e2e_fail "no Resizing window for wide.gif"
-wait_length test.grp $((40 + 2 * RECORD))
+wait_length test.grp $(e2e_group_size 2)
 e2e_wait_for "photo    jpg•none" 30 || e2e_fail "the MIV panel does not list photo.jpg"
 screen=$(e2e_screen)
 grep -qF "wide     gif•none" <<<"$screen" || e2e_fail "no MIV row for wide.gif"
@@ -104,9 +103,9 @@ grep -qF "photo    jpg•none" <<<"$screen" || e2e_fail "no MIV row for photo.jp
 e2e_step F4 F1
 e2e_wait_for "Picture too small: tiny.gif" 30 || e2e_fail "tiny.gif was not refused"
 e2e_step Enter
-wait_length test.grp $((40 + 3 * RECORD))
+wait_length test.grp $(e2e_group_size 3)
 sleep 0.3
-[ "$(length_of test.grp)" = $((40 + 3 * RECORD)) ] || e2e_fail "more was added after the refusal"
+[ "$(length_of test.grp)" = $(e2e_group_size 3) ] || e2e_fail "more was added after the refusal"
 e2e_wait_for "mid      gif•none" 10 || e2e_fail "no MIV row for mid.gif"
 e2e_step F5
 
@@ -122,7 +121,7 @@ e2e_wait_for "Group full" 10 || e2e_fail "no Group full message"
 e2e_step Enter
 sleep 0.2
 [ "$(length_of full.grp)" = "$full_length" ] || e2e_fail "full.grp changed"
-[ "$(length_of test.grp)" = $((40 + 3 * RECORD)) ] || e2e_fail "test.grp changed"
+[ "$(length_of test.grp)" = $(e2e_group_size 3) ] || e2e_fail "test.grp changed"
 
 e2e_step Escape
 e2e_wait_for "Confirm exit?" 5 || e2e_fail "ESC did not ask to confirm the exit"
