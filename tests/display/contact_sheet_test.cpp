@@ -128,25 +128,17 @@ class ContactSheetTest : public MachineTest {
         make_group(g, mivs);
     }
 
-    uint16_t box_colour() const
+    // A colour of the group's header as the page holds it: packed for colour
+    // and dithered pages, a fixed palette index for grey ones.
+    uint16_t page_colour(const uint8_t rgb[3], uint16_t grey_index) const
     {
         if (shape.type == GROUP_COLOR) {
-            return pack_rgb555(BOX_COLOUR[0], BOX_COLOUR[1], BOX_COLOUR[2]);
+            return pack_rgb555(rgb[0], rgb[1], rgb[2]);
         }
-        return shape.type == GROUP_DITHERED
-                   ? pack_rgb332(BOX_COLOUR[0], BOX_COLOUR[1], BOX_COLOUR[2])
-                   : 5;
+        return shape.type == GROUP_DITHERED ? pack_rgb332(rgb[0], rgb[1], rgb[2]) : grey_index;
     }
-
-    uint16_t label_colour() const
-    {
-        if (shape.type == GROUP_COLOR) {
-            return pack_rgb555(TEXT_COLOUR[0], TEXT_COLOUR[1], TEXT_COLOUR[2]);
-        }
-        return shape.type == GROUP_DITHERED
-                   ? pack_rgb332(TEXT_COLOUR[0], TEXT_COLOUR[1], TEXT_COLOUR[2])
-                   : 9;
-    }
+    uint16_t box_colour() const { return page_colour(BOX_COLOUR, 5); }
+    uint16_t label_colour() const { return page_colour(TEXT_COLOUR, 9); }
 
     // The label lines of record r, in the order they are drawn.
     std::vector<std::string> label_lines(int r) const

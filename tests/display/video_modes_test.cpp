@@ -47,32 +47,22 @@ class VideoModesTest : public MachineTest {
         video_configure(config);
     }
 
-    // Usable flags as a string: the 256-colour list, '|', the HiColor list.
-    static std::string usable()
+    // One flag of every mode as a string: the 256-colour list, '|', the
+    // HiColor list.
+    static std::string flags(bool VideoMode::*flag)
     {
         std::string out;
         for (const VideoMode& m : mode_table.modes_256) {
-            out += m.usable ? '1' : '0';
+            out += m.*flag ? '1' : '0';
         }
         out += '|';
         for (const VideoMode& m : mode_table.modes_hicolor) {
-            out += m.usable ? '1' : '0';
+            out += m.*flag ? '1' : '0';
         }
         return out;
     }
-
-    static std::string detected()
-    {
-        std::string out;
-        for (const VideoMode& m : mode_table.modes_256) {
-            out += m.detected ? '1' : '0';
-        }
-        out += '|';
-        for (const VideoMode& m : mode_table.modes_hicolor) {
-            out += m.detected ? '1' : '0';
-        }
-        return out;
-    }
+    static std::string usable() { return flags(&VideoMode::usable); }
+    static std::string detected() { return flags(&VideoMode::detected); }
 
     // Usable flags straight from a pattern like "111000|1000".
     static void set_usable(const std::string& pattern)

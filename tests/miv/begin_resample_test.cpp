@@ -67,9 +67,7 @@ TEST_F(BeginResampleTest, ClearsThePixelBlockAndOpensTheProgressWindow)
     int depth = window_depth();
     ASSERT_EQ(begin_resample(true), 1);
     EXPECT_EQ(window_depth(), depth + 1);
-    for (int i = 0; i < PIXEL_BLOCK_SIZE; ++i) {
-        ASSERT_EQ(pixel_block[i], 0) << "byte " << i;
-    }
+    ASSERT_TRUE(block_bytes(0, PIXEL_BLOCK_SIZE, 0));
     // 30 x 3 centred, frame included: columns 25..54, rows 11..13.
     EXPECT_NE(headless_row(11).find("Resizing TEST.GIF"), std::string::npos);
     EXPECT_NE(headless_row(13).find("ESC to abort"), std::string::npos);

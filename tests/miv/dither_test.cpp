@@ -67,9 +67,7 @@ TEST_F(DitherTest, WhiteGivesFFEverywhere)
     int depth = window_depth();
     dither_miv();
     EXPECT_EQ(window_depth(), depth);
-    for (int i = 0; i < 200 * 150; ++i) {
-        ASSERT_EQ(pixel_block[i], 0xFF) << "byte " << i;
-    }
+    ASSERT_TRUE(block_bytes(0, 200 * 150, 0xFF));
 }
 
 // 160 on every channel: red and green carry nothing, blue carries 32 a pixel,
@@ -78,9 +76,7 @@ TEST_F(DitherTest, BlueErrorReachesTheRowsBelow)
 {
     one_colour_miv(72, 54, word_of(20, 20, 20));
     dither_miv();
-    for (int i = 0; i < 72; ++i) {
-        ASSERT_EQ(pixel_block[i], 0xB6) << "byte " << i;
-    }
+    ASSERT_TRUE(block_bytes(0, 72, 0xB6));
     std::set<uint8_t> later(pixel_block + 72, pixel_block + 72 * 54);
     EXPECT_EQ(later, (std::set<uint8_t>{0xB6, 0xB7}));
 }

@@ -75,9 +75,7 @@ TEST_F(MakingTest, PictureOfTheMivSizeGivesItsOwnLevels)
             ASSERT_EQ(grey_pixel(x, y), 4 * level(x, y)) << x << "," << y;
         }
     }
-    for (int i = 72 * 54; i < PIXEL_BLOCK_SIZE; ++i) {
-        ASSERT_EQ(pixel_block[i], 0) << "byte " << i;
-    }
+    ASSERT_TRUE(block_bytes(72 * 54, PIXEL_BLOCK_SIZE, 0));
 }
 
 struct WhiteCase {
@@ -113,12 +111,8 @@ TEST_F(MakingTest, KeptRatioLeavesTheRestOfThePixelBlockZero)
     ASSERT_EQ(make(false, [](int, int) { return uint8_t(40); }), 1);
     EXPECT_EQ(current_header.image_width, 72);
     EXPECT_EQ(current_header.image_height, 54);
-    for (int i = 0; i < 72 * 54; ++i) {
-        ASSERT_EQ(pixel_block[i], 4 * 40) << "pixel " << i;
-    }
-    for (int i = 72 * 54; i < PIXEL_BLOCK_SIZE; ++i) {
-        ASSERT_EQ(pixel_block[i], 0) << "byte " << i;
-    }
+    ASSERT_TRUE(block_bytes(0, 72 * 54, 4 * 40));
+    ASSERT_TRUE(block_bytes(72 * 54, PIXEL_BLOCK_SIZE, 0));
 }
 
 TEST_F(MakingTest, TruncatedPictureLeavesMissingRowsZero)
@@ -130,12 +124,8 @@ TEST_F(MakingTest, TruncatedPictureLeavesMissingRowsZero)
     close_dialog();
     // Source rows 0..239 finish MIV rows 0..26; the flush writes row 27.
     EXPECT_EQ(resample.rows_done, 28);
-    for (int i = 0; i < 27 * 72; ++i) {
-        ASSERT_EQ(pixel_block[i], 4 * 40) << "pixel " << i;
-    }
-    for (int i = 28 * 72; i < PIXEL_BLOCK_SIZE; ++i) {
-        ASSERT_EQ(pixel_block[i], 0) << "byte " << i;
-    }
+    ASSERT_TRUE(block_bytes(0, 27 * 72, 4 * 40));
+    ASSERT_TRUE(block_bytes(28 * 72, PIXEL_BLOCK_SIZE, 0));
 }
 
 TEST_F(MakingTest, RowsBeyondThePictureAreNotStored)
@@ -145,9 +135,7 @@ TEST_F(MakingTest, RowsBeyondThePictureAreNotStored)
         false, [](int, int) { return uint8_t(63); }, 60);
     close_dialog();
     EXPECT_EQ(resample.out_index, 72 * 54);
-    for (int i = 72 * 54; i < PIXEL_BLOCK_SIZE; ++i) {
-        ASSERT_EQ(pixel_block[i], 0) << "byte " << i;
-    }
+    ASSERT_TRUE(block_bytes(72 * 54, PIXEL_BLOCK_SIZE, 0));
 }
 
 struct ProgressCase {
@@ -234,9 +222,7 @@ TEST_F(MakingTest, ColourPictureOfTheMivSizeGivesItsOwnLevels)
             ASSERT_EQ(pixel_words[y * 72 + x], packed(p[0], p[1], p[2])) << x << "," << y;
         }
     }
-    for (int i = 2 * 72 * 54; i < PIXEL_BLOCK_SIZE; ++i) {
-        ASSERT_EQ(pixel_block[i], 0) << "byte " << i;
-    }
+    ASSERT_TRUE(block_bytes(2 * 72 * 54, PIXEL_BLOCK_SIZE, 0));
 }
 
 // Averages above 63 in any channel pack as the top level.

@@ -98,6 +98,18 @@ class MivTest : public MachineTest {
         return result;
     }
 
+    // Whether bytes from..to - 1 of the PixelBlock are all `value`.
+    static ::testing::AssertionResult block_bytes(int from, int to, uint8_t value)
+    {
+        for (int i = from; i < to; ++i) {
+            if (pixel_block[i] != value) {
+                return ::testing::AssertionFailure()
+                       << "byte " << i << " is " << int(pixel_block[i]) << ", not " << int(value);
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     static uint8_t grey_pixel(int x, int y) { return pixel_block[y * resample.out_width + x]; }
 };
 

@@ -52,11 +52,7 @@ TEST_F(GroupListTest, ListsOnlyFilesThatOpenAsGroups)
 
 TEST_F(GroupListTest, KeepsTheFirstFiftyGroups)
 {
-    for (int i = 0; i < 52; ++i) {
-        char name[16];
-        snprintf(name, sizeof name, "g%02d.grp", i);
-        write_group(name, group_header(GROUP_GRAY, 72, 54, 0));
-    }
+    write_empty_groups(52);
     list_groups();
     ASSERT_EQ(group_count, 50);
     EXPECT_STREQ(group_names[0], "G00");
@@ -80,13 +76,7 @@ TEST_F(GroupListTest, FirstDrawOpensTheFirstGroupAndShowsItsMivs)
 TEST_F(GroupListTest, PanelKeysCycleAndReturnTheGlobalCommands)
 {
     draw_panels();
-    const std::pair<int, int> cases[] = {{KEY_TAB, 1},  {KEY_RIGHT, 1}, {KEY_SHIFT_TAB, 2},
-                                         {KEY_LEFT, 2}, {KEY_ESC, 27},  {KEY_F9, 323},
-                                         {KEY_F10, 324}};
-    for (auto [key, code] : cases) {
-        keep_screens(screens, {key});
-        EXPECT_EQ(run_group_panel(), code) << key;
-    }
+    expect_panel_keys(run_group_panel, 1, 2);
     EXPECT_EQ(headless_text(65, 2, 13, 3), "New group    \nModify group \nInfo         ");
     EXPECT_EQ(headless_text(65, 12, 13, 2), "Select group \nShow group   ");
     EXPECT_EQ(headless_char(50, 1), 0xDA); // the frame is drawn inactive again

@@ -171,11 +171,7 @@ TEST_F(GroupSettingsTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes)
 
 TEST_F(GroupSettingsTest, FiftyGroupsAreTooMuch)
 {
-    for (int i = 0; i < 50; ++i) {
-        char name[16];
-        snprintf(name, sizeof name, "g%02d.grp", i);
-        write_group(name, group_header(GROUP_GRAY, 72, 54, 0));
-    }
+    write_empty_groups(50);
     draw_panels();
     run_group({KEY_F1, KEY_ENTER});
     EXPECT_TRUE(shown("Too much groups"));
@@ -223,19 +219,16 @@ TEST_F(GroupSettingsTest, AFailedWriteLeavesNoBrokenGroup)
     EXPECT_TRUE(shown("Can't write group file"));
     EXPECT_EQ(read_file("mod.grp"), before);
 
-    dos_clear_faults();
-    dos_inject_fault(DosFault{"new.grp", DosOp::WRITE, ENOSPC, 0, 1, 10});
-    screens.clear();
-    run_group(typed("new", {KEY_ENTER, KEY_ENTER, KEY_ENTER}));
-    EXPECT_TRUE(shown("Can't write group file"));
-    EXPECT_FALSE(exists("new.grp"));
-
-    dos_clear_faults();
-    dos_inject_fault(DosFault{"new.grp", DosOp::CREATE, EACCES, 0, 1, 0});
-    screens.clear();
-    run_group(typed("new", {KEY_ENTER, KEY_ENTER, KEY_ENTER}));
-    EXPECT_TRUE(shown("Can't write group file"));
-    EXPECT_FALSE(exists("new.grp"));
+    for (const DosFault& fault : {DosFault{"new.grp", DosOp::WRITE, ENOSPC, 0, 1, 10},
+                                  DosFault{"new.grp", DosOp::CREATE, EACCES, 0, 1, 0}}) {
+        SCOPED_TRACE(fault.host_errno);
+        dos_clear_faults();
+        dos_inject_fault(fault);
+        screens.clear();
+        run_group(typed("new", {KEY_ENTER, KEY_ENTER, KEY_ENTER}));
+        EXPECT_TRUE(shown("Can't write group file"));
+        EXPECT_FALSE(exists("new.grp"));
+    }
     EXPECT_EQ(group_count, 1);
 }
 

@@ -60,13 +60,7 @@ TEST_F(MivListTest, SelectAllAndNoneMarkEveryListedMiv)
 TEST_F(MivListTest, PanelKeysCycleAndReturnTheGlobalCommands)
 {
     draw_panels();
-    const std::pair<int, int> cases[] = {{KEY_TAB, 3},  {KEY_RIGHT, 3}, {KEY_SHIFT_TAB, 1},
-                                         {KEY_LEFT, 1}, {KEY_ESC, 27},  {KEY_F9, 323},
-                                         {KEY_F10, 324}};
-    for (auto [key, code] : cases) {
-        keep_screens(screens, {key});
-        EXPECT_EQ(run_miv_panel(), code) << key;
-    }
+    expect_panel_keys(run_miv_panel, 3, 1);
 }
 
 // A 72 x 54 group shown at 320 x 200 with three label lines has three cells

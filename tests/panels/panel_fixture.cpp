@@ -52,6 +52,18 @@ int PanelTest::run_miv(std::vector<int> keys)
     return run_miv_panel();
 }
 
+void PanelTest::expect_panel_keys(int (*run_panel)(), int next, int previous)
+{
+    const std::pair<int, int> cases[] = {
+        {KEY_TAB, next},      {KEY_RIGHT, next}, {KEY_SHIFT_TAB, previous},
+        {KEY_LEFT, previous}, {KEY_ESC, 27},     {KEY_F9, 323},
+        {KEY_F10, 324}};
+    for (auto [key, code] : cases) {
+        keep_screens(screens, {key});
+        EXPECT_EQ(run_panel(), code) << key;
+    }
+}
+
 bool PanelTest::shown(const std::string& text) const
 {
     for (const Screen& s : screens) {
@@ -77,6 +89,15 @@ const Screen& PanelTest::screen_with(const std::string& text) const
         return blank;
     }();
     return none;
+}
+
+void PanelTest::write_empty_groups(int n) const
+{
+    for (int i = 0; i < n; ++i) {
+        char name[16];
+        snprintf(name, sizeof name, "g%02d.grp", i);
+        write_group(name, group_header(GROUP_GRAY, 72, 54, 0));
+    }
 }
 
 std::string PanelTest::records_in(const std::string& name) const

@@ -27,6 +27,13 @@ class PicAddTest : public PicPanelTest {
         ASSERT_TRUE(open_group("test"));
         draw_pic_panel();
     }
+    // 80 x 60 GIFs of these names.
+    void write_gifs(std::initializer_list<const char*> names) const
+    {
+        for (const char* name : names) {
+            write_file(name, make_gif(80, 60));
+        }
+    }
     uint64_t group_length() const { return file_length("test.grp"); }
     // The header of record n as the file holds it.
     MivHeader record_header(int n) const
@@ -86,9 +93,7 @@ TEST_F(PicAddTest, MarkedPicsAreAddedInListOrderAndUnmarked)
 {
     dos_set_drives({DriveEntry{'C', root.string(), ""}});
     dos_set_current_host_dir(root.string());
-    write_file("a.gif", make_gif(80, 60));
-    write_file("b.gif", make_gif(80, 60));
-    write_file("c.gif", make_gif(80, 60));
+    write_gifs({"a.gif", "b.gif", "c.gif"});
     ASSERT_NO_FATAL_FAILURE(open_test_group(2));
     pic_list.marks[0] = MARK_ON;
     pic_list.marks[2] = MARK_ON;
@@ -119,9 +124,8 @@ TEST_F(PicAddTest, AStopAtTheSecondPicKeepsTheRestMarked)
         SCOPED_TRACE(c.message);
         close_group();
         screens.clear();
-        write_file("a.gif", make_gif(80, 60));
+        write_gifs({"a.gif", "c.gif"});
         write_file("b.gif", make_gif(c.b_width, 60));
-        write_file("c.gif", make_gif(80, 60));
         ASSERT_NO_FATAL_FAILURE(open_test_group(c.records));
         press(KEY_F4);
         keep_screens(screens, {KEY_ENTER});
@@ -163,9 +167,7 @@ TEST_F(PicAddTest, RefusedPicUnderTheCursorLosesItsStandInMark)
 // missing from the group.
 TEST_F(PicAddTest, AFailedAppendKeepsTheMark)
 {
-    write_file("a.gif", make_gif(80, 60));
-    write_file("b.gif", make_gif(80, 60));
-    write_file("c.gif", make_gif(80, 60));
+    write_gifs({"a.gif", "b.gif", "c.gif"});
     ASSERT_NO_FATAL_FAILURE(open_test_group(0));
     press(KEY_F4);
     // An append writes the record's header, its pixels and the count.

@@ -121,30 +121,43 @@ TEST_F(PicDeleteTest, EscTypedDuringTheDeletionsEndsThem)
     EXPECT_TRUE(exists("c.jpg"));
 }
 
-TEST_F(PicDeleteTest, FileThatCannotBeDeletedIsReportedAndTheRestGoOn)
+// All marked, " All" chosen, and a.gif cannot be deleted: its failure is
+// reported; the rest go on unless a "Hardware error" was answered Fail.
+TEST_F(PicDeleteTest, AFileThatCannotBeDeletedIsReported)
 {
-    press(KEY_F4);
-    dos_inject_fault(DosFault{"a.gif", DosOp::DELETE, EACCES});
-    keep_screens(screens, {KEY_DOWN, KEY_ENTER, KEY_ENTER});
-    press(KEY_F8);
-    ASSERT_EQ(screens.size(), 3u);
-    EXPECT_TRUE(screens[2].has("Unable to delete a.gif"));
-    EXPECT_TRUE(exists("a.gif"));
-    EXPECT_FALSE(exists("b.gif"));
-    EXPECT_FALSE(exists("c.jpg"));
-}
-
-TEST_F(PicDeleteTest, FailedHardwareErrorEndsTheLoop)
-{
-    press(KEY_F4);
-    dos_inject_fault(DosFault{"a.gif", DosOp::DELETE, EIO});
-    // " All"; "Hardware error": Fail; the message box: a key.
-    keep_screens(screens, {KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_ENTER});
-    press(KEY_F8);
-    ASSERT_EQ(screens.size(), 6u);
-    EXPECT_TRUE(screens[2].has("Hardware error"));
-    EXPECT_TRUE(screens[5].has("Unable to delete a.gif"));
-    EXPECT_TRUE(exists("a.gif") && exists("b.gif") && exists("c.jpg"));
+    struct Failure {
+        int host_errno;
+        std::vector<int> keys;
+        std::vector<std::pair<size_t, const char*>> shown; // on the screen of that wait
+        bool rest_deleted;
+    };
+    const Failure failures[] = {
+        {EACCES, {KEY_DOWN, KEY_ENTER, KEY_ENTER}, {{2, "Unable to delete a.gif"}}, true},
+        // " All"; "Hardware error": Fail; the message box: a key.
+        {EIO,
+         {KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_ENTER},
+         {{2, "Hardware error"}, {5, "Unable to delete a.gif"}},
+         false},
+    };
+    for (const Failure& c : failures) {
+        SCOPED_TRACE(c.host_errno);
+        write_file("b.gif", "x");
+        write_file("c.jpg", "x");
+        draw_pic_panel();
+        screens.clear();
+        press(KEY_F4);
+        dos_inject_fault(DosFault{"a.gif", DosOp::DELETE, c.host_errno});
+        keep_screens(screens, c.keys);
+        press(KEY_F8);
+        dos_clear_faults();
+        ASSERT_EQ(screens.size(), c.keys.size());
+        for (auto [wait, text] : c.shown) {
+            EXPECT_TRUE(screens[wait].has(text)) << text;
+        }
+        EXPECT_TRUE(exists("a.gif"));
+        EXPECT_EQ(exists("b.gif"), !c.rest_deleted);
+        EXPECT_EQ(exists("c.jpg"), !c.rest_deleted);
+    }
 }
 
 TEST_F(PicDeleteTest, EarlierFailureDoesNotEndTheCommand)
