@@ -12,6 +12,7 @@
 #include "store/group_store.h"
 #include "support/group_files.h"
 #include "support/machine.h"
+#include "support/screen.h"
 #include "support/targa_reader.h"
 #include "textui/keys.h"
 #include "textui/text_screen.h"
@@ -350,11 +351,6 @@ TEST_F(ContactSheetTest, EachGroupTypeDrawsInItsModeAndColours)
 const GroupShape SMALL_PAGE = {GROUP_GRAY, 0, 80, 60, 10, 10};
 const SetupOptions SIZE_LABEL = {1, 1, 1, 0, 0, 1, 0};
 
-std::string text_cells()
-{
-    return std::string(reinterpret_cast<char*>(far_ptr(TEXT_SCREEN_SEG)), 80 * 25 * 2);
-}
-
 TEST_F(ContactSheetTest, KeysWhileDrawingAndAtPageEnds)
 {
     struct Case {
@@ -388,7 +384,7 @@ TEST_F(ContactSheetTest, KeysWhileDrawingAndAtPageEnds)
         for (int k : c.typed_first) {
             headless_key(k);
         }
-        std::string before = text_cells();
+        std::string before = screen_now().cells;
         show(c.no_marks ? marks.data() : nullptr, [&](int wait) {
             EXPECT_TRUE(video.graphics) << "wait " << wait;
             if (size_t(wait) >= c.page_keys.size()) {
@@ -400,7 +396,7 @@ TEST_F(ContactSheetTest, KeysWhileDrawingAndAtPageEnds)
         EXPECT_EQ(waits_seen, int(c.page_keys.size()));
         EXPECT_TRUE(keyboard_empty());
         EXPECT_FALSE(video.graphics);
-        EXPECT_EQ(text_cells(), before) << "the text screen comes back";
+        EXPECT_EQ(screen_now().cells, before) << "the text screen comes back";
         int files = 0;
         for (const auto& entry : std::filesystem::directory_iterator(host("out"))) {
             files += entry.path().extension() == ".tga";

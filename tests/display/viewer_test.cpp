@@ -68,7 +68,7 @@ TEST_F(ViewerTest, ShownInTheModeItsSizeAsksClippedAtRightAndBottom)
         SCOPED_TRACE(c.what);
         offer(c.modes);
         ASSERT_TRUE(write_giflib_gif(host("pic.gif").string(), c.width, c.height, pattern));
-        std::string before = text_cells();
+        std::string before = screen_now().cells;
         on_waits([&](int) {
             EXPECT_TRUE(video.graphics);
             EXPECT_EQ(video.bits, 8);
@@ -86,7 +86,7 @@ TEST_F(ViewerTest, ShownInTheModeItsSizeAsksClippedAtRightAndBottom)
         EXPECT_EQ(show_gif("PIC.GIF"), 1);
         EXPECT_EQ(waits, 1) << "one key after a complete drawing";
         EXPECT_FALSE(video.graphics);
-        EXPECT_EQ(text_cells(), before);
+        EXPECT_EQ(screen_now().cells, before);
     }
 }
 
@@ -122,14 +122,14 @@ TEST_F(ViewerTest, ARealPictureMatchesGiflib)
 TEST_F(ViewerTest, AKeyWhileDrawingEndsTheShowingAtOnce)
 {
     ASSERT_TRUE(write_giflib_gif(host("pic.gif").string(), 640, 480, pattern));
-    std::string before = text_cells();
+    std::string before = screen_now().cells;
     headless_key('x');
     on_waits([](int) { ADD_FAILURE() << "a key was awaited"; });
     EXPECT_EQ(show_gif("PIC.GIF"), 1);
     EXPECT_EQ(waits, 0);
     EXPECT_TRUE(keyboard_empty()) << "the key is taken";
     EXPECT_FALSE(video.graphics);
-    EXPECT_EQ(text_cells(), before);
+    EXPECT_EQ(screen_now().cells, before);
 }
 
 TEST_F(ViewerTest, FailuresShowTheirMessageInTextMode)
@@ -150,7 +150,7 @@ TEST_F(ViewerTest, FailuresShowTheirMessageInTextMode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string before = text_cells();
+        std::string before = screen_now().cells;
         on_waits([&](int) {
             EXPECT_FALSE(video.graphics);
             EXPECT_NE(headless_screen().find(c.message), std::string::npos) << headless_screen();
@@ -158,7 +158,7 @@ TEST_F(ViewerTest, FailuresShowTheirMessageInTextMode)
         EXPECT_EQ(show_gif(c.name), c.result);
         EXPECT_EQ(waits, 1) << "the message's key only";
         EXPECT_FALSE(video.graphics);
-        EXPECT_EQ(text_cells(), before);
+        EXPECT_EQ(screen_now().cells, before);
     }
 }
 

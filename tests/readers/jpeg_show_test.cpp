@@ -171,7 +171,7 @@ TEST_F(JpegShowTest, ShownInTheModeTheRulesChooseClippedAtRightAndBottom)
         bool hicolor = c.bits == 16;
         Decoded reference = decode_reference(host("pic.jpg").string(), !hicolor);
         ASSERT_TRUE(reference.ok);
-        std::string before = text_cells();
+        std::string before = screen_now().cells;
         on_waits([&](int) {
             EXPECT_TRUE(video.graphics);
             EXPECT_EQ(video.bits, c.bits);
@@ -184,7 +184,7 @@ TEST_F(JpegShowTest, ShownInTheModeTheRulesChooseClippedAtRightAndBottom)
         EXPECT_EQ(waits, 1) << "one key after a complete drawing";
         EXPECT_EQ(jpeg_hicolor, hicolor);
         EXPECT_FALSE(video.graphics);
-        EXPECT_EQ(text_cells(), before);
+        EXPECT_EQ(screen_now().cells, before);
     }
 }
 
@@ -213,7 +213,7 @@ TEST_F(JpegShowTest, AKeyWhileDrawingEndsTheShowingAtOnce)
 {
     REQUIRE_CORPUS();
     ASSERT_TRUE(copy_corpus("jpeg/testorig.jpg", "pic.jpg"));
-    std::string before = text_cells();
+    std::string before = screen_now().cells;
     headless_key('x');
     on_waits([](int) { ADD_FAILURE() << "a key was awaited"; });
     show_jpeg("PIC.JPG");
@@ -221,7 +221,7 @@ TEST_F(JpegShowTest, AKeyWhileDrawingEndsTheShowingAtOnce)
     EXPECT_EQ(waits, 0);
     EXPECT_TRUE(keyboard_empty()) << "the key is taken";
     EXPECT_FALSE(video.graphics);
-    EXPECT_EQ(text_cells(), before);
+    EXPECT_EQ(screen_now().cells, before);
 }
 
 TEST_F(JpegShowTest, FailuresShowTheirMessageInTextMode)
@@ -250,7 +250,7 @@ TEST_F(JpegShowTest, FailuresShowTheirMessageInTextMode)
             fault.skip = 4; // the header ends in the second block
             dos_inject_fault(fault);
         }
-        std::string before = text_cells();
+        std::string before = screen_now().cells;
         on_waits([&](int) {
             EXPECT_FALSE(video.graphics);
             if (c.message) {
@@ -262,7 +262,7 @@ TEST_F(JpegShowTest, FailuresShowTheirMessageInTextMode)
         EXPECT_EQ(waits, c.message ? 1 : 0) << "the message's key only";
         EXPECT_TRUE(jpeg_failed);
         EXPECT_FALSE(video.graphics);
-        EXPECT_EQ(text_cells(), before);
+        EXPECT_EQ(screen_now().cells, before);
         dos_clear_faults();
     }
 }

@@ -2,7 +2,6 @@
 #include "host/cp437.h"
 #include "host/headless.h"
 #include "platform/memory.h"
-#include "platform/video.h"
 #include <deque>
 #include <memory>
 
@@ -52,6 +51,15 @@ Screen screen_now()
         s.text += (r > 0 ? "\n" : "") + s.rows.back();
     }
     return s;
+}
+
+void fill_screen_pattern()
+{
+    uint8_t* cells = far_ptr(TEXT_SCREEN_SEG);
+    for (int i = 0; i < 80 * 25; ++i) {
+        cells[2 * i] = uint8_t('A' + i % 26);
+        cells[2 * i + 1] = uint8_t(i % 251 + 1);
+    }
 }
 
 void keep_screens(std::vector<Screen>& screens, std::vector<int> keys)

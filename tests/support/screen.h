@@ -22,6 +22,9 @@ struct Screen {
 };
 
 Screen screen_now();
+// Fills the text screen with a pattern that differs in every cell, so a
+// wrong restore or a stray write shows.
+void fill_screen_pattern();
 
 // From now on, each time the program waits for a key the screen is added
 // to `screens` and the next of `keys` given; once they run out none is, and

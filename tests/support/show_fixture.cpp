@@ -34,7 +34,7 @@ void ShowTest::offer(const std::vector<uint16_t>& modes)
     setup = SetupOptions{1, 1, 1, 0, 1, 1, 1};
     apply_mode_options();
     start_text_ui();
-    fill_text_screen();
+    fill_screen_pattern();
 }
 
 void ShowTest::on_waits(std::function<void(int)> look)
@@ -50,18 +50,4 @@ void ShowTest::on_waits(std::function<void(int)> look)
         }
         headless_key(' ');
     });
-}
-
-std::string ShowTest::text_cells()
-{
-    return std::string(reinterpret_cast<char*>(far_ptr(TEXT_SCREEN_SEG)), 80 * 25 * 2);
-}
-
-void ShowTest::fill_text_screen()
-{
-    uint8_t* cells = far_ptr(TEXT_SCREEN_SEG);
-    for (int i = 0; i < 80 * 25; ++i) {
-        cells[2 * i] = uint8_t('a' + i % 26);
-        cells[2 * i + 1] = uint8_t(0x17 + i % 7);
-    }
 }

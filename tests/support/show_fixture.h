@@ -3,6 +3,7 @@
 // showing counted and answered (the screen can be looked at first).
 #pragma once
 #include "support/machine.h"
+#include "support/screen.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,10 +18,6 @@ class ShowTest : public MachineTest {
     void offer(const std::vector<uint16_t>& modes);
     // Answers every key wait: calls look (wait number from 0), then queues a key.
     void on_waits(std::function<void(int)> look);
-    // The 80 x 25 cells, to see that a showing gives them back.
-    static std::string text_cells();
-    // Fills the text screen with a pattern that differs from a blank screen.
-    static void fill_text_screen();
 
     int waits = 0;
 };

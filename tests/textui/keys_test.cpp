@@ -94,8 +94,8 @@ TEST_F(KeysTest, EditLineTakesAcceptedCharactersUpToTheMaximum)
 
 TEST_F(KeysTest, EditLineShowsTheFieldStartingEmptyWithTheCursorAtTheEnd)
 {
-    fill_pattern();
-    std::string before = snapshot();
+    fill_screen_pattern();
+    std::string before = screen_now().cells;
     set_view_abs(10, 5, 40, 3);
     set_text_attr(0x4E);
     char buffer[9] = "previous";

@@ -11,14 +11,14 @@ using MessagesStdoutTest = TextUiTest;
 TEST_F(MessagesStdoutTest, MessageBoxBeforeTheScreenIsReadyPrintsAndWaits)
 {
     screen_ready = false;
-    fill_pattern();
-    std::string before = snapshot();
+    fill_screen_pattern();
+    std::string before = screen_now().cells;
     headless_take_stdout();
     headless_keys({'x'});
     message_box("Not a valid group file");
     EXPECT_EQ(headless_take_stdout(), "Not a valid group file\n");
     EXPECT_TRUE(keyboard_empty());
-    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(screen_now().cells, before);
 }
 
 TEST_F(MessagesStdoutTest, FatalErrorRestoresTextModeShowsTheCursorPrintsAndExits)

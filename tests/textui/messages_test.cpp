@@ -38,8 +38,8 @@ TEST_F(MessagesTest, MessageBoxGeometry)
         {"123456789", 33, 13},
     };
     for (const BoxCase& c : cases) {
-        fill_pattern();
-        std::string before = snapshot();
+        fill_screen_pattern();
+        std::string before = screen_now().cells;
         Screen shown = shown_by(' ', [&] { message_box(c.message); });
         int title = c.x + (c.width - 6 + 1) / 2;
         EXPECT_EQ(shown.chars(c.x, 11, 1), "\xDA") << c.message;
@@ -53,7 +53,7 @@ TEST_F(MessagesTest, MessageBoxGeometry)
         EXPECT_EQ(shown.attr(c.x + c.width - 2, 12), 0x44) << c.message;
         EXPECT_EQ(shown.attr(c.x, 11), 0x47) << c.message;
         EXPECT_EQ(shown.attr(title, 11), 0x47) << c.message;
-        EXPECT_EQ(snapshot(), before) << c.message;
+        EXPECT_EQ(screen_now().cells, before) << c.message;
         EXPECT_EQ(window_depth(), 0) << c.message;
         EXPECT_TRUE(keyboard_empty()) << c.message;
     }
@@ -61,7 +61,7 @@ TEST_F(MessagesTest, MessageBoxGeometry)
 
 TEST_F(MessagesTest, MessageBoxOverGraphicsReturnsToTextModeFirst)
 {
-    fill_pattern();
+    fill_screen_pattern();
     text_screen.text_mode_active = false;
     Screen shown = shown_by(KEY_ESC, [] { message_box("Bad picture"); });
     EXPECT_TRUE(text_screen.text_mode_active);
@@ -79,12 +79,12 @@ TEST_F(MessagesTest, MessageBoxAndChooseDoNotCloseAWindowTheyCouldNotOpen)
         stack[i] = window(0, 0, 10, 5);
         ASSERT_TRUE(open_window(&stack[i]));
     }
-    std::string full = snapshot();
+    std::string full = screen_now().cells;
     headless_keys({KEY_ENTER});
     message_box("Lost");
     EXPECT_EQ(choose("Confirm exit?", " Yes / No  /", 0), 0);
     EXPECT_EQ(window_depth(), MAX_WINDOWS);
-    EXPECT_EQ(snapshot(), full);
+    EXPECT_EQ(screen_now().cells, full);
     for (int i = 0; i < MAX_WINDOWS; ++i) {
         close_window();
     }
@@ -123,8 +123,8 @@ TEST_F(MessagesTest, ChooseGeometry)
          {" Choose this one ", " Or that         "}},
     };
     for (const ChooseGeometry& c : cases) {
-        fill_pattern();
-        std::string before = snapshot();
+        fill_screen_pattern();
+        std::string before = screen_now().cells;
         Screen shown = shown_by(
             KEY_ESC, [&] { EXPECT_EQ(choose(c.question, c.choices, 0), 0) << c.question; });
         EXPECT_EQ(shown.chars(c.x, c.y, 1), "\xDA") << c.question;
@@ -141,7 +141,7 @@ TEST_F(MessagesTest, ChooseGeometry)
         if (c.column > 1) {
             EXPECT_EQ(shown.attr(c.x + 1, c.y + 1), 0x47) << c.question; // the fill
         }
-        EXPECT_EQ(snapshot(), before) << c.question;
+        EXPECT_EQ(screen_now().cells, before) << c.question;
         EXPECT_EQ(window_depth(), 0) << c.question;
     }
 }
@@ -206,14 +206,7 @@ TEST_F(MessagesTest, ChooseOverAnotherWindowKeepsItsOutputState)
     TextScreen state = text_screen;
     headless_keys({KEY_DOWN, KEY_ENTER});
     EXPECT_EQ(choose("Hardware error", "Ignore/Retry/Fail/", 0), 2);
-    EXPECT_EQ(text_screen.view_left, state.view_left);
-    EXPECT_EQ(text_screen.view_top, state.view_top);
-    EXPECT_EQ(text_screen.view_width, state.view_width);
-    EXPECT_EQ(text_screen.cursor_x, state.cursor_x);
-    EXPECT_EQ(text_screen.cursor_y, state.cursor_y);
-    EXPECT_EQ(text_screen.text_attr, state.text_attr);
-    EXPECT_EQ(text_screen.fill_attr, state.fill_attr);
-    EXPECT_EQ(text_screen.view_depth, state.view_depth);
+    EXPECT_TRUE(output_state_is(state));
     close_window();
 }
 

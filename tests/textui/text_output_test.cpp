@@ -8,11 +8,11 @@ using TextOutputTest = TextUiTest;
 
 TEST_F(TextOutputTest, PutTextDropsWhatPassesTheRightEdgeAndStartsTheNextRowAtTheLeft)
 {
-    fill_pattern();
+    fill_screen_pattern();
     set_view_abs(10, 5, 8, 3);
     set_text_attr(0x1E);
     goto_xy(0, 0);
-    std::string before = snapshot();
+    std::string before = screen_now().cells;
     put_text("ABCDEFGHIJKL\n\rXY");
     EXPECT_EQ(headless_text(10, 5, 8, 1), "ABCDEFGH");
     EXPECT_EQ(headless_text(10, 6, 2, 1), "XY");
@@ -27,14 +27,14 @@ TEST_F(TextOutputTest, PutTextDropsWhatPassesTheRightEdgeAndStartsTheNextRowAtTh
 
 TEST_F(TextOutputTest, LineFeedOnTheBottomRowScrollsOnlyTheView)
 {
-    fill_pattern();
-    std::string before = snapshot();
+    fill_screen_pattern();
+    std::string before = screen_now().cells;
     set_view_abs(10, 5, 8, 3);
     text_screen.fill_char = '.';
     text_screen.fill_attr = 0x44;
     goto_xy(3, 2);
     put_text("\n");
-    std::string after = snapshot();
+    std::string after = screen_now().cells;
     for (int y = 0; y < 25; ++y) {
         for (int x = 0; x < 80; ++x) {
             int at = (y * 80 + x) * 2;
@@ -55,7 +55,7 @@ TEST_F(TextOutputTest, LineFeedOnTheBottomRowScrollsOnlyTheView)
 
 TEST_F(TextOutputTest, PutAcrossAndPutDownStopAtTheViewEdge)
 {
-    fill_pattern();
+    fill_screen_pattern();
     set_view_abs(20, 10, 4, 3);
     set_text_attr(0x70);
     goto_xy(1, 0);
@@ -81,8 +81,8 @@ TEST_F(TextOutputTest, WriteFmtFormatsAtTheCursor)
 
 TEST_F(TextOutputTest, ClearViewAndFillRectUseTheFillAttribute)
 {
-    fill_pattern();
-    std::string before = snapshot();
+    fill_screen_pattern();
+    std::string before = screen_now().cells;
     text_screen.fill_attr = 0x44;
     set_text_attr(0x0F);
     set_view_abs(1, 1, 3, 2);
@@ -107,13 +107,13 @@ TEST_F(TextOutputTest, GotoXyIsRelativeToTheViewAndMovesTheHardwareCursor)
 
 TEST_F(TextOutputTest, SaveScreenAndRestoreScreenPutBackEveryCell)
 {
-    fill_pattern();
-    std::string before = snapshot();
+    fill_screen_pattern();
+    std::string before = screen_now().cells;
     save_screen();
     text_screen.fill_attr = 0;
     fill_rect(0, 0, 80, 25, ' ');
     restore_screen();
-    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(screen_now().cells, before);
 }
 
 TEST_F(TextOutputTest, InitReadsTheGeometryAndHidesTheCursor)

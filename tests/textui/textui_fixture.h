@@ -3,6 +3,7 @@
 #include "host/headless.h"
 #include "platform/memory.h"
 #include "support/machine.h"
+#include "support/screen.h"
 #include "textui/text_screen.h"
 #include <cstdio>
 #include <string>
@@ -15,20 +16,38 @@ class TextUiTest : public MachineTest {
         start_text_ui();
     }
 
-    // Fills the whole screen with a pattern that differs in every cell, so a
-    // wrong restore or a stray write shows.
-    static void fill_pattern()
+    // Whether the output state (view, cursor, attribute, fill and view
+    // depth) is the one `before` holds; the fields that differ are named.
+    static ::testing::AssertionResult output_state_is(const TextScreen& before)
     {
-        uint8_t* cells = far_ptr(TEXT_SCREEN_SEG);
-        for (int i = 0; i < 80 * 25; ++i) {
-            cells[2 * i] = uint8_t('A' + i % 26);
-            cells[2 * i + 1] = uint8_t(i % 251 + 1);
+        const TextScreen& now = text_screen;
+        struct Field {
+            const char* name;
+            int before, now;
+        };
+        const Field fields[] = {
+            {"view_left", before.view_left, now.view_left},
+            {"view_top", before.view_top, now.view_top},
+            {"view_right", before.view_right, now.view_right},
+            {"view_bottom", before.view_bottom, now.view_bottom},
+            {"view_width", before.view_width, now.view_width},
+            {"view_height", before.view_height, now.view_height},
+            {"cursor_x", before.cursor_x, now.cursor_x},
+            {"cursor_y", before.cursor_y, now.cursor_y},
+            {"cell_offset", before.cell_offset, now.cell_offset},
+            {"text_attr", before.text_attr, now.text_attr},
+            {"fill_char", before.fill_char, now.fill_char},
+            {"fill_attr", before.fill_attr, now.fill_attr},
+            {"view_depth", before.view_depth, now.view_depth},
+        };
+        ::testing::AssertionResult result = ::testing::AssertionSuccess();
+        for (const Field& f : fields) {
+            if (f.before != f.now) {
+                result = ::testing::AssertionFailure() << result.message() << f.name << " " << f.now
+                                                       << ", was " << f.before << "; ";
+            }
         }
-    }
-
-    static std::string snapshot()
-    {
-        return std::string(reinterpret_cast<char*>(far_ptr(TEXT_SCREEN_SEG)), 80 * 25 * 2);
+        return result;
     }
 
     static TextWindow window(int x, int y, int width, int height, const char* title = "",

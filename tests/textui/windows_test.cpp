@@ -55,14 +55,14 @@ TEST_F(WindowsTest, TitlesAreCentredWithTheCaretOrStartAtColumnOne)
         {"^ABCDEFGHIJKLMN", 10, "ABCDEFGHIJ"},
     };
     for (const TitleCase& c : cases) {
-        fill_pattern();
-        std::string before = snapshot();
+        fill_screen_pattern();
+        std::string before = screen_now().cells;
         TextWindow w = window(20, 5, c.width, 3, c.title);
         ASSERT_TRUE(open_window(&w));
         EXPECT_EQ(headless_text(20, 5, c.width, 1), c.top_row) << c.title;
         EXPECT_EQ(headless_char(19, 5), uint8_t(before[(5 * 80 + 19) * 2])) << c.title;
         close_window();
-        EXPECT_EQ(snapshot(), before) << c.title;
+        EXPECT_EQ(screen_now().cells, before) << c.title;
     }
 }
 
@@ -77,53 +77,52 @@ TEST_F(WindowsTest, DoubleFrameUsesTheDoubleLineCharacters)
 
 TEST_F(WindowsTest, ClosingRestoresTheExactCellsIncludingOtherWindows)
 {
-    fill_pattern();
-    std::string empty = snapshot();
+    fill_screen_pattern();
+    std::string empty = screen_now().cells;
     TextWindow a = window(5, 5, 30, 10, "A");
     ASSERT_TRUE(open_window(&a));
     put_text("inside a");
-    std::string with_a = snapshot();
+    std::string with_a = screen_now().cells;
     TextWindow b = window(20, 8, 30, 10, "B");
     ASSERT_TRUE(open_window(&b));
-    EXPECT_NE(snapshot(), with_a);
+    EXPECT_NE(screen_now().cells, with_a);
     close_window();
-    EXPECT_EQ(snapshot(), with_a);
+    EXPECT_EQ(screen_now().cells, with_a);
     close_window();
-    EXPECT_EQ(snapshot(), empty);
+    EXPECT_EQ(screen_now().cells, empty);
     EXPECT_EQ(window_depth(), 0);
 }
 
 TEST_F(WindowsTest, ATwentyFirstWindowFailsAndChangesNothing)
 {
-    fill_pattern();
-    std::string empty = snapshot();
+    fill_screen_pattern();
+    std::string empty = screen_now().cells;
     std::vector<TextWindow> stack(MAX_WINDOWS + 1);
     std::vector<std::string> screens;
     for (int i = 0; i < MAX_WINDOWS; ++i) {
-        screens.push_back(snapshot());
+        screens.push_back(screen_now().cells);
         stack[i] = window(i * 2, i % 10, 20, 8, "^W");
         ASSERT_TRUE(open_window(&stack[i])) << i;
         EXPECT_EQ(stack[i].level, i);
     }
-    std::string full = snapshot();
+    std::string full = screen_now().cells;
     TextScreen state = text_screen;
     stack[MAX_WINDOWS] = window(40, 12, 20, 5, "^Too many");
     EXPECT_FALSE(open_window(&stack[MAX_WINDOWS]));
     EXPECT_EQ(window_depth(), MAX_WINDOWS);
-    EXPECT_EQ(snapshot(), full);
-    EXPECT_EQ(text_screen.view_left, state.view_left);
-    EXPECT_EQ(text_screen.cursor_x, state.cursor_x);
+    EXPECT_EQ(screen_now().cells, full);
+    EXPECT_TRUE(output_state_is(state));
     for (int i = MAX_WINDOWS - 1; i >= 0; --i) {
         close_window();
-        ASSERT_EQ(snapshot(), screens[i]) << i;
+        ASSERT_EQ(screen_now().cells, screens[i]) << i;
     }
-    EXPECT_EQ(snapshot(), empty);
+    EXPECT_EQ(screen_now().cells, empty);
 }
 
 TEST_F(WindowsTest, OpenFailsWithoutMemoryAndChangesNothing)
 {
-    fill_pattern();
-    std::string before = snapshot();
+    fill_screen_pattern();
+    std::string before = screen_now().cells;
     limit_far_heap(8 * 1024);              // room for the screen save buffer and one full window
     TextWindow big = window(0, 0, 80, 25); // 4000 bytes: fits
     TextWindow second = window(0, 0, 80, 25);
@@ -131,7 +130,7 @@ TEST_F(WindowsTest, OpenFailsWithoutMemoryAndChangesNothing)
     EXPECT_FALSE(open_window(&second));
     EXPECT_EQ(window_depth(), 1);
     close_window();
-    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(screen_now().cells, before);
 }
 
 TEST_F(WindowsTest, AWindowOnTopKeepsTheOutputStateOfTheOneBelow)
@@ -152,19 +151,7 @@ TEST_F(WindowsTest, AWindowOnTopKeepsTheOutputStateOfTheOneBelow)
     put_text("Ignore\n\rRetry");
     close_window();
 
-    EXPECT_EQ(text_screen.view_left, state.view_left);
-    EXPECT_EQ(text_screen.view_right, state.view_right);
-    EXPECT_EQ(text_screen.view_top, state.view_top);
-    EXPECT_EQ(text_screen.view_bottom, state.view_bottom);
-    EXPECT_EQ(text_screen.view_width, state.view_width);
-    EXPECT_EQ(text_screen.view_height, state.view_height);
-    EXPECT_EQ(text_screen.cursor_x, state.cursor_x);
-    EXPECT_EQ(text_screen.cursor_y, state.cursor_y);
-    EXPECT_EQ(text_screen.cell_offset, state.cell_offset);
-    EXPECT_EQ(text_screen.text_attr, state.text_attr);
-    EXPECT_EQ(text_screen.fill_char, state.fill_char);
-    EXPECT_EQ(text_screen.fill_attr, state.fill_attr);
-    EXPECT_EQ(text_screen.view_depth, state.view_depth);
+    EXPECT_TRUE(output_state_is(state));
     close_window();
 }
 
