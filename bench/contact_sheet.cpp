@@ -12,6 +12,7 @@
 #include "store/group_store.h"
 #include "support/group_files.h"
 #include "support/machine.h"
+#include "support/targa_reader.h"
 #include "textui/keys.h"
 #include "textui/text_screen.h"
 #include <benchmark/benchmark.h>
@@ -35,7 +36,6 @@ void start_machine()
     if (drive_root.empty()) {
         std::abort();
     }
-    std::filesystem::create_directories(drive_root / "out");
     start_headless_machine(drive_root, "BENCH");
     detect_video_modes(false);
     setup = SetupOptions{1, 1, 1, 0, 1, 1, 1};
@@ -47,8 +47,7 @@ void start_machine()
         std::abort();
     }
     std::snprintf(group_path, sizeof group_path, "C:");
-    std::snprintf(output_path, sizeof output_path, "C:\\OUT");
-    std::snprintf(targa_prefix, sizeof targa_prefix, "vl");
+    targa_output_to_out(drive_root);
 }
 
 void stop_machine()

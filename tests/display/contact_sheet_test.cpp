@@ -53,10 +53,8 @@ class ContactSheetTest : public MachineTest {
         start_text_ui();
         ASSERT_TRUE(alloc_pixel_block());
         make_dir("grp");
-        make_dir("out");
         std::snprintf(group_path, sizeof group_path, "C:\\GRP");
-        std::snprintf(output_path, sizeof output_path, "C:\\OUT");
-        std::snprintf(targa_prefix, sizeof targa_prefix, "vl");
+        targa_output_to_out(root);
     }
 
     void TearDown() override

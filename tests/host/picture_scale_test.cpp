@@ -124,9 +124,7 @@ class LabelPageTest : public MachineTest {
     void SetUp() override
     {
         MachineTest::SetUp();
-        make_dir("out");
-        std::snprintf(output_path, sizeof output_path, "C:\\OUT");
-        std::snprintf(targa_prefix, sizeof targa_prefix, "vl");
+        targa_output_to_out(root);
         group = OpenGroup{};
         const uint8_t text[3] = {40, 220, 90}, box[3] = {200, 100, 220};
         std::memcpy(group.text_color, text, 3);

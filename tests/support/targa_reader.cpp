@@ -1,6 +1,7 @@
 #include "support/targa_reader.h"
 #include "host/headless.h"
 #include "platform/video.h"
+#include "shell/globals.h"
 #include "store/group_store.h"
 #include <cstdio>
 #include <sstream>
@@ -68,6 +69,13 @@ int five_bits(int level)
 }
 
 } // namespace
+
+void targa_output_to_out(const std::filesystem::path& root)
+{
+    std::filesystem::create_directories(root / "out");
+    std::snprintf(output_path, sizeof output_path, "C:\\OUT");
+    std::snprintf(targa_prefix, sizeof targa_prefix, "vl");
+}
 
 bool image_reader_present()
 {

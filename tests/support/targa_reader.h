@@ -2,6 +2,7 @@
 // with the page on the headless screen.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@ struct ReadImage {
     int width = 0, height = 0;
     std::vector<uint8_t> rgb; // 8 bits a component, rows from the top
 };
+
+// Pages saved as Targa files go to C:\OUT, made under the drive's host
+// directory `root`, as vl00.tga, vl01.tga, ...
+void targa_output_to_out(const std::filesystem::path& root);
 
 // Whether ImageMagick (magick or convert) is on the path.
 bool image_reader_present();

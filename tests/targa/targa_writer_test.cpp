@@ -23,9 +23,7 @@ class TargaTest : public MachineTest {
     void SetUp() override
     {
         MachineTest::SetUp();
-        make_dir("out");
-        std::snprintf(output_path, sizeof output_path, "C:\\OUT");
-        std::snprintf(targa_prefix, sizeof targa_prefix, "vl");
+        targa_output_to_out(root);
         group = OpenGroup{};
         const uint8_t text[3] = {200, 150, 100}, box[3] = {10, 20, 30};
         std::memcpy(group.text_color, text, 3);
