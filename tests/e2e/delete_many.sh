@@ -31,21 +31,11 @@ sleep 0.5
 e2e_step F8
 e2e_wait_for "Delete g29.gif?" 5 || e2e_fail "F8 did not ask about g29.gif"
 e2e_step Down Enter
-for ((i = 0; i < 100; ++i)); do
-    [ "$(ls "$pics" | wc -l)" = 29 ] && break
-    sleep 0.05
-done
-[ "$(ls "$pics" | wc -l)" = 29 ] || e2e_fail "not 20 GIFs deleted: $(ls "$pics" | wc -l) left"
-for ((i = 0; i < 100; ++i)); do
-    [ "$(pic_rows | grep -c 'gif')" = 18 ] && break
-    sleep 0.05
-done
-[ "$(pic_rows | grep -c 'gif')" = 18 ] || e2e_fail "the list does not fill its 18 rows"
+pics_left() { [ "$(ls "$pics" | wc -l)" = "$1" ]; }
+gif_rows() { [ "$(pic_rows | grep -c 'gif')" = "$1" ]; }
+e2e_wait_until pics_left 29 || e2e_fail "not 20 GIFs deleted: $(ls "$pics" | wc -l) left"
+e2e_wait_until gif_rows 18 || e2e_fail "the list does not fill its 18 rows"
 [ "$(pic_rows | tail -1 | tr -s ' ' | cut -d' ' -f1)" = g28 ] || e2e_fail "g28 is not on the last row"
 
-e2e_step Escape
-e2e_wait_for "Confirm exit?" 5 || e2e_fail "ESC did not ask to confirm the exit"
-e2e_step Enter
-code=$(e2e_wait_exit 10) || e2e_fail "the program did not end"
-[ "$code" = 0 ] || e2e_fail "exit code $code"
+e2e_quit
 echo "PASS: a large deletion leaves a full list"

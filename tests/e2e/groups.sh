@@ -37,21 +37,8 @@ header_bytes() {
     od -A n -t u1 -j "$1" -N "$2" "$group" | tr -s ' ' | sed 's/^ //; s/ $//'
 }
 
-# wait_until COMMAND...: polls until the command succeeds (at most 10 s).
-wait_until() {
-    local i
-    for ((i = 0; i < 200; ++i)); do
-        if "$@"; then
-            return 0
-        fi
-        sleep 0.05
-    done
-    return 1
-}
-
-size_is() { [ -f "$group" ] && [ "$(stat -c %s "$group")" = "$1" ]; }
+size_is() { e2e_size_is "$group" "$1"; }
 records_are() { [ "$(records)" = "$1" ]; }
-no_text() { ! e2e_screen | grep -qF -- "$1"; }
 
 e2e_start "$binary"
 e2e_wait_for "VIMBRAL v1.0" 10 || e2e_fail "no start screen"
@@ -64,12 +51,12 @@ e2e_wait_for "New group name?" 5 || e2e_fail "F1 did not ask for a name"
 e2e_keys g r p 1 Enter
 e2e_wait_for "MIVs width" 5 || e2e_fail "no settings dialog after the name"
 e2e_keys Enter
-wait_until size_is 40 || e2e_fail "no 40-byte group file"
+e2e_wait_until size_is 40 || e2e_fail "no 40-byte group file"
 [ "$(header_bytes 0 5)" = "75 87 90 86 76" ] || e2e_fail "no group magic"
 [ "$(header_bytes 6 14)" = "0 0 72 54 3 3 0 0 0 128 128 128 0 0" ] ||
     e2e_fail "new group header: $(header_bytes 6 14)"
 # Listed in the group panel and named above the MIV panel.
-wait_until eval '[ "$(e2e_screen | sed -n 3p | grep -o GRP1 | wc -l)" = 2 ]' ||
+e2e_wait_until eval '[ "$(e2e_screen | sed -n 3p | grep -o GRP1 | wc -l)" = 2 ]' ||
     e2e_fail "the new group is not listed and open"
 
 # Three MIVs: all pictures marked in the PIC panel and added.
@@ -80,7 +67,7 @@ for name in a b c; do
     e2e_wait_for "Keep aspect ratio for $name.gif?" 10 || e2e_fail "no question for $name.gif"
     e2e_keys Enter
 done
-wait_until size_is $(e2e_group_size 3) || e2e_fail "three MIVs were not added"
+e2e_wait_until size_is $(e2e_group_size 3) || e2e_fail "three MIVs were not added"
 records_are abc || e2e_fail "records after adding: $(records)"
 e2e_wait_for "c        gif" 5 || e2e_fail "the MIV panel does not list the new MIVs"
 
@@ -88,14 +75,14 @@ e2e_wait_for "c        gif" 5 || e2e_fail "the MIV panel does not list the new M
 e2e_keys Right
 e2e_wait_for "Move selected" 5 || e2e_fail "Right did not reach the MIV panel"
 e2e_keys Insert Down F2
-wait_until records_are bca || e2e_fail "records after the move: $(records)"
+e2e_wait_until records_are bca || e2e_fail "records after the move: $(records)"
 size_is $(e2e_group_size 3) || e2e_fail "the move changed the file's length"
 
 # Delete: the MIV under the cursor (a), answered Yes.
 e2e_keys F8
 e2e_wait_for "Delete a.gif?" 5 || e2e_fail "F8 did not ask"
 e2e_keys Up Enter
-wait_until size_is $(e2e_group_size 2) || e2e_fail "the MIV was not deleted"
+e2e_wait_until size_is $(e2e_group_size 2) || e2e_fail "the MIV was not deleted"
 records_are bc || e2e_fail "records after the deletion: $(records)"
 [ "$(header_bytes 18 2)" = "2 0" ] || e2e_fail "MIV count after the deletion"
 
@@ -105,7 +92,7 @@ e2e_wait_for "Select group" 5 || e2e_fail "Right did not reach the group panel"
 e2e_keys F2
 e2e_wait_for "MIVs width" 5 || e2e_fail "F2 opened no dialog"
 e2e_keys Right Down Down Right Enter
-wait_until no_text "MIVs width" || e2e_fail "the dialog did not close"
+e2e_wait_until e2e_no_text "MIVs width" || e2e_fail "the dialog did not close"
 [ "$(header_bytes 6 14)" = "0 0 72 54 4 3 0 0 0 128 128 128 2 0" ] ||
     e2e_fail "modified header: $(header_bytes 6 14)"
 records_are bc || e2e_fail "records after modifying: $(records)"
@@ -116,21 +103,17 @@ e2e_wait_for "Group information" 5 || e2e_fail "F3 showed nothing"
 e2e_screen | grep -qF "MIVs X dispalcement                      2" || e2e_fail "info: displacement"
 e2e_screen | grep -qF "Number of MIVs                           2" || e2e_fail "info: count"
 e2e_keys x
-wait_until no_text "Group information" || e2e_fail "the information box stayed"
+e2e_wait_until e2e_no_text "Group information" || e2e_fail "the information box stayed"
 
 # Show the group; F9 saves the page, ESC ends the show.
 e2e_keys Enter
-wait_until no_text "VIMBRAL v1.0" || e2e_fail "Enter did not show the group"
+e2e_wait_until e2e_no_text "VIMBRAL v1.0" || e2e_fail "Enter did not show the group"
 e2e_keys F9
-wait_until test -s "$home/vl00.tga" || e2e_fail "F9 wrote no Targa file"
+e2e_wait_until test -s "$home/vl00.tga" || e2e_fail "F9 wrote no Targa file"
 e2e_keys Escape
 e2e_wait_for "VIMBRAL v1.0" 10 || e2e_fail "the panels did not come back after the show"
 geometry=$(identify -format '%wx%h' "$home/vl00.tga" 2>/dev/null)
 [ "$geometry" = 320x200 ] || e2e_fail "the Targa page is '$geometry', not 320x200"
 
-e2e_keys Escape
-e2e_wait_for "Confirm exit?" 5 || e2e_fail "ESC did not ask to confirm the exit"
-e2e_keys Enter
-code=$(e2e_wait_exit 10) || e2e_fail "the program did not end"
-[ "$code" = 0 ] || e2e_fail "exit code $code"
+e2e_quit
 echo "PASS: groups made, filled, reordered, changed, shown and saved"

@@ -20,22 +20,11 @@ mkdir -p "$home" "$out" "$E2E_DIR/pics"
 printf '\1\1\1\1\1\1\1' >"$home/setup.vl"
 page=$((18 + 768 + 320 * 200))
 
-wait_until() {
-    local i
-    for ((i = 0; i < 200; ++i)); do
-        if "$@"; then
-            return 0
-        fi
-        sleep 0.05
-    done
-    return 1
-}
-no_text() { ! e2e_screen | grep -qF -- "$1"; }
 
 # Shows the open group (Enter in the group panel), presses F9 at the page's end.
 show_and_save() {
     e2e_keys Enter
-    wait_until no_text "VIMBRAL v1.0" || e2e_fail "Enter did not show the group"
+    e2e_wait_until e2e_no_text "VIMBRAL v1.0" || e2e_fail "Enter did not show the group"
     sleep 0.3
     e2e_keys F9
 }
@@ -49,7 +38,7 @@ e2e_wait_for "VIMBRAL v1.0" 10 || e2e_fail "no start screen"
 e2e_step Left
 e2e_wait_for "New group" 5 || e2e_fail "Left did not reach the group panel"
 show_and_save
-wait_until test -s "$out/vl02.tga" || e2e_fail "F9 wrote no vl02.tga"
+e2e_wait_until test -s "$out/vl02.tga" || e2e_fail "F9 wrote no vl02.tga"
 e2e_keys Escape
 e2e_wait_for "VIMBRAL v1.0" 10 || e2e_fail "the panels did not come back after F9"
 [ "$(stat -c %s "$out/vl02.tga")" = $page ] || e2e_fail "vl02.tga is not a whole page"
@@ -91,8 +80,8 @@ e2e_wait_for "Number of MIVs                           3" 5 || e2e_fail "the gro
 e2e_step x Left F8
 e2e_wait_for "Delete m00.gif?" 5 || e2e_fail "F8 did not ask"
 e2e_keys Up Enter
-size_is() { [ "$(stat -c %s "$home/over.grp")" = "$1" ]; }
-wait_until size_is $(e2e_group_size 2) ||
+size_is() { e2e_size_is "$home/over.grp" "$1"; }
+e2e_wait_until size_is $(e2e_group_size 2) ||
     e2e_fail "after the deletion the file is $(stat -c %s "$home/over.grp") bytes"
 [ "$(od -A n -t u2 -j 18 -N 2 "$home/over.grp" | tr -d ' ')" = 2 ] || e2e_fail "the count is not 2"
 echo "PASS: links, a FIFO, a huge JPEG and an over-counted group met safely"

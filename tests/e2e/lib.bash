@@ -116,6 +116,33 @@ e2e_step() {
     done
 }
 
+# e2e_quit: ESC and the exit confirmed; the program must end with code 0.
+e2e_quit() {
+    local code
+    e2e_step Escape
+    e2e_wait_for "Confirm exit?" 5 || e2e_fail "ESC did not ask to confirm the exit"
+    e2e_step Enter
+    code=$(e2e_wait_exit 10) || e2e_fail "the program did not end"
+    [ "$code" = 0 ] || e2e_fail "exit code $code"
+}
+
+# e2e_wait_until COMMAND...: polls until the command succeeds (at most 10 s).
+e2e_wait_until() {
+    local i
+    for ((i = 0; i < 200; ++i)); do
+        if "$@"; then
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+e2e_no_text() { ! e2e_screen | grep -qF -- "$1"; }
+
+# e2e_size_is FILE BYTES: whether FILE is there and BYTES long.
+e2e_size_is() { [ "$(stat -c %s "$1" 2>/dev/null)" = "$2" ]; }
+
 e2e_fail() {
     echo "FAIL: $*"
     echo "---- screen ----"

@@ -20,17 +20,10 @@ size_c=$(stat -c %s "$pics/My Photo C.gif")
 row() {
     printf '%-8s%4s%8d' "$1" gif "$(stat -c %s "$2")"
 }
-leave() {
-    e2e_step Escape
-    e2e_wait_for "Confirm exit?" 5 || e2e_fail "ESC did not ask to confirm the exit"
-    e2e_step Enter
-    code=$(e2e_wait_exit 10) || e2e_fail "the program did not end"
-    [ "$code" = 0 ] || e2e_fail "exit code $code"
-}
 
 E2E_CWD="$pics" e2e_start "$binary"
 e2e_wait_for "$(row myphot~2 "$pics/My Photo C.gif")" 10 || e2e_fail "C is not MYPHOT~2"
-leave
+e2e_quit
 
 # B sorts between A and C; a fresh count would give it ~2.
 convert -size 60x40 xc:blue "$pics/My Photo B.gif"
@@ -69,5 +62,5 @@ sleep 0.1
 e2e_step Enter
 e2e_wait_for "Can't write Targa file" 5 || e2e_fail "the prefix 'pé' was not refused"
 e2e_step Space
-leave
+e2e_quit
 echo "PASS: names come back as given"

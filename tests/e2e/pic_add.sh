@@ -66,11 +66,7 @@ wait_length test.grp 40
 e2e_wait_for "TEST    " 5 || e2e_fail "the group panel does not list TEST"
 # FULL is listed first and stays open; select TEST (its MIV list is empty).
 e2e_step Down IC
-for ((i = 0; i < 100; ++i)); do
-    e2e_screen | grep -qF "old      gif" || break
-    sleep 0.05
-done
-e2e_screen | grep -qF "old      gif" && e2e_fail "Ins did not select TEST"
+e2e_wait_until e2e_no_text "old      gif" || e2e_fail "Ins did not select TEST"
 
 # Back to the PIC panel and into the pictures.
 e2e_step Tab
@@ -123,9 +119,5 @@ sleep 0.2
 [ "$(length_of full.grp)" = "$full_length" ] || e2e_fail "full.grp changed"
 [ "$(length_of test.grp)" = $(e2e_group_size 3) ] || e2e_fail "test.grp changed"
 
-e2e_step Escape
-e2e_wait_for "Confirm exit?" 5 || e2e_fail "ESC did not ask to confirm the exit"
-e2e_step Enter
-code=$(e2e_wait_exit 10) || e2e_fail "the program did not end"
-[ "$code" = 0 ] || e2e_fail "exit code $code"
+e2e_quit
 echo "PASS: adding PICs to groups"

@@ -44,15 +44,8 @@ expect_style() {
     done
     e2e_fail "row '$1' is $got, not $2"
 }
-# wait_gone TEXT: TEXT leaves the screen within a few seconds.
-wait_gone() {
-    local i
-    for ((i = 0; i < 60; ++i)); do
-        e2e_screen | grep -qF -- "$1" || return 0
-        sleep 0.05
-    done
-    return 1
-}
+shows_anything() { e2e_screen | grep -q '[^[:space:]]'; }
+screen_is() { [ "$(e2e_screen)" = "$1" ]; }
 
 e2e_start "$binary"
 e2e_wait_for "VIMBRAL v1.0" 10 || e2e_fail "no start screen"
@@ -86,32 +79,20 @@ e2e_step Escape Down F3
 e2e_wait_for "Truecolor" 5 || e2e_fail "the colour JPEG is not shown as Truecolor"
 e2e_screen | grep -qF "Height          128" || e2e_fail "no height in the information box"
 e2e_step Escape
-wait_gone "PIC information" || e2e_fail "the information box stayed"
+e2e_wait_until e2e_no_text "PIC information" || e2e_fail "the information box stayed"
 
 # Enter on the PIC under the cursor shows it (blocks in plain tmux); a key
 # brings the panels back as they were.
 show_and_return() {
-    local before i
+    local before
     before=$(e2e_screen)
     e2e_step Enter
-    for ((i = 0; i < 200; ++i)); do
-        e2e_screen | grep -qF "VIMBRAL v1.0" || break
-        sleep 0.05
-    done
-    e2e_screen | grep -qF "VIMBRAL v1.0" && e2e_fail "Enter did not show $1"
+    e2e_wait_until e2e_no_text "VIMBRAL v1.0" || e2e_fail "Enter did not show $1"
     # The picture is drawn a moment after the text leaves.
-    for ((i = 0; i < 100; ++i)); do
-        e2e_screen | grep -q '[^[:space:]]' && break
-        sleep 0.05
-    done
-    e2e_screen | grep -q '[^[:space:]]' || e2e_fail "$1 shows an empty screen"
+    e2e_wait_until shows_anything || e2e_fail "$1 shows an empty screen"
     e2e_step Space
     e2e_wait_for "VIMBRAL v1.0" 10 || e2e_fail "a key did not end the showing of $1"
-    for ((i = 0; i < 60; ++i)); do
-        [ "$(e2e_screen)" = "$before" ] && return 0
-        sleep 0.05
-    done
-    e2e_fail "the panels changed after showing $1"
+    e2e_wait_until screen_is "$before" || e2e_fail "the panels changed after showing $1"
 }
 show_and_return hopper.jpg
 e2e_step Up Up
@@ -140,7 +121,7 @@ for ((i = 0; i < 40; ++i)); do
 done
 [ -e "$pics/del1.gif" ] && e2e_fail "del1.gif was not deleted"
 [ -e "$pics/del2.gif" ] && e2e_fail "del2.gif was not deleted"
-wait_gone "del1     gif" || e2e_fail "del1.gif is still listed"
+e2e_wait_until e2e_no_text "del1     gif" || e2e_fail "del1.gif is still listed"
 
 # One PIC under the cursor: " Yes / No/" with No first; Enter keeps it.
 e2e_step Up Up Up Up Up Up Down Down
@@ -156,7 +137,7 @@ e2e_step F2
 e2e_wait_for "Choose new drive" 5 || e2e_fail "F2 did not offer the drives"
 e2e_screen | grep -qF " C: " || e2e_fail "drive C: is not offered"
 e2e_step Escape
-wait_gone "Choose new drive" || e2e_fail "the drive choice stayed"
+e2e_wait_until e2e_no_text "Choose new drive" || e2e_fail "the drive choice stayed"
 e2e_screen | grep -qF "grad     gif" || e2e_fail "the list changed after ESC"
 
 # Alt-F2: the two heap figures.
@@ -164,7 +145,7 @@ e2e_step M-F2
 e2e_wait_for "farcoreleft:" 5 || e2e_fail "Alt-F2 showed no debug info"
 e2e_screen | grep -qE "coreleft   : [0-9]+" || e2e_fail "no near heap figure"
 e2e_step Escape
-wait_gone "farcoreleft:" || e2e_fail "the debug box stayed"
+e2e_wait_until e2e_no_text "farcoreleft:" || e2e_fail "the debug box stayed"
 
 # F10 twice: the setup dialog saves the 7-byte setup file.
 setup_file="$E2E_DIR/home/.local/share/vimbral/setup.vl"
@@ -173,15 +154,7 @@ e2e_step F10
 e2e_wait_for "VIMBRAL Setup" 5 || e2e_fail "F10 did not open the setup dialog"
 e2e_step F10
 # The bytes are written one at a time: wait for all seven.
-for ((i = 0; i < 100; ++i)); do
-    [ "$(stat -c %s "$setup_file" 2>/dev/null)" = 7 ] && break
-    sleep 0.05
-done
-[ "$(stat -c %s "$setup_file" 2>/dev/null)" = 7 ] || e2e_fail "setup.vl is not 7 bytes"
+e2e_wait_until e2e_size_is "$setup_file" 7 || e2e_fail "setup.vl is not 7 bytes"
 
-e2e_step Escape
-e2e_wait_for "Confirm exit?" 5 || e2e_fail "ESC did not ask to confirm the exit"
-e2e_step Enter
-code=$(e2e_wait_exit 10) || e2e_fail "the program did not end"
-[ "$code" = 0 ] || e2e_fail "exit code $code"
+e2e_quit
 echo "PASS: PIC panel browsing"

@@ -84,9 +84,5 @@ done
 
 [ "$(stat -c %s "$data/empty.grp")" = 40 ] || e2e_fail "F1 added to the group"
 
-e2e_step Escape
-e2e_wait_for "Confirm exit?" 5 || e2e_fail "ESC did not ask to confirm the exit"
-e2e_step Enter
-code=$(e2e_wait_exit 10) || e2e_fail "the program did not end"
-[ "$code" = 0 ] || e2e_fail "exit code $code"
+e2e_quit
 echo "PASS: directories that cannot be read through"

@@ -41,11 +41,7 @@ screen=$(e2e_screen)
 [ "$(wc -l <<<"$screen")" -le 25 ] || e2e_fail "more than 25 rows"
 
 # The screen answers keys now it is seen.
-e2e_step Escape
-e2e_wait_for "Confirm exit?" 5 || e2e_fail "ESC did not ask to confirm the exit"
-e2e_step Enter
-code=$(e2e_wait_exit 10) || e2e_fail "the program did not end"
-[ "$code" = 0 ] || e2e_fail "exit code $code"
+e2e_quit
 [ -e "$pics/chi.gif" ] || e2e_fail "chi.gif is gone"
 [ "$(stat -c %s "$data/empty.grp")" = 40 ] || e2e_fail "the group changed"
 echo "PASS: a small window takes no keys"

@@ -33,14 +33,6 @@ e2e_step F10
 e2e_wait_for "VIMBRAL Setup" 5 || e2e_fail "F10 did not open the setup dialog"
 e2e_step F10
 setup_file="$home/.local/share/vimbral/setup.vl"
-for ((i = 0; i < 100; ++i)); do
-    [ "$(stat -c %s "$setup_file" 2>/dev/null)" = 7 ] && break
-    sleep 0.05
-done
-[ "$(stat -c %s "$setup_file" 2>/dev/null)" = 7 ] || e2e_fail "setup.vl is not in the data directory"
-e2e_step Escape
-e2e_wait_for "Confirm exit?" 5 || e2e_fail "ESC did not ask to confirm the exit"
-e2e_step Enter
-code=$(e2e_wait_exit 10) || e2e_fail "the program did not end"
-[ "$code" = 0 ] || e2e_fail "exit code $code"
+e2e_wait_until e2e_size_is "$setup_file" 7 || e2e_fail "setup.vl is not in the data directory"
+e2e_quit
 echo "PASS: start-up failures"
