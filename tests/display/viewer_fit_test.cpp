@@ -147,13 +147,13 @@ TEST_F(ViewerFitTest, AKeyWhileReducingEndsTheShowingAtOnce)
 {
     offer({0x100});
     write_file("pic.gif", gif_of(1000, 800, quarters(1000, 800), true));
-    std::string before = text_cells();
+    std::string before = screen_now().cells;
     headless_key('x');
     on_waits([](int) { ADD_FAILURE() << "a key was awaited"; });
     EXPECT_EQ(show_gif("PIC.GIF"), 1);
     EXPECT_TRUE(keyboard_empty());
     EXPECT_FALSE(video.graphics);
-    EXPECT_EQ(text_cells(), before);
+    EXPECT_EQ(screen_now().cells, before);
 }
 
 } // namespace

@@ -174,7 +174,7 @@ e2e_wait_for "Add to group" 5 || e2e_fail "Tab did not go back to the PIC panel"
 e2e_step Down Down Enter
 e2e_wait_for "inter    gif" 5 || e2e_fail "Enter on PICS did not list the pictures"
 e2e_step F4 F1
-wait_length $((40 + count * RECORD))
+wait_length "$(e2e_group_size "$count" "$RECORD")"
 e2e_wait_for "o8       jpg•" 30 || e2e_fail "the MIV panel does not list o8.jpg"
 
 for ((n = 0; n < count; ++n)); do
@@ -198,10 +198,7 @@ for ((n = 1; n <= count; ++n)); do
     grep -qF "$(printf '%-7s%12d' Width "$w")" <<<"$screen" || e2e_fail "$name: width is not $w"
     grep -qF "$(printf '%-7s%12d' Height "$h")" <<<"$screen" || e2e_fail "$name: height is not $h"
     e2e_step Escape
-    for ((i = 0; i < 60; ++i)); do
-        e2e_screen | grep -qF "PIC information" || break
-        sleep 0.05
-    done
+    e2e_wait_until e2e_no_text "PIC information"
 done
 
 # Enter on each: the whole picture, upright, red top left and yellow bottom
@@ -223,9 +220,5 @@ for ((n = 1; n <= count; ++n)); do
     e2e_wait_for "VIMBRAL v1.0" 10 || e2e_fail "a key did not end the showing of $name"
 done
 
-e2e_step Escape
-e2e_wait_for "Confirm exit?" 5 || e2e_fail "ESC did not ask to confirm the exit"
-e2e_step Enter
-code=$(e2e_wait_exit 10) || e2e_fail "the program did not end"
-[ "$code" = 0 ] || e2e_fail "exit code $code"
+e2e_quit
 echo "PASS: today's photos catalogued and shown"
