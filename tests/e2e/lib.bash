@@ -116,6 +116,15 @@ e2e_step() {
     done
 }
 
+# e2e_new_group NAME: F1 in the group panel, NAME typed and entered.
+e2e_new_group() {
+    e2e_step F1
+    e2e_wait_for "New group name?" 5 || e2e_fail "F1 did not ask for a group name"
+    e2e_keys -l "$1"
+    sleep 0.1
+    e2e_step Enter
+}
+
 # e2e_quit: ESC and the exit confirmed; the program must end with code 0.
 e2e_quit() {
     local code

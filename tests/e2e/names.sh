@@ -36,20 +36,12 @@ e2e_screen | grep -qF "$(row myphot~2 "$pics/My Photo C.gif")" ||
 e2e_step Left
 e2e_wait_for "New group" 5 || e2e_fail "Left did not reach the group panel"
 for name in "café" "a b"; do
-    e2e_step F1
-    e2e_wait_for "New group name?" 5 || e2e_fail "F1 did not ask for a group name"
-    e2e_keys -l "$name"
-    sleep 0.1
-    e2e_step Enter
+    e2e_new_group "$name"
     e2e_wait_for "Can't write group file" 5 || e2e_fail "the name '$name' was not refused"
     e2e_step Space
 done
 ls "$data"/*.grp >/dev/null 2>&1 && e2e_fail "a group file was made: $(ls "$data")"
-e2e_step F1
-e2e_wait_for "New group name?" 5 || e2e_fail "F1 did not ask for a group name"
-e2e_keys -l "Ok_1"
-sleep 0.1
-e2e_step Enter
+e2e_new_group "Ok_1"
 e2e_wait_for "MIVs width" 5 || e2e_fail "no settings dialog for Ok_1"
 e2e_step Enter
 e2e_wait_for "OK_1" 5 || e2e_fail "the group Ok_1 is not listed as OK_1"

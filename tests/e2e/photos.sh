@@ -157,11 +157,7 @@ e2e_wait_for "PICS  " 5 || e2e_fail "the start directory does not list PICS"
 # A "color" group: gray, dithered, color are the types to the right.
 e2e_step Tab Tab
 e2e_wait_for "New group" 5 || e2e_fail "Tab twice did not reach the group panel"
-e2e_step F1
-e2e_wait_for "New group name?" 5 || e2e_fail "F1 did not ask for a group name"
-e2e_keys -l photos
-sleep 0.1
-e2e_step Enter
+e2e_new_group photos
 e2e_wait_for "MIVs width" 5 || e2e_fail "no settings dialog for the new group"
 e2e_step Down Down Down Down Right Right
 e2e_wait_for "color" 5 || e2e_fail "the group type did not become color"

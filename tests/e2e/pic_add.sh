@@ -55,11 +55,7 @@ e2e_wait_for "PICS  " 5 || e2e_fail "the start directory does not list PICS"
 # The group panel is two panels to the right: F1 makes the group "test".
 e2e_step Tab Tab
 e2e_wait_for "New group" 5 || e2e_fail "Tab twice did not reach the group panel"
-e2e_step F1
-e2e_wait_for "New group name?" 5 || e2e_fail "F1 did not ask for a group name"
-e2e_keys -l test
-sleep 0.1
-e2e_step Enter
+e2e_new_group test
 e2e_wait_for "MIVs width" 5 || e2e_fail "no settings dialog for the new group"
 e2e_step Enter
 wait_length test.grp 40

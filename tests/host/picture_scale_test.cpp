@@ -125,10 +125,7 @@ class LabelPageTest : public MachineTest {
     {
         MachineTest::SetUp();
         targa_output_to_out(root);
-        group = OpenGroup{};
-        const uint8_t text[3] = {40, 220, 90}, box[3] = {200, 100, 220};
-        std::memcpy(group.text_color, text, 3);
-        std::memcpy(group.box_color, box, 3);
+        set_group_colours({40, 220, 90}, {200, 100, 220});
     }
 
     // Label boxes as the contact sheet draws them, at offsets that meet the

@@ -142,6 +142,20 @@ struct Child {
         ASSERT_TRUE(wait_for("\x1b[c"));
         type("\x1b[?62;22c");
     }
+    // Starts the child in a terminal of that size and answers its query.
+    void start_answered(int columns, int rows)
+    {
+        start(columns, rows);
+        answer_query();
+    }
+    // The terminal made that size: the child gets SIGWINCH.
+    void resize(int columns, int rows) const
+    {
+        winsize size{};
+        size.ws_col = uint16_t(columns);
+        size.ws_row = uint16_t(rows);
+        ioctl(master, TIOCSWINSZ, &size);
+    }
     int wait_status()
     {
         int status = 0;
@@ -185,8 +199,7 @@ using TerminalHostTest = MachineTest;
 TEST_F(TerminalHostTest, ShowsTheScreenReadsKeysAndGivesTheTerminalBack)
 {
     Child child;
-    child.start(100, 30);
-    child.answer_query();
+    child.start_answered(100, 30);
     ASSERT_TRUE(child.wait_for("VIMBRAL v1.0")) << child.output;
     size_t screen_start = child.output.find("\x1b[?1049h");
     ASSERT_NE(screen_start, std::string::npos);
@@ -213,8 +226,7 @@ TEST_F(TerminalHostTest, ShowsTheScreenReadsKeysAndGivesTheTerminalBack)
 TEST_F(TerminalHostTest, SigtermPutsTheTerminalBack)
 {
     Child child;
-    child.start(100, 30);
-    child.answer_query();
+    child.start_answered(100, 30);
     ASSERT_TRUE(child.wait_for("VIMBRAL v1.0"));
     size_t shown = child.output.size();
     kill(child.pid, SIGTERM);
@@ -228,8 +240,7 @@ TEST_F(TerminalHostTest, SigtermPutsTheTerminalBack)
 TEST_F(TerminalHostTest, PicturesAndConsoleOutputStayInsideTheSession)
 {
     Child child;
-    child.start(100, 30);
-    child.answer_query();
+    child.start_answered(100, 30);
     ASSERT_TRUE(child.wait_for("VIMBRAL v1.0"));
     size_t mark = child.output.size();
     child.type("p"); // into the text screen, as DOS's console
@@ -253,14 +264,10 @@ TEST_F(TerminalHostTest, PicturesAndConsoleOutputStayInsideTheSession)
 TEST_F(TerminalHostTest, SmallTerminalShowsANoticeUntilItIsResized)
 {
     Child child;
-    child.start(60, 20);
-    child.answer_query();
+    child.start_answered(60, 20);
     ASSERT_TRUE(child.wait_for("needs 80 x 25"));
     EXPECT_EQ(child.output.find("VIMBRAL"), std::string::npos);
-    winsize size{};
-    size.ws_col = 90;
-    size.ws_row = 30;
-    ioctl(child.master, TIOCSWINSZ, &size); // the child gets SIGWINCH
+    child.resize(90, 30);
     EXPECT_TRUE(child.wait_for("VIMBRAL v1.0"));
 }
 
@@ -270,16 +277,12 @@ TEST_F(TerminalHostTest, SmallTerminalShowsANoticeUntilItIsResized)
 TEST_F(TerminalHostTest, KeysTypedWhileTheNoticeShowsAreDropped)
 {
     Child child;
-    child.start(60, 20);
-    child.answer_query();
+    child.start_answered(60, 20);
     ASSERT_TRUE(child.wait_for("needs 80 x 25"));
     child.type("ab\x1b");
     child.read_some(300); // longer than the ESC wait
     EXPECT_EQ(waitpid(child.pid, nullptr, WNOHANG), 0) << "ESC ended the program";
-    winsize size{};
-    size.ws_col = 90;
-    size.ws_row = 30;
-    ioctl(child.master, TIOCSWINSZ, &size);
+    child.resize(90, 30);
     ASSERT_TRUE(child.wait_for("VIMBRAL v1.0"));
     child.type("c");
     EXPECT_TRUE(child.wait_for("key 1: 99.")) << child.output;

@@ -6,19 +6,7 @@
 
 namespace {
 
-class RealPictureTest : public MivTest {
-  protected:
-    void SetUp() override
-    {
-        MivTest::SetUp();
-        ASSERT_EQ(alloc_input_buffer(), 1);
-    }
-    void TearDown() override
-    {
-        free_input_buffer();
-        MivTest::TearDown();
-    }
-};
+using RealPictureTest = MivFileTest;
 
 struct RealCase {
     const char* corpus;

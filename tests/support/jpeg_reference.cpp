@@ -23,6 +23,24 @@ void error_exit(j_common_ptr cinfo)
 
 void quiet(j_common_ptr) {}
 
+// The library's errors end in a longjmp to errors.back, its warnings are
+// dropped.
+void catch_errors(jpeg_decompress_struct& cinfo, Errors& errors)
+{
+    cinfo.err = jpeg_std_error(&errors.mgr);
+    errors.mgr.error_exit = error_exit;
+    errors.mgr.output_message = quiet;
+}
+
+// Reads the header of the JPEG in `bytes` (after the setjmp).
+void read_header(jpeg_decompress_struct& cinfo, const std::string& bytes)
+{
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 (unsigned long)bytes.size());
+    jpeg_read_header(&cinfo, TRUE);
+}
+
 } // namespace
 
 JpegReference jpeg_reference(const std::string& bytes, int eighths)
@@ -31,18 +49,13 @@ JpegReference jpeg_reference(const std::string& bytes, int eighths)
     ref = JpegReference{};
     static jpeg_decompress_struct cinfo;
     static Errors errors;
-    cinfo.err = jpeg_std_error(&errors.mgr);
-    errors.mgr.error_exit = error_exit;
-    errors.mgr.output_message = quiet;
+    catch_errors(cinfo, errors);
     if (setjmp(errors.back)) {
         ref.message = errors.text;
         jpeg_destroy_decompress(&cinfo);
         return ref;
     }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
-                 (unsigned long)bytes.size());
-    jpeg_read_header(&cinfo, TRUE);
+    read_header(cinfo, bytes);
     ref.grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
     ref.cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     if (ref.grey)
@@ -82,17 +95,12 @@ JpegSamples jpeg_samples(const std::string& bytes)
     out = JpegSamples{};
     static jpeg_decompress_struct cinfo;
     static Errors errors;
-    cinfo.err = jpeg_std_error(&errors.mgr);
-    errors.mgr.error_exit = error_exit;
-    errors.mgr.output_message = quiet;
+    catch_errors(cinfo, errors);
     if (setjmp(errors.back)) {
         jpeg_destroy_decompress(&cinfo);
         return out;
     }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
-                 (unsigned long)bytes.size());
-    jpeg_read_header(&cinfo, TRUE);
+    read_header(cinfo, bytes);
     if (cinfo.jpeg_color_space == JCS_GRAYSCALE)
         cinfo.out_color_space = JCS_GRAYSCALE;
     jpeg_start_decompress(&cinfo);

@@ -4,6 +4,7 @@
 #include "shell/globals.h"
 #include "store/group_store.h"
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -75,6 +76,13 @@ void targa_output_to_out(const std::filesystem::path& root)
     std::filesystem::create_directories(root / "out");
     std::snprintf(output_path, sizeof output_path, "C:\\OUT");
     std::snprintf(targa_prefix, sizeof targa_prefix, "vl");
+}
+
+void set_group_colours(const uint8_t (&text)[3], const uint8_t (&box)[3])
+{
+    group = OpenGroup{};
+    std::memcpy(group.text_color, text, 3);
+    std::memcpy(group.box_color, box, 3);
 }
 
 bool image_reader_present()

@@ -15,6 +15,8 @@ struct ReadImage {
 // Pages saved as Targa files go to C:\OUT, made under the drive's host
 // directory `root`, as vl00.tga, vl01.tga, ...
 void targa_output_to_out(const std::filesystem::path& root);
+// No group open but the label and box colours a page is saved with.
+void set_group_colours(const uint8_t (&text)[3], const uint8_t (&box)[3]);
 
 // Whether ImageMagick (magick or convert) is on the path.
 bool image_reader_present();

@@ -24,10 +24,7 @@ class TargaTest : public MachineTest {
     {
         MachineTest::SetUp();
         targa_output_to_out(root);
-        group = OpenGroup{};
-        const uint8_t text[3] = {200, 150, 100}, box[3] = {10, 20, 30};
-        std::memcpy(group.text_color, text, 3);
-        std::memcpy(group.box_color, box, 3);
+        set_group_colours({200, 150, 100}, {10, 20, 30});
     }
 
     std::string file(int n) const

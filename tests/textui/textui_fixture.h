@@ -6,6 +6,7 @@
 #include "support/screen.h"
 #include "textui/text_screen.h"
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 class TextUiTest : public MachineTest {
@@ -20,33 +21,26 @@ class TextUiTest : public MachineTest {
     // depth) is the one `before` holds; the fields that differ are named.
     static ::testing::AssertionResult output_state_is(const TextScreen& before)
     {
-        const TextScreen& now = text_screen;
-        struct Field {
-            const char* name;
-            int before, now;
-        };
-        const Field fields[] = {
-            {"view_left", before.view_left, now.view_left},
-            {"view_top", before.view_top, now.view_top},
-            {"view_right", before.view_right, now.view_right},
-            {"view_bottom", before.view_bottom, now.view_bottom},
-            {"view_width", before.view_width, now.view_width},
-            {"view_height", before.view_height, now.view_height},
-            {"cursor_x", before.cursor_x, now.cursor_x},
-            {"cursor_y", before.cursor_y, now.cursor_y},
-            {"cell_offset", before.cell_offset, now.cell_offset},
-            {"text_attr", before.text_attr, now.text_attr},
-            {"fill_char", before.fill_char, now.fill_char},
-            {"fill_attr", before.fill_attr, now.fill_attr},
-            {"view_depth", before.view_depth, now.view_depth},
-        };
-        ::testing::AssertionResult result = ::testing::AssertionSuccess();
-        for (const Field& f : fields) {
-            if (f.before != f.now) {
-                result = ::testing::AssertionFailure() << result.message() << f.name << " " << f.now
-                                                       << ", was " << f.before << "; ";
+        using Field = std::pair<const char*, int16_t TextScreen::*>;
+        static const Field FIELDS[] = {
+            {"view_left", &TextScreen::view_left},     {"view_top", &TextScreen::view_top},
+            {"view_right", &TextScreen::view_right},   {"view_bottom", &TextScreen::view_bottom},
+            {"view_width", &TextScreen::view_width},   {"view_height", &TextScreen::view_height},
+            {"cursor_x", &TextScreen::cursor_x},       {"cursor_y", &TextScreen::cursor_y},
+            {"cell_offset", &TextScreen::cell_offset}, {"text_attr", &TextScreen::text_attr},
+            {"fill_char", &TextScreen::fill_char},     {"fill_attr", &TextScreen::fill_attr}};
+        std::ostringstream differ;
+        for (const auto& [name, field] : FIELDS) {
+            if (text_screen.*field != before.*field) {
+                differ << name << " " << text_screen.*field << ", was " << before.*field << "; ";
             }
         }
+        if (text_screen.view_depth != before.view_depth) {
+            differ << "view_depth " << text_screen.view_depth << ", was " << before.view_depth;
+        }
+        ::testing::AssertionResult result =
+            differ.str().empty() ? ::testing::AssertionSuccess() : ::testing::AssertionFailure();
+        result << differ.str();
         return result;
     }
 
