@@ -53,13 +53,11 @@ TEST_F(GifTest, CorpusPicturesDecodeAsGiflibDecodesThem)
     if (!giflib_available())
         GTEST_SKIP() << "giflib is not linked";
     int compared = 0;
-    for (auto& entry : std::filesystem::directory_iterator(corpus_file("gif"))) {
-        if (entry.path().extension() != ".gif")
-            continue;
-        SCOPED_TRACE(entry.path().filename().string());
-        GiflibImage ref = giflib_decode(entry.path().string());
+    for (const std::filesystem::path& file : corpus_files("gif", {".gif"})) {
+        SCOPED_TRACE(file.filename().string());
+        GiflibImage ref = giflib_decode(file.string());
         ASSERT_TRUE(ref.opened);
-        write_file("T.GIF", host_file(entry.path().string()));
+        write_file("T.GIF", host_file(file.string()));
         fill_sentinel();
         capture = Capture{};
         int result = gif_decode("T.GIF", capture_sink);
@@ -329,11 +327,7 @@ TEST_F(GifTest, DamagedImageDataEndsCleanlyAndClosesTheFile)
     const size_t data = 13 + 768 + 10;
     uint32_t r = 12345;
     for (int round = 0; round < 300; round++) {
-        std::string f = good;
-        for (int k = 0; k <= round % 4; k++) {
-            r = r * 1103515245u + 12345u;
-            f[data + (r >> 8) % (f.size() - data)] = char(r >> 24);
-        }
+        std::string f = damaged(good, r, round % 4 + 1, data);
         write_file("T.GIF", f);
         capture = Capture{};
         gif_decode("T.GIF", capture_sink);
@@ -351,11 +345,9 @@ TEST_F(GifTest, DamagedImageDataEndsCleanlyAndClosesTheFile)
 TEST_F(GifTest, BadCorpusFilesEndCleanly)
 {
     REQUIRE_CORPUS();
-    for (auto& entry : std::filesystem::directory_iterator(corpus_file("bad"))) {
-        if (entry.path().extension() != ".gif")
-            continue;
-        SCOPED_TRACE(entry.path().filename().string());
-        write_file("BAD.GIF", host_file(entry.path().string()));
+    for (const std::filesystem::path& file : corpus_files("bad", {".gif"})) {
+        SCOPED_TRACE(file.filename().string());
+        write_file("BAD.GIF", host_file(file.string()));
         capture = Capture{};
         int info = gif_read_info("BAD.GIF");
         int decoded = gif_decode("BAD.GIF", capture_sink);

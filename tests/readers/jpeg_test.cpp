@@ -45,12 +45,9 @@ TEST_F(JpegTest, CorpusPicturesDecodeAsTheLibraryQuantizesThem)
 {
     REQUIRE_CORPUS();
     int decoded = 0;
-    for (auto& entry : std::filesystem::directory_iterator(corpus_file("jpeg"))) {
-        auto ext = entry.path().extension();
-        if (ext != ".jpg" && ext != ".mpo")
-            continue;
-        SCOPED_TRACE(entry.path().filename().string());
-        std::string bytes = host_file(entry.path().string());
+    for (const std::filesystem::path& file : corpus_files("jpeg", {".jpg", ".mpo"})) {
+        SCOPED_TRACE(file.filename().string());
+        std::string bytes = host_file(file.string());
         write_file("T.JPG", bytes);
         JpegReference ref = jpeg_reference(bytes);
         if (ref.cmyk) {
@@ -227,11 +224,7 @@ TEST_F(JpegTest, DamagedFilesEndCleanlyAndCloseTheirFile)
     uint32_t r = 4321;
     // More runs than DOS has handles: a file left open would show.
     for (int round = 0; round < 120; round++) {
-        std::string f = good;
-        for (int k = 0; k <= round % 5; k++) {
-            r = r * 1103515245u + 12345u;
-            f[(r >> 8) % f.size()] = char(r >> 24);
-        }
+        std::string f = damaged(good, r, round % 5 + 1);
         write_file("T.JPG", f);
         capture = Capture{};
         int result = jpeg_decode("T.JPG", capture_sink);
@@ -250,11 +243,9 @@ TEST_F(JpegTest, DamagedFilesEndCleanlyAndCloseTheirFile)
 TEST_F(JpegTest, BadCorpusFilesEndCleanly)
 {
     REQUIRE_CORPUS();
-    for (auto& entry : std::filesystem::directory_iterator(corpus_file("bad"))) {
-        if (entry.path().extension() != ".jpg")
-            continue;
-        SCOPED_TRACE(entry.path().filename().string());
-        std::string bytes = host_file(entry.path().string());
+    for (const std::filesystem::path& file : corpus_files("bad", {".jpg"})) {
+        SCOPED_TRACE(file.filename().string());
+        std::string bytes = host_file(file.string());
         write_file("T.JPG", bytes);
         // Every one of them is only damaged: the library warns and goes on.
         expect_decoded_like_library(bytes);

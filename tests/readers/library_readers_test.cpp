@@ -418,11 +418,7 @@ TEST_F(LibraryReaderTest, DamagedFilesEndCleanly)
         const std::string good = made(s.reader, s.command, s.out);
         RgbaPicture ref = s.reader.reference(good);
         for (int round = 0; round < 40; round++) {
-            std::string bytes = good;
-            for (int k = 0; k <= round % 4; k++) {
-                r = r * 1103515245u + 12345u;
-                bytes[(r >> 8) % bytes.size()] = char(r >> 24);
-            }
+            std::string bytes = damaged(good, r, round % 4 + 1);
             write_file(s.reader.file, bytes);
             capture = Capture{};
             int result = s.reader.decode(s.reader.file, ROWS_INDEXES, capture_sink);

@@ -43,3 +43,13 @@ std::string host_file(const std::string& path)
     s << in.rdbuf();
     return s.str();
 }
+
+std::string damaged(const std::string& good, uint32_t& r, int count, size_t from)
+{
+    std::string bytes = good;
+    for (int k = 0; k < count; k++) {
+        r = r * 1103515245u + 12345u;
+        bytes[from + (r >> 8) % (bytes.size() - from)] = char(r >> 24);
+    }
+    return bytes;
+}

@@ -26,3 +26,6 @@ class ReaderTest : public MachineTest {
 };
 
 std::string host_file(const std::string& path);
+// `good` with `count` of its bytes from `from` on overwritten, where and with
+// what the generator `r` says, so each run damages the same way.
+std::string damaged(const std::string& good, uint32_t& r, int count, size_t from = 0);

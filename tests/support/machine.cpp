@@ -6,6 +6,7 @@
 #include "shell/globals.h"
 #include "shell/para_block.h"
 #include "textui/text_screen.h"
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -102,4 +103,23 @@ std::string corpus_file(const std::string& relative)
 {
     std::filesystem::path p = std::filesystem::path(VIMBRAL_CORPUS_DIR) / relative;
     return std::filesystem::exists(p) ? p.string() : "";
+}
+
+std::vector<std::filesystem::path> corpus_files(const std::string& folder,
+                                                std::initializer_list<std::string> endings)
+{
+    std::vector<std::filesystem::path> files;
+    std::string dir = corpus_file(folder);
+    if (dir.empty()) {
+        return files;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        for (const std::string& ending : endings) {
+            if (entry.path().extension() == ending) {
+                files.push_back(entry.path());
+            }
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }

@@ -2,7 +2,9 @@
 #pragma once
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 class MachineTest : public ::testing::Test {
   protected:
@@ -34,6 +36,10 @@ bool alloc_pixel_block();
 
 // Path of a file in ../shared/corpus, or "" when the corpus is absent.
 std::string corpus_file(const std::string& relative);
+// The files of a corpus folder whose names end in one of `endings`, in
+// name order (none when the corpus is absent).
+std::vector<std::filesystem::path> corpus_files(const std::string& folder,
+                                                std::initializer_list<std::string> endings);
 // Skips the current test with a clear message when the corpus is absent.
 #define REQUIRE_CORPUS()                                                                           \
     do {                                                                                           \
