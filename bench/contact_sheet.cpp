@@ -2,13 +2,12 @@
 // lines (4 x 4 MIVs), drawn and saved as a Targa file with F9, in 256 colours
 // and in HiColor.
 #include "display/contact_sheet.h"
-#include "display/video_modes.h"
+#include "graphics/video_modes.h"
 #include "host/headless.h"
 #include "platform/dos.h"
 #include "platform/memory.h"
 #include "platform/video.h"
-#include "shell/globals.h"
-#include "shell/setup_options.h"
+#include "setup/setup_options.h"
 #include "store/group_store.h"
 #include "support/group_files.h"
 #include "support/machine.h"

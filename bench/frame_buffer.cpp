@@ -1,7 +1,7 @@
 // Drawing a whole screen row by row through the banked window, as the
 // viewer and the contact sheet do.
-#include "display/frame_buffer.h"
-#include "display/video_modes.h"
+#include "graphics/frame_buffer.h"
+#include "graphics/video_modes.h"
 #include "platform/memory.h"
 #include "platform/video.h"
 #include <benchmark/benchmark.h>

@@ -9,13 +9,12 @@
 #include "platform/video.h"
 #include "readers/input_buffer.h"
 #include "readers/picture.h"
-#include "shell/globals.h"
-#include "shell/main_loop.h"
-#include "shell/setup_options.h"
+#include "setup/setup_options.h"
 #include "store/group_store.h"
 #include "support/giflib_writer.h"
 #include "support/jpeg_writer.h"
 #include "support/machine.h"
+#include "textui/dialog.h"
 #include "textui/text_screen.h"
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -6,11 +6,10 @@
 #include "reader_bench.h"
 #include "readers/detail/jpeg_hooks.h"
 #include "readers/picture.h"
-#include "shell/globals.h"
-#include "shell/main_loop.h"
-#include "shell/setup_options.h"
+#include "setup/setup_options.h"
 #include "store/group_store.h"
 #include "support/jpeg_writer.h"
+#include "textui/dialog.h"
 #include "textui/text_screen.h"
 #include <chrono>
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include "platform/memory.h"
 #include "platform/video.h"
 #include "readers/input_buffer.h"
-#include "shell/globals.h"
+#include "store/group_store.h"
 #include "support/machine.h"
 #include "textui/keys.h"
 #include "textui/text_screen.h"

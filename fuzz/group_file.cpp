@@ -2,9 +2,9 @@
 // record read (which must change nothing); a copy then loses one record and
 // gains one. Afterwards the copy's length agrees with its count, the
 // records kept are the ones that were there, and the new one is last.
-#include "display/video_modes.h"
 #include "fuzz_machine.h"
-#include "shell/para_block.h"
+#include "graphics/video_modes.h"
+#include "platform/para_block.h"
 #include "store/group_store.h"
 #include <cstring>
 #include <vector>

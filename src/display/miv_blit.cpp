@@ -1,7 +1,6 @@
 // Drawing the MIV in the PixelBlock centred in its cell.
 #include "display/contact_sheet.h"
-#include "display/frame_buffer.h"
-#include "shell/globals.h"
+#include "graphics/frame_buffer.h"
 #include "store/group_store.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "display/picture_screen.h"
-#include "display/video_modes.h"
+#include "graphics/video_modes.h"
 #include <algorithm>
 
 namespace {

@@ -1,8 +1,10 @@
-// The page layout and the mode and colours of a contact sheet.
+// The page layout and the mode and colours of a contact sheet, with the grey
+// palette that carries the group's colours.
 #include "display/detail/sheet_layout.h"
-#include "display/colour_pack.h"
-#include "display/video_modes.h"
-#include "shell/setup_options.h"
+#include "display/contact_sheet.h"
+#include "graphics/colour_pack.h"
+#include "graphics/video_modes.h"
+#include "setup/setup_options.h"
 #include "store/group_store.h"
 
 namespace {
@@ -25,6 +27,22 @@ const VideoMode& display_mode_entry(const VideoMode* list, int count)
 }
 
 } // namespace
+
+// Grey levels, with the group's box colour at 5 and its text colour at 9
+// (no grey MIV pixel uses them: those are multiples of 4).
+void set_grey_mode(uint16_t mode_code)
+{
+    set_video_mode(mode_code);
+    uint8_t table[768];
+    for (int i = 0; i < 256; ++i) {
+        table[i * 3] = table[i * 3 + 1] = table[i * 3 + 2] = uint8_t(i >> 2);
+    }
+    for (int k = 0; k < 3; ++k) {
+        table[GREY_BOX_INDEX * 3 + k] = uint8_t(group.box_color[k] >> 2);
+        table[GREY_LABEL_INDEX * 3 + k] = uint8_t(group.text_color[k] >> 2);
+    }
+    load_palette(table);
+}
 
 SheetLayout sheet_layout(uint16_t screen_w, uint16_t screen_h)
 {

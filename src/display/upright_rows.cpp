@@ -1,6 +1,6 @@
 #include "display/upright_rows.h"
-#include "display/frame_buffer.h"
-#include "display/video_modes.h"
+#include "graphics/frame_buffer.h"
+#include "graphics/video_modes.h"
 #include "readers/row_layout.h"
 
 namespace {

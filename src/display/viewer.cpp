@@ -5,10 +5,10 @@
 // each reduced pixel in the nearest colour of the picture's map.
 #include "display/viewer.h"
 #include "display/area_reduction.h"
-#include "display/frame_buffer.h"
 #include "display/picture_screen.h"
 #include "display/upright_rows.h"
-#include "display/video_modes.h"
+#include "graphics/frame_buffer.h"
+#include "graphics/video_modes.h"
 #include "readers/gif.h"
 #include "textui/keys.h"
 #include "textui/messages.h"

@@ -1,10 +1,9 @@
 // Setting up a making: the MIV's size, the steps and the progress window.
 #include "miv/detail/making.h"
 #include "miv/resample.h"
-#include "shell/globals.h"
-#include "shell/main_loop.h"
-#include "shell/setup_options.h"
+#include "setup/setup_options.h"
 #include "store/group_store.h"
+#include "textui/dialog.h"
 #include "textui/messages.h"
 #include <cstdio>
 #include <cstring>

@@ -1,11 +1,10 @@
 // Dithering a colour MIV in place into 3:3:2 bytes by error diffusion.
 #include "miv/dither.h"
-#include "display/colour_pack.h"
+#include "graphics/colour_pack.h"
 #include "miv/detail/dither_error.h"
 #include "readers/picture.h"
-#include "shell/globals.h"
-#include "shell/main_loop.h"
 #include "store/group_store.h"
+#include "textui/dialog.h"
 #include "textui/text_screen.h"
 #include <cstdio>
 #include <cstring>

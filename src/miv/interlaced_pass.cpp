@@ -4,10 +4,10 @@
 // where it straddles the end of one). The sums are integers, so the order
 // of the adding changes nothing: the MIV is the one of the same picture
 // stored in order, byte for byte.
-#include "display/colour_pack.h"
+#include "graphics/colour_pack.h"
 #include "miv/detail/making.h"
 #include "miv/resample.h"
-#include "shell/globals.h"
+#include "store/group_store.h"
 #include <cstddef>
 
 namespace {

@@ -1,8 +1,8 @@
 // The two makers: a picture decoded row by row into a grey or colour MIV.
 #include "miv/detail/making.h"
 #include "miv/resample.h"
-#include "shell/globals.h"
-#include "shell/main_loop.h"
+#include "store/group_store.h"
+#include "textui/dialog.h"
 #include <cstddef>
 #include <vector>
 

@@ -1,8 +1,8 @@
 // The vertical pass: the row sinks that sum reduced rows into MIV rows.
-#include "display/colour_pack.h"
+#include "graphics/colour_pack.h"
 #include "miv/detail/making.h"
 #include "miv/resample.h"
-#include "shell/globals.h"
+#include "store/group_store.h"
 #include "textui/keys.h"
 #include "textui/text_screen.h"
 

@@ -1,7 +1,7 @@
 // "Debug info" (Alt-F2): the free memory of the program's two heaps.
 #include "panels/detail/pic_list.h"
 #include "platform/memory.h"
-#include "shell/main_loop.h"
+#include "textui/dialog.h"
 #include "textui/keys.h"
 #include "textui/text_screen.h"
 

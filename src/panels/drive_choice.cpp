@@ -2,7 +2,7 @@
 // the chosen one.
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
-#include "shell/dos_handlers.h"
+#include "textui/dos_handlers.h"
 #include "textui/messages.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "panels/detail/group_state.h"
 #include "panels/detail/miv_state.h"
 #include "panels/group_panel.h"
-#include "shell/globals.h"
+#include "store/group_store.h"
 #include "textui/messages.h"
 #include "textui/text_screen.h"
 #include <cstring>

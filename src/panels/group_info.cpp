@@ -3,8 +3,8 @@
 #include "panels/detail/group_state.h"
 #include "panels/detail/miv_state.h"
 #include "panels/group_panel.h"
-#include "shell/globals.h"
-#include "shell/main_loop.h"
+#include "store/group_store.h"
+#include "textui/dialog.h"
 #include "textui/keys.h"
 #include "textui/list_box.h"
 #include <cstring>

@@ -1,9 +1,10 @@
 // The group panel: the groups of the group path and the panel's keys.
 #include "panels/detail/group_state.h"
 #include "panels/group_panel.h"
+#include "panels/panel_codes.h"
 #include "platform/dos.h"
-#include "shell/globals.h"
-#include "shell/main_loop.h"
+#include "store/group_store.h"
+#include "textui/frames.h"
 #include "textui/keys.h"
 #include "textui/list_box.h"
 #include "textui/text_screen.h"

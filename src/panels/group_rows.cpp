@@ -1,6 +1,6 @@
 // The rows of the group settings dialog and the information box: their texts
 // from edited_header, and the changes Left, Right, Alt-Left and Alt-Right make.
-#include "display/video_modes.h"
+#include "graphics/video_modes.h"
 #include "panels/group_panel.h"
 #include "textui/keys.h"
 #include <cstdio>

@@ -1,7 +1,7 @@
 // "Delete MIVs": the marked MIVs, or the one under the cursor, asked one by one.
 #include "panels/detail/miv_state.h"
 #include "panels/miv_panel.h"
-#include "shell/dos_handlers.h"
+#include "textui/dos_handlers.h"
 #include "textui/keys.h"
 #include "textui/list_box.h"
 #include "textui/messages.h"

@@ -9,8 +9,8 @@
 // exactly once at every moment, however the program ends.
 #include "panels/detail/miv_state.h"
 #include "panels/miv_panel.h"
-#include "shell/dos_handlers.h"
-#include "shell/para_block.h"
+#include "platform/para_block.h"
+#include "textui/dos_handlers.h"
 #include "textui/messages.h"
 #include <algorithm>
 #include <vector>

@@ -2,7 +2,7 @@
 #include "panels/detail/pic_list.h"
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
-#include "shell/dos_handlers.h"
+#include "textui/dos_handlers.h"
 #include "textui/keys.h"
 #include "textui/list_box.h"
 #include "textui/messages.h"

@@ -1,6 +1,6 @@
 // "Info": the size and colours of the PIC under the cursor.
 #include "panels/detail/pic_list.h"
-#include "shell/main_loop.h"
+#include "textui/dialog.h"
 #include "textui/keys.h"
 #include "textui/text_screen.h"
 #include <cstdio>

@@ -2,7 +2,7 @@
 #include "panels/detail/pic_list.h"
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
-#include "shell/para_block.h"
+#include "platform/para_block.h"
 #include "textui/text_screen.h"
 #include <cctype>
 #include <cstdio>

@@ -1,15 +1,17 @@
 // The PIC panel: its first draw, its run and its keys.
 #include "panels/pic_panel.h"
 #include "panels/detail/pic_list.h"
+#include "panels/panel_codes.h"
 #include "platform/dos.h"
-#include "shell/globals.h"
-#include "shell/main_loop.h"
+#include "textui/frames.h"
 #include "textui/keys.h"
 #include "textui/list_box.h"
 #include "textui/messages.h"
 #include "textui/text_screen.h"
 #include <cstdio>
 #include <cstring>
+
+char start_dir_name[PATH_MAX_DOS + 1];
 
 namespace {
 

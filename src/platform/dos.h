@@ -43,6 +43,10 @@ constexpr uint8_t DOS_SEEK_END = 2;
 
 constexpr int DOS_MAX_HANDLES = 20;
 
+// A DOS path: at most 80 characters, drive and directories, no trailing
+// backslash (a drive's root is "D:").
+constexpr int PATH_MAX_DOS = 80;
+
 // Critical-error handler answers (AL on return from INT 24h).
 constexpr int CRIT_IGNORE = 0;
 constexpr int CRIT_RETRY = 1;

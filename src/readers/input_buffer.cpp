@@ -2,8 +2,8 @@
 #include "readers/input_buffer.h"
 #include "platform/dos.h"
 #include "platform/memory.h"
-#include "shell/dos_handlers.h"
-#include "shell/para_block.h"
+#include "platform/para_block.h"
+#include "textui/dos_handlers.h"
 
 uint16_t input_buffer_seg{};
 uint16_t input_handle{};

@@ -4,7 +4,7 @@
 #include "readers/exif_orientation.h"
 #include "readers/gif.h"
 #include "readers/jpeg.h"
-#include "shell/dos_handlers.h"
+#include "textui/dos_handlers.h"
 #include <algorithm>
 #include <cstring>
 #include <new>

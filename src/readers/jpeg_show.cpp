@@ -4,15 +4,15 @@
 // A picture larger than every mode it may have is decoded scaled down and
 // reduced to fit, so it is seen whole.
 #include "display/area_reduction.h"
-#include "display/colour_pack.h"
-#include "display/frame_buffer.h"
 #include "display/picture_screen.h"
 #include "display/upright_rows.h"
-#include "display/video_modes.h"
+#include "graphics/colour_pack.h"
+#include "graphics/frame_buffer.h"
+#include "graphics/video_modes.h"
 #include "platform/video.h"
 #include "readers/detail/jpeg_hooks.h"
 #include "readers/jpeg.h"
-#include "shell/dos_handlers.h"
+#include "textui/dos_handlers.h"
 #include "textui/keys.h"
 #include "textui/text_screen.h"
 #include <algorithm>

@@ -1,7 +1,7 @@
 // PIC files through the DOS service, a block at a time.
 #include "readers/picture_file.h"
 #include "platform/dos.h"
-#include "shell/dos_handlers.h"
+#include "textui/dos_handlers.h"
 #include <algorithm>
 #include <cstring>
 #include <new>

@@ -1,14 +1,16 @@
 // The command line: options, the usage text and the check of a given directory.
 #include "platform/dos.h"
-#include "shell/globals.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
+#include "store/group_store.h"
 #include "targa/targa.h"
 #include "textui/messages.h"
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+bool vesa_info_flag;
 
 namespace {
 

@@ -1,17 +1,21 @@
 // Bringing the program up and taking it down again, in a fixed order.
 #include "shell/startup.h"
-#include "display/video_modes.h"
+#include "graphics/video_modes.h"
+#include "panels/pic_panel.h"
 #include "platform/dos.h"
+#include "platform/para_block.h"
 #include "readers/input_buffer.h"
-#include "shell/dos_handlers.h"
-#include "shell/globals.h"
-#include "shell/main_loop.h"
-#include "shell/para_block.h"
-#include "shell/setup_options.h"
+#include "setup/setup_options.h"
+#include "store/group_store.h"
+#include "targa/targa.h"
+#include "textui/dialog.h"
+#include "textui/dos_handlers.h"
 #include "textui/messages.h"
 #include "textui/text_screen.h"
 #include <cstdio>
 #include <cstring>
+
+char start_dir[PATH_MAX_DOS + 1];
 
 namespace {
 

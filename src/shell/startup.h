@@ -1,5 +1,13 @@
 // Entry, command line, start-up and shutdown.
 #pragma once
+#include "platform/dos.h"
+
+constexpr const char* VERSION = "1.0";
+
+// The directory the program started in, given back at shutdown.
+extern char start_dir[PATH_MAX_DOS + 1];
+// "-v": list the display modes found before starting.
+extern bool vesa_info_flag;
 
 // Applies the options, then runs start-up, the main loop and shutdown, and
 // prints the exit banner. Returns the exit code of a normal end.

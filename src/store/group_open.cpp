@@ -1,7 +1,6 @@
 // Opening, validating and closing a group file.
-#include "display/video_modes.h"
+#include "graphics/video_modes.h"
 #include "platform/dos.h"
-#include "shell/globals.h"
 #include "store/detail/group_file.h"
 #include "store/group_store.h"
 #include <cstdio>
@@ -9,6 +8,11 @@
 
 OpenGroup group{};
 MivHeader current_header{};
+char group_path[PATH_MAX_DOS + 1];
+char open_group_name[13];
+uint16_t pixel_block_seg;
+uint8_t* pixel_block;
+uint16_t* pixel_words;
 
 static const char GROUP_MAGIC[6] = {'K', 'W', 'Z', 'V', 'L', 0};
 

@@ -1,7 +1,6 @@
 // Reading, writing, appending and deleting the records of the open group.
 #include "platform/dos.h"
 #include "platform/ending.h"
-#include "shell/globals.h"
 #include "store/detail/group_file.h"
 #include "store/group_store.h"
 #include "textui/messages.h"

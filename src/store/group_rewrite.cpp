@@ -4,7 +4,6 @@
 // of each (a half-written new file is only ever the file beside it).
 #include "platform/dos.h"
 #include "platform/ending.h"
-#include "shell/globals.h"
 #include "store/detail/group_file.h"
 #include "store/group_store.h"
 #include <cstdio>

@@ -1,5 +1,6 @@
 // The group file format and every operation on the open group's file.
 #pragma once
+#include "platform/dos.h"
 #include <cstdint>
 
 constexpr int MAX_MIVS = 400;
@@ -50,7 +51,23 @@ struct OpenGroup {
 extern OpenGroup group;
 extern MivHeader current_header;
 
+// The directory of the group files, and the name of the open group (without
+// ".grp").
+extern char group_path[PATH_MAX_DOS + 1];
+extern char open_group_name[13];
+
+// The PixelBlock: the 60000-byte far block that holds the pixels of the MIV
+// being made, read, written or drawn; its segment and two views of its
+// first byte. Start-up allocates it.
+constexpr uint16_t PIXEL_BLOCK_SIZE = 60000;
+extern uint16_t pixel_block_seg;
+extern uint8_t* pixel_block;  // byte access
+extern uint16_t* pixel_words; // 16-bit word access (little-endian host)
+
 bool open_group(const char* name);
+// Lowers the open group's display mode (in the header copy) to the nearest
+// usable mode of its list.
+void fit_display_mode();
 void close_group();
 void write_group_header();
 void seek_record(int n);

@@ -1,5 +1,10 @@
 // Saving the page on screen as the next free numbered Targa file.
 #pragma once
+#include "platform/dos.h"
+
+// The directory that receives the Targa files, and their name's prefix.
+extern char output_path[PATH_MAX_DOS + 1];
+extern char targa_prefix[7];
 
 bool write_targa_page(bool rgb332);
 bool write_targa_grey();

@@ -1,13 +1,15 @@
 // Saving the page on screen as the next free numbered Targa file: the name
 // search, the header, the colour map and the rows read back from the screen.
-#include "display/frame_buffer.h"
-#include "display/video_modes.h"
+#include "graphics/frame_buffer.h"
+#include "graphics/video_modes.h"
 #include "platform/dos.h"
-#include "shell/globals.h"
 #include "targa/detail/targa_palettes.h"
 #include "targa/targa.h"
 #include <cstdio>
 #include <cstring>
+
+char output_path[PATH_MAX_DOS + 1];
+char targa_prefix[7];
 
 namespace {
 

@@ -1,7 +1,6 @@
 // The "Error" message box, the fatal error and the choice prompt.
 #include "textui/messages.h"
 #include "platform/dos.h"
-#include "shell/globals.h"
 #include "textui/keys.h"
 #include "textui/list_box.h"
 #include "textui/text_screen.h"

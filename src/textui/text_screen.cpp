@@ -1,10 +1,10 @@
 // The text screen: geometry, mode, views, cursor and attributes.
 #include "textui/text_screen.h"
+#include "platform/para_block.h"
 #include "platform/video.h"
-#include "shell/dos_handlers.h"
-#include "shell/para_block.h"
 #include "textui/detail/screen_cells.h"
 #include "textui/detail/window_stack.h"
+#include "textui/dos_handlers.h"
 #include "textui/messages.h"
 
 namespace {
@@ -27,6 +27,7 @@ TextScreen loaded_screen()
 } // namespace
 
 TextScreen text_screen = loaded_screen();
+bool screen_ready;
 
 void init_text_screen()
 {

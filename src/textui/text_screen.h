@@ -41,6 +41,9 @@ struct TextWindow {
 };
 
 extern TextScreen text_screen;
+// Start-up has set up the text screen: message boxes can be shown on it
+// (before, their text goes to standard output).
+extern bool screen_ready;
 
 void init_text_screen();
 void restore_text_mode();

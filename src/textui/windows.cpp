@@ -1,6 +1,6 @@
 // The stack of framed windows: each saves the screen under it and the output
 // state of the window below, and closing it puts both back.
-#include "shell/para_block.h"
+#include "platform/para_block.h"
 #include "textui/detail/screen_cells.h"
 #include "textui/detail/window_stack.h"
 #include "textui/text_screen.h"

@@ -1,13 +1,13 @@
 // Pictures scaled for the terminal: the area filter against a reference in
 // floating point, and a page of contact sheet labels against its own Targa
 // file reduced the same way.
-#include "display/frame_buffer.h"
-#include "display/label_font.h"
-#include "display/video_modes.h"
+#include "display/contact_sheet.h"
+#include "graphics/frame_buffer.h"
+#include "graphics/label_font.h"
+#include "graphics/video_modes.h"
 #include "host/graphics_present.h"
 #include "host/picture_scale.h"
 #include "platform/video.h"
-#include "shell/globals.h"
 #include "store/group_store.h"
 #include "support/machine.h"
 #include "support/targa_reader.h"

@@ -8,11 +8,10 @@
 #include "platform/memory.h"
 #include "readers/input_buffer.h"
 #include "readers/picture.h"
-#include "shell/globals.h"
-#include "shell/main_loop.h"
-#include "shell/setup_options.h"
+#include "setup/setup_options.h"
 #include "store/group_store.h"
 #include "support/machine.h"
+#include "textui/dialog.h"
 #include "textui/text_screen.h"
 #include <cstring>
 #include <functional>

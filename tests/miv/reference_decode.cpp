@@ -1,10 +1,10 @@
 #include "reference_decode.h"
 #include "miv/detail/making.h"
 #include "miv/resample.h"
-#include "shell/globals.h"
-#include "shell/main_loop.h"
+#include "store/group_store.h"
 #include "support/giflib_reference.h"
 #include "support/jpeg_reference.h"
+#include "textui/dialog.h"
 #include <cstring>
 #include <fstream>
 #include <sstream>

@@ -3,11 +3,12 @@
 #include "panels/pic_fixture.h"
 #include "platform/dos.h"
 #include "platform/video.h"
-#include "shell/dos_handlers.h"
-#include "shell/globals.h"
-#include "shell/setup_options.h"
+#include "setup/setup_options.h"
 #include "shell/startup.h"
+#include "store/group_store.h"
 #include "support/screen.h"
+#include "targa/targa.h"
+#include "textui/dos_handlers.h"
 #include "textui/keys.h"
 
 const Operation ADD_TO_GROUP{"Add to group", {KEY_DOWN, KEY_F1}, false, "abcdep"};

@@ -3,7 +3,7 @@
 #include "panels/detail/miv_state.h"
 #include "panels/miv_panel.h"
 #include "panels/panel_fixture.h"
-#include "shell/globals.h"
+#include "store/group_store.h"
 #include "textui/keys.h"
 
 class GroupInfoTest : public PanelTest {};

@@ -1,13 +1,13 @@
 // The group panel: the listing, the first draw, and the commands that select
 // and create groups.
-#include "display/video_modes.h"
+#include "graphics/video_modes.h"
 #include "panels/detail/group_state.h"
 #include "panels/detail/miv_state.h"
 #include "panels/group_panel.h"
 #include "panels/miv_panel.h"
 #include "panels/panel_fixture.h"
 #include "platform/dos.h"
-#include "shell/globals.h"
+#include "store/group_store.h"
 #include "textui/keys.h"
 #include "textui/text_screen.h"
 #include <cstring>

@@ -1,6 +1,6 @@
 // The group settings dialog: new groups, their names, changed settings, and
 // the changes every row takes.
-#include "display/video_modes.h"
+#include "graphics/video_modes.h"
 #include "panels/detail/group_state.h"
 #include "panels/detail/miv_state.h"
 #include "panels/group_panel.h"
@@ -8,8 +8,8 @@
 #include "panels/panel_fixture.h"
 #include "platform/dos.h"
 #include "platform/video.h"
-#include "shell/globals.h"
-#include "shell/setup_options.h"
+#include "setup/setup_options.h"
+#include "store/group_store.h"
 #include "textui/keys.h"
 #include <cerrno>
 #include <cstring>

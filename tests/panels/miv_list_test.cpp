@@ -3,7 +3,6 @@
 #include "panels/detail/miv_state.h"
 #include "panels/miv_panel.h"
 #include "panels/panel_fixture.h"
-#include "shell/globals.h"
 #include "textui/keys.h"
 #include "textui/text_screen.h"
 #include <cstring>

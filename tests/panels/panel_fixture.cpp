@@ -3,12 +3,14 @@
 #include "panels/group_panel.h"
 #include "panels/miv_panel.h"
 #include "platform/memory.h"
-#include "shell/dos_handlers.h"
-#include "shell/globals.h"
+#include "setup/setup_options.h"
 #include "shell/main_loop.h"
-#include "shell/setup_options.h"
 #include "shell/startup.h"
+#include "store/group_store.h"
 #include "support/group_files.h"
+#include "targa/targa.h"
+#include "textui/dos_handlers.h"
+#include "textui/frames.h"
 #include "textui/keys.h"
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include "panels/pic_fixture.h"
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
-#include "shell/setup_options.h"
+#include "setup/setup_options.h"
 #include "store/group_store.h"
 #include "textui/keys.h"
 #include <cerrno>

@@ -4,7 +4,7 @@
 #include "panels/pic_fixture.h"
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
-#include "shell/dos_handlers.h"
+#include "textui/dos_handlers.h"
 #include "textui/keys.h"
 #include <cerrno>
 #include <cstdio>

@@ -4,8 +4,7 @@
 #include "panels/pic_fixture.h"
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
-#include "shell/dos_handlers.h"
-#include "shell/globals.h"
+#include "textui/dos_handlers.h"
 #include "textui/keys.h"
 #include <cerrno>
 

@@ -4,10 +4,10 @@
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
 #include "readers/input_buffer.h"
-#include "shell/dos_handlers.h"
-#include "shell/globals.h"
+#include "store/group_store.h"
 #include "support/gif_encoder.h"
 #include "support/group_files.h"
+#include "textui/dos_handlers.h"
 #include <cstring>
 
 void PicPanelTest::SetUp()

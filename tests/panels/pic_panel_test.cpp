@@ -1,12 +1,11 @@
 // The PIC panel's keys: panel codes, walking the tree, marks, debug info.
 #include "host/headless.h"
 #include "panels/detail/pic_list.h"
+#include "panels/panel_codes.h"
 #include "panels/pic_fixture.h"
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
 #include "platform/memory.h"
-#include "shell/globals.h"
-#include "shell/main_loop.h"
 #include "textui/keys.h"
 #include <cerrno>
 #include <cstdio>

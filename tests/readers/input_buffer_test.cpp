@@ -1,8 +1,8 @@
 #include "platform/dos.h"
 #include "platform/memory.h"
 #include "readers/input_buffer.h"
-#include "shell/dos_handlers.h"
 #include "support/machine.h"
+#include "textui/dos_handlers.h"
 #include <cerrno>
 #include <cstring>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "display/colour_pack.h"
+#include "graphics/colour_pack.h"
 #include "host/headless.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"

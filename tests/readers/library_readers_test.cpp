@@ -7,9 +7,9 @@
 #include "readers/jpeg_quantize.h"
 #include "readers/png_reader.h"
 #include "readers/webp_reader.h"
-#include "shell/dos_handlers.h"
 #include "support/library_reference.h"
 #include "support/picture_tools.h"
+#include "textui/dos_handlers.h"
 #include <cerrno>
 #include <cstring>
 #include <string>

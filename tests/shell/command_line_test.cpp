@@ -1,9 +1,10 @@
 #include "host/headless.h"
 #include "platform/dos.h"
 #include "platform/video.h"
-#include "shell/globals.h"
 #include "shell/shell_run.h"
 #include "shell/startup.h"
+#include "store/group_store.h"
+#include "targa/targa.h"
 #include "textui/keys.h"
 
 namespace {

@@ -1,10 +1,12 @@
 #include "host/headless.h"
 #include "platform/memory.h"
-#include "shell/globals.h"
+#include "setup/setup_dialog.h"
+#include "setup/setup_options.h"
 #include "shell/main_loop.h"
-#include "shell/setup_dialog.h"
-#include "shell/setup_options.h"
 #include "support/machine.h"
+#include "targa/targa.h"
+#include "textui/dialog.h"
+#include "textui/frames.h"
 #include "textui/text_screen.h"
 #include <cstring>
 #include <deque>

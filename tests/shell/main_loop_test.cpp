@@ -1,9 +1,9 @@
 #include "host/headless.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
-#include "shell/dos_handlers.h"
-#include "shell/globals.h"
 #include "shell/shell_run.h"
+#include "targa/targa.h"
+#include "textui/dos_handlers.h"
 #include "textui/keys.h"
 #include "textui/text_screen.h"
 

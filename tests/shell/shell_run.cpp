@@ -1,9 +1,10 @@
 #include "shell/shell_run.h"
 #include "host/headless.h"
-#include "shell/dos_handlers.h"
-#include "shell/globals.h"
-#include "shell/setup_options.h"
+#include "setup/setup_options.h"
 #include "shell/startup.h"
+#include "store/group_store.h"
+#include "targa/targa.h"
+#include "textui/dos_handlers.h"
 
 void ShellTest::SetUp()
 {

@@ -1,6 +1,6 @@
 #include "store/group_fixture.h"
-#include "display/video_modes.h"
-#include "shell/globals.h"
+#include "graphics/video_modes.h"
+#include "store/group_store.h"
 #include <cstring>
 
 void GroupTest::SetUp()

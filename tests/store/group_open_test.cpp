@@ -1,7 +1,7 @@
-#include "display/video_modes.h"
+#include "graphics/video_modes.h"
 #include "platform/dos.h"
-#include "shell/globals.h"
 #include "store/group_fixture.h"
+#include "store/group_store.h"
 #include <cstring>
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 #include "platform/memory.h"
-#include "shell/globals.h"
-#include "shell/para_block.h"
+#include "platform/para_block.h"
 #include "store/group_fixture.h"
+#include "store/group_store.h"
 #include <cstring>
 
 using GroupRawTest = GroupTest;

@@ -1,9 +1,9 @@
-#include "display/video_modes.h"
+#include "graphics/video_modes.h"
 #include "host/headless.h"
 #include "platform/dos.h"
-#include "shell/dos_handlers.h"
-#include "shell/globals.h"
 #include "store/group_fixture.h"
+#include "store/group_store.h"
+#include "textui/dos_handlers.h"
 #include "textui/keys.h"
 #include <cerrno>
 #include <cstring>

@@ -2,9 +2,9 @@
 #include "host/headless.h"
 #include "platform/dos.h"
 #include "platform/memory.h"
+#include "platform/para_block.h"
 #include "platform/video.h"
-#include "shell/globals.h"
-#include "shell/para_block.h"
+#include "store/group_store.h"
 #include "textui/text_screen.h"
 #include <algorithm>
 #include <fstream>

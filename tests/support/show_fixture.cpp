@@ -1,10 +1,10 @@
 #include "support/show_fixture.h"
-#include "display/video_modes.h"
+#include "graphics/video_modes.h"
 #include "host/headless.h"
 #include "platform/memory.h"
 #include "platform/video.h"
 #include "readers/input_buffer.h"
-#include "shell/setup_options.h"
+#include "setup/setup_options.h"
 #include "textui/keys.h"
 
 namespace {

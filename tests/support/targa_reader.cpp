@@ -1,8 +1,8 @@
 #include "support/targa_reader.h"
 #include "host/headless.h"
 #include "platform/video.h"
-#include "shell/globals.h"
 #include "store/group_store.h"
+#include "targa/targa.h"
 #include <cstdio>
 #include <cstring>
 #include <sstream>

@@ -1,7 +1,7 @@
 #include "platform/keyboard.h"
 #include "platform/video.h"
-#include "shell/globals.h"
 #include "textui/messages.h"
+#include "textui/text_screen.h"
 #include "textui_fixture.h"
 
 namespace {

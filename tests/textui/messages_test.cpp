@@ -1,6 +1,5 @@
 #include "platform/keyboard.h"
 #include "platform/video.h"
-#include "shell/globals.h"
 #include "support/screen.h"
 #include "textui/keys.h"
 #include "textui/messages.h"

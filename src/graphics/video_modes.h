@@ -1,4 +1,4 @@
-// The mode table, detection, mode options, mode setting and mode choice.
+// The mode table, detection, mode setting and mode choice.
 #pragma once
 #include <cstdint>
 
@@ -10,8 +10,14 @@ struct VideoMode {
     const char* listing; // the "-v" line, or nullptr
     bool detected;
     bool usable;
-    int gate; // index of the SetupOptions byte that must be on, -1 for none
+    int gate; // index of the SetupOptions byte that must be on, NO_GATE for none
 };
+
+// Indexes of the three mode options in SetupOptions.
+constexpr int NO_GATE = -1;
+constexpr int GATE_800X600 = 0;
+constexpr int GATE_1024X768 = 1;
+constexpr int GATE_1280X1024 = 2;
 
 constexpr int MODES_256 = 6;
 constexpr int MODES_HICOLOR = 4;
@@ -26,10 +32,7 @@ extern uint16_t screen_width;
 extern uint16_t screen_height;
 
 void detect_video_modes(bool verbose);
-void apply_mode_options();
-void fit_display_mode();
 void set_video_mode(uint16_t mode_code);
-void set_grey_mode(uint16_t mode_code);
 void set_rgb332_mode(uint16_t mode_code);
 void load_palette(const uint8_t* table768);
 bool choose_picture_mode(int16_t width, int16_t height, bool allow_hicolor);

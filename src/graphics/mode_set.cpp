@@ -1,10 +1,9 @@
 // Setting a graphics mode, preparing the frame buffer, and the palettes.
-#include "display/frame_buffer.h"
-#include "display/video_modes.h"
+#include "graphics/frame_buffer.h"
+#include "graphics/video_modes.h"
 #include "platform/memory.h"
 #include "platform/video.h"
-#include "shell/dos_handlers.h"
-#include "store/group_store.h"
+#include "textui/dos_handlers.h"
 #include "textui/messages.h"
 #include "textui/text_screen.h"
 
@@ -89,22 +88,6 @@ void set_video_mode(uint16_t mode_code)
         prepare_vesa_mode(mode_code);
     }
     set_screen_size(mode_code);
-}
-
-// Grey levels, with the group's box colour at 5 and its text colour at 9
-// (no grey MIV pixel uses them: those are multiples of 4).
-void set_grey_mode(uint16_t mode_code)
-{
-    set_video_mode(mode_code);
-    uint8_t table[768];
-    for (int i = 0; i < 256; ++i) {
-        table[i * 3] = table[i * 3 + 1] = table[i * 3 + 2] = uint8_t(i >> 2);
-    }
-    for (int k = 0; k < 3; ++k) {
-        table[5 * 3 + k] = uint8_t(group.box_color[k] >> 2);
-        table[9 * 3 + k] = uint8_t(group.text_color[k] >> 2);
-    }
-    load_dac(table);
 }
 
 // 3:3:2 colours. The low bits of green and blue come from the red and green

@@ -1,5 +1,5 @@
 // The mode a picture of a given size is shown in.
-#include "display/video_modes.h"
+#include "graphics/video_modes.h"
 
 namespace {
 

@@ -1,36 +1,14 @@
-// The mode table, what the adapter offers of it, and the user's mode options.
-#include "display/video_modes.h"
+// The mode table and what the adapter offers of it.
+#include "graphics/video_modes.h"
 #include "platform/dos.h"
 #include "platform/memory.h"
 #include "platform/video.h"
-#include "shell/setup_options.h"
-#include "store/group_store.h"
 #include "textui/keys.h"
 #include "textui/messages.h"
 
 namespace {
 
-// Indexes of the three mode options in SetupOptions.
-constexpr int NO_GATE = -1;
-constexpr int GATE_800X600 = 0;
-constexpr int GATE_1024X768 = 1;
-constexpr int GATE_1280X1024 = 2;
-
 constexpr int OEM_TEXT_MAX = 255;
-
-bool gate_open(int gate)
-{
-    switch (gate) {
-    case GATE_800X600:
-        return setup.use_800x600;
-    case GATE_1024X768:
-        return setup.use_1024x768;
-    case GATE_1280X1024:
-        return setup.use_1280x1024;
-    default:
-        return true;
-    }
-}
 
 VideoMode* find_vesa_entry(uint16_t mode_code)
 {
@@ -118,27 +96,6 @@ void print_detected(const uint8_t* info)
     }
 }
 
-// First usable entry from `index` down to 0, or -1.
-int usable_at_or_below(const VideoMode* list, int index)
-{
-    for (int i = index; i >= 0; --i) {
-        if (list[i].usable) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-int usable_above(const VideoMode* list, int count, int index)
-{
-    for (int i = index + 1; i < count; ++i) {
-        if (list[i].usable) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 } // namespace
 
 VideoModeTable mode_table = {
@@ -177,37 +134,5 @@ void detect_video_modes(bool verbose)
     if (verbose) {
         print_detected(info);
         wait_key();
-    }
-}
-
-void apply_mode_options()
-{
-    for (VideoMode& m : mode_table.modes_256) {
-        m.usable = m.detected && gate_open(m.gate);
-    }
-    for (VideoMode& m : mode_table.modes_hicolor) {
-        m.usable = m.detected && gate_open(m.gate);
-    }
-    fit_display_mode();
-}
-
-// The open group's display mode moves down to the nearest usable entry. A
-// colour group with none at or below takes the smallest usable one above; with
-// no usable HiColor entry at all its mode stays as stored.
-void fit_display_mode()
-{
-    bool hicolor = group.header.group_type == GROUP_COLOR;
-    const VideoMode* list = hicolor ? mode_table.modes_hicolor : mode_table.modes_256;
-    int count = hicolor ? MODES_HICOLOR : MODES_256;
-    int index = group.header.display_mode;
-    if (index >= count) {
-        index = count - 1; // a stored index past the list: start from its top
-    }
-    int found = usable_at_or_below(list, index);
-    if (found < 0) {
-        found = usable_above(list, count, index);
-    }
-    if (found >= 0 && found != group.header.display_mode) {
-        group.header.display_mode = uint8_t(found);
     }
 }

@@ -1,4 +1,4 @@
-#include "display/colour_pack.h"
+#include "graphics/colour_pack.h"
 #include <gtest/gtest.h>
 
 TEST(ColourPackTest, ExtractorsGiveEachFieldTimesEightForAllWords)

@@ -1,5 +1,5 @@
-#include "display/frame_buffer.h"
-#include "display/video_modes.h"
+#include "graphics/frame_buffer.h"
+#include "graphics/video_modes.h"
 #include "host/headless.h"
 #include "platform/video.h"
 #include "support/machine.h"

@@ -1,5 +1,5 @@
 // Paragraph-aligned far blocks over the far heap.
-#include "shell/para_block.h"
+#include "platform/para_block.h"
 #include "platform/memory.h"
 
 bool alloc_para_block(uint16_t size, uint16_t* segment)

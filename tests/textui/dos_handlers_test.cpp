@@ -1,7 +1,7 @@
 #include "host/headless.h"
 #include "platform/dos.h"
-#include "shell/dos_handlers.h"
 #include "support/machine.h"
+#include "textui/dos_handlers.h"
 #include "textui/keys.h"
 #include "textui/text_screen.h"
 #include <cerrno>

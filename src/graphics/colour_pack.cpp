@@ -1,6 +1,6 @@
 // Levels to packed pixels and back. The clamps compare unsigned, so a
 // negative level packs as the brightest.
-#include "display/colour_pack.h"
+#include "graphics/colour_pack.h"
 
 namespace {
 

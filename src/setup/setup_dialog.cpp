@@ -1,8 +1,8 @@
 // The F10 setup dialog: a list of the seven options on a copy of them.
-#include "shell/setup_dialog.h"
-#include "display/video_modes.h"
-#include "shell/main_loop.h"
-#include "shell/setup_options.h"
+#include "setup/setup_dialog.h"
+#include "graphics/video_modes.h"
+#include "setup/setup_options.h"
+#include "textui/dialog.h"
 #include "textui/keys.h"
 #include "textui/list_box.h"
 #include <cstdio>

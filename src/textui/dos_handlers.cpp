@@ -1,5 +1,5 @@
 // The program's INT 24h and INT 23h handlers.
-#include "shell/dos_handlers.h"
+#include "textui/dos_handlers.h"
 #include "platform/dos.h"
 #include "textui/messages.h"
 

@@ -1,7 +1,7 @@
 // The contact sheet's label font: seven pixels high, stored by columns, bit 0
 // the top row.
-#include "display/label_font.h"
-#include "display/frame_buffer.h"
+#include "graphics/label_font.h"
+#include "graphics/frame_buffer.h"
 
 namespace {
 

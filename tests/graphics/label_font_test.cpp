@@ -1,6 +1,6 @@
-#include "display/frame_buffer.h"
-#include "display/label_font.h"
-#include "display/video_modes.h"
+#include "graphics/frame_buffer.h"
+#include "graphics/label_font.h"
+#include "graphics/video_modes.h"
 #include "platform/video.h"
 #include "support/machine.h"
 #include <sstream>

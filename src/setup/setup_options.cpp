@@ -1,12 +1,12 @@
 // The setup file: the seven option bytes, in file order, and nothing else.
-#include "shell/setup_options.h"
-#include "display/video_modes.h"
+#include "setup/setup_options.h"
+#include "graphics/video_modes.h"
 #include "platform/dos.h"
-#include "shell/globals.h"
 #include "textui/messages.h"
 #include <cstdio>
 
 SetupOptions setup;
+char program_dir[PATH_MAX_DOS + 1];
 
 namespace {
 

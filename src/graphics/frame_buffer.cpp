@@ -1,8 +1,8 @@
 // Pixels through the banked window at the window segment: writes go through
 // window A, reads through window B, each moved only when a pixel lies outside
 // the granule it shows.
-#include "display/frame_buffer.h"
-#include "display/video_modes.h"
+#include "graphics/frame_buffer.h"
+#include "graphics/video_modes.h"
 #include "platform/memory.h"
 #include "platform/video.h"
 

@@ -1,5 +1,5 @@
 #include "platform/memory.h"
-#include "shell/para_block.h"
+#include "platform/para_block.h"
 #include "support/machine.h"
 
 using ParaBlockTest = MachineTest;
