@@ -1,4 +1,5 @@
 // "Add to group": each marked PIC becomes a new last MIV of the open group.
+#include "miv/group_miv.h"
 #include "panels/detail/pic_list.h"
 #include "panels/miv_panel.h"
 #include "store/group_store.h"

@@ -1,5 +1,6 @@
 // The PIC panel: its first draw, its run and its keys.
 #include "panels/pic_panel.h"
+#include "display/viewer.h"
 #include "panels/detail/pic_list.h"
 #include "panels/panel_codes.h"
 #include "platform/dos.h"

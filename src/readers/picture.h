@@ -49,7 +49,4 @@ enum RowForm : uint8_t { ROWS_INDEXES, ROWS_RGB };
 
 // Each takes the PIC's file name and kind; a kind other than GIF or JPEG gives 0.
 int read_picture_info(const char* name, PicKind kind);
-int show_picture(const char* name, PicKind kind);
 int decode_picture(const char* name, PicKind kind, RowSink sink);
-// Size checks, then the maker of the open group's type; 1 when the MIV is ready.
-int make_miv_for_group(const char* name, PicKind kind);

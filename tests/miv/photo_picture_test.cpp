@@ -1,8 +1,10 @@
 // MIVs of photos as cameras and print work make them: larger than 4000
 // pixels (decoded scaled down, then reduced as any picture), and CMYK.
 #include "miv/dither.h"
+#include "miv/group_miv.h"
 #include "miv_fixture.h"
 #include "reference_decode.h"
+#include "store/group_store.h"
 #include "support/jpeg_writer.h"
 #include <cmath>
 #include <string>

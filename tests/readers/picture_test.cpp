@@ -1,3 +1,5 @@
+#include "display/viewer.h"
+#include "miv/group_miv.h"
 #include "reader_fixture.h"
 #include "readers/picture.h"
 #include "store/group_store.h"
