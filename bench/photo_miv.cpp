@@ -4,7 +4,7 @@
 #include "miv/detail/making.h"
 #include "miv/resample.h"
 #include "reader_bench.h"
-#include "readers/detail/jpeg_hooks.h"
+#include "readers/jpeg_hooks.h"
 #include "readers/picture.h"
 #include "setup/setup_options.h"
 #include "store/group_store.h"

@@ -1,4 +1,5 @@
-// The JPEG reader on the JPEG library: show, MIV rows, header only.
+// The JPEG reader on the JPEG library: a showing (whose hooks are the
+// viewer's), MIV rows, header only.
 #pragma once
 #include "readers/picture.h"
 
@@ -11,7 +12,6 @@ extern uint16_t jpeg_screen_row;
 
 // 1 when the library ran to its end, 0 otherwise.
 int run_jpeg(const char* name, JpegUse use);
-int show_jpeg(const char* name);
 // Delivers every row as palette indexes after setting the palette.
 int jpeg_decode(const char* name, RowSink sink);
 // Name, width, height and colours (257 colour, 258 grey scale) from the header.

@@ -4,7 +4,7 @@
 // own one-pass quantizer would give. The quantizer lives in the library's
 // image pool, so it belongs to one decompression and goes with it however
 // the run ends.
-#include "readers/detail/jpeg_hooks.h"
+#include "readers/jpeg_hooks.h"
 #include "readers/jpeg_quantize.h"
 #include <algorithm>
 #include <jerror.h>

@@ -1,9 +1,9 @@
 // The JPEG reader's MIV and header-only uses: rows of palette indexes for a
 // RowSink, or the picture's size and kind from its header.
-#include "readers/detail/jpeg_hooks.h"
 #include "readers/exif_orientation.h"
 #include "readers/gif.h"
 #include "readers/jpeg.h"
+#include "readers/jpeg_hooks.h"
 #include "textui/dos_handlers.h"
 #include <algorithm>
 #include <cstring>

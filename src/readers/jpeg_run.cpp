@@ -2,9 +2,9 @@
 // served from the input buffer, and the steps of one decompression.
 #include "platform/dos.h"
 #include "platform/memory.h"
-#include "readers/detail/jpeg_hooks.h"
 #include "readers/input_buffer.h"
 #include "readers/jpeg.h"
+#include "readers/jpeg_hooks.h"
 #include "textui/keys.h"
 #include "textui/messages.h"
 #include <algorithm>
@@ -167,11 +167,13 @@ static void set_up_source()
     jpeg_info.src = &jpeg_source;
 }
 
-static JpegHeaderHook header_hook(JpegUse use)
+static JpegHeaderHook header_hook(JpegUse use, const JpegRun& run)
 {
+    if (run.on_header)
+        return run.on_header;
     switch (use) {
     case JPEG_SHOW:
-        return on_header_show;
+        return nullptr; // the viewer gives its own
     case JPEG_MIV:
         return on_header_miv;
     default:
@@ -210,7 +212,7 @@ static int run_library(const char* name, JpegUse use, JpegRun& run)
     jpeg_create_decompress(&jpeg_info);
     jpeg_info.client_data = &run; // creating keeps the last run's
     set_up_memory_and_progress(use);
-    JpegHeaderHook on_header = header_hook(use);
+    JpegHeaderHook on_header = header_hook(use, run);
     jpeg_hooks = JpegHooks{};
     snprintf(picture_info.name, sizeof picture_info.name, "%s", name);
     set_up_source();
@@ -220,7 +222,8 @@ static int run_library(const char* name, JpegUse use, JpegRun& run)
     // The library's default output for CMYK and YCCK files is CMYK.
     run.cmyk = jpeg_info.out_color_space == JCS_CMYK;
     run.inverted = jpeg_info.saw_Adobe_marker;
-    on_header(&jpeg_info);
+    if (on_header)
+        on_header(&jpeg_info);
     if (!jpeg_hooks.output_start || !jpeg_hooks.colour_map || !jpeg_hooks.rows ||
         !jpeg_hooks.output_end)
         jpeg_stop(&jpeg_info, ""); // a use without output

@@ -1,8 +1,8 @@
 // JPEGs larger than 4000 pixels come scaled down by the library's DCT
 // scaling, then quantized as any other; the picture keeps its real size.
 #include "reader_fixture.h"
-#include "readers/detail/jpeg_hooks.h"
 #include "readers/jpeg.h"
+#include "readers/jpeg_hooks.h"
 #include "support/jpeg_reference.h"
 
 namespace {

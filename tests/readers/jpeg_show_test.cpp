@@ -1,3 +1,4 @@
+#include "display/viewer.h"
 #include "graphics/colour_pack.h"
 #include "host/headless.h"
 #include "platform/dos.h"

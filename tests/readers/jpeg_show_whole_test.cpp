@@ -1,6 +1,7 @@
 // A JPEG on screen: upright whatever way it was stored, whole (reduced to
 // fit) when it is larger than every mode it may have, in its own colours
 // when it is CMYK.
+#include "display/viewer.h"
 #include "graphics/colour_pack.h"
 #include "host/headless.h"
 #include "platform/video.h"

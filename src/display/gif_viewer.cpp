@@ -3,10 +3,10 @@
 // are decoded (an interlaced picture's rows where they belong), until a key
 // is pressed. A picture larger than every 256-colour mode is reduced to fit,
 // each reduced pixel in the nearest colour of the picture's map.
-#include "display/viewer.h"
 #include "display/area_reduction.h"
 #include "display/picture_screen.h"
 #include "display/upright_rows.h"
+#include "display/viewer.h"
 #include "graphics/frame_buffer.h"
 #include "graphics/video_modes.h"
 #include "readers/gif.h"

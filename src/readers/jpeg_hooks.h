@@ -1,4 +1,5 @@
-// What run_jpeg and the hooks of its three uses share.
+// What run_jpeg and the hooks of its three uses share: the MIV and header
+// uses are the reader's own, the showing is the viewer's (display/).
 #pragma once
 #include "readers/jpeg.h"
 #include <cstddef>
@@ -20,7 +21,7 @@ extern JpegHooks jpeg_hooks;
 extern uint8_t* jpeg_row_buffer;
 
 struct Quantizing;  // jpeg_colours.cpp
-struct JpegShowing; // jpeg_show.cpp
+struct JpegShowing; // display/jpeg_viewer.cpp
 
 // What one run keeps beside the library's own record. Its owner passes it
 // to run_jpeg_with; the hooks reach it through client_data. Memory it
@@ -33,6 +34,9 @@ struct JpegRun {
     bool cmyk, inverted;
     Quantizing* quantizing; // while our quantizer runs
     JpegShowing* showing;   // the show use's own state
+    // The header hook of a use the reader has none of its own for (a
+    // showing, which draws on the screen); without one the run stops silently.
+    JpegHeaderHook on_header;
 };
 
 JpegRun& jpeg_run(j_decompress_ptr cinfo);
@@ -44,8 +48,7 @@ int run_jpeg_with(const char* name, JpegUse use, JpegRun& run);
 // caller's frames, so no object with a destructor may be alive there.
 [[noreturn]] void jpeg_stop(j_decompress_ptr cinfo, const char* message);
 
-// Header hooks of the uses.
-void on_header_show(j_decompress_ptr cinfo);
+// Header hooks of the reader's own uses.
 void on_header_miv(j_decompress_ptr cinfo);
 void on_header_info(j_decompress_ptr cinfo);
 

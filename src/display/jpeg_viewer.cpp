@@ -6,12 +6,13 @@
 #include "display/area_reduction.h"
 #include "display/picture_screen.h"
 #include "display/upright_rows.h"
+#include "display/viewer.h"
 #include "graphics/colour_pack.h"
 #include "graphics/frame_buffer.h"
 #include "graphics/video_modes.h"
 #include "platform/video.h"
-#include "readers/detail/jpeg_hooks.h"
 #include "readers/jpeg.h"
+#include "readers/jpeg_hooks.h"
 #include "textui/dos_handlers.h"
 #include "textui/keys.h"
 #include "textui/text_screen.h"
@@ -174,22 +175,21 @@ void on_rows_show(j_decompress_ptr cinfo, JSAMPARRAY rows, int count)
     }
 }
 
-} // namespace
-
 void on_header_show(j_decompress_ptr cinfo)
 {
     take_picture_size(cinfo);
     jpeg_hooks = JpegHooks{on_output_start_show, on_colour_map_show, on_rows_show, on_output_end};
 }
 
-// 1 when the picture reached the screen (whether or not it was drawn to its
-// end), 0 when the file could not be opened or its header not read.
+} // namespace
+
 int show_jpeg(const char* name)
 {
     save_screen();
     JpegShowing shown{};
     JpegRun run{};
     run.showing = &shown;
+    run.on_header = on_header_show;
     run_jpeg_with(name, JPEG_SHOW, run);
     if (!jpeg_key_stop && !jpeg_failed) {
         wait_key();
