@@ -20,7 +20,7 @@ static bool seek_to(uint32_t offset)
            position == offset;
 }
 
-bool seek_to_record(int n)
+bool seek_record(int n)
 {
     return n >= 0 && seek_to(record_offset(n));
 }
@@ -35,7 +35,7 @@ int64_t group_file_length()
     return end;
 }
 
-bool write_header_bytes()
+bool write_group_header()
 {
     uint16_t done = 0;
     if (!seek_to(0))
@@ -44,29 +44,14 @@ bool write_header_bytes()
     return error == DOS_OK && done == GROUP_HEADER_SIZE;
 }
 
-void write_group_header()
-{
-    write_header_bytes();
-}
-
-void seek_record(int n)
-{
-    seek_to_record(n);
-}
-
-void cut_records(int n)
-{
-    cut_to_records(n);
-}
-
 // A cut answered with Ignore leaves the file as it was, so the length is
 // asked afterwards. A file shorter than n records is not made longer.
-bool cut_to_records(int n)
+bool cut_records(int n)
 {
     int64_t length = group_file_length();
     if (length >= 0 && length <= int64_t(record_offset(n)))
         return length == int64_t(record_offset(n));
-    if (!seek_to_record(n))
+    if (!seek_record(n))
         return false;
     uint16_t done;
     // A zero-length write ends the file here.
@@ -82,7 +67,7 @@ static bool in_range(int n)
 // Header and pixels of record n from current_header and the PixelBlock.
 static bool write_record(int n)
 {
-    if (!seek_to_record(n))
+    if (!seek_record(n))
         return false;
     uint16_t done = 0;
     int error = dos_write(group.handle, &current_header, MIV_HEADER_SIZE, &done);
@@ -108,10 +93,10 @@ static bool appended()
     if (!written || before < 0 || after != before + group.record_size)
         return false;
     h.miv_count++;
-    if (write_header_bytes())
+    if (write_group_header())
         return true;
     h.miv_count--;
-    write_header_bytes();
+    write_group_header();
     return false;
 }
 
@@ -149,7 +134,7 @@ bool get_record(int n)
 
 bool get_miv_header(int n)
 {
-    if (!in_range(n) || !seek_to_record(n))
+    if (!in_range(n) || !seek_record(n))
         return false;
     uint16_t done = 0;
     int error = dos_read(group.handle, &current_header, MIV_HEADER_SIZE, &done);

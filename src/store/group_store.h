@@ -69,9 +69,16 @@ bool open_group(const char* name);
 // usable mode of its list.
 void fit_display_mode();
 void close_group();
-void write_group_header();
-void seek_record(int n);
-void cut_records(int n);
+// Each answers whether it did all it was asked; a caller with nothing to do
+// about a failure may pass the answer over.
+// The 40 header bytes from the header copy, at offset 0.
+bool write_group_header();
+// The file pointer to record n (a move answered with Ignore, which leaves it
+// where it was, is a failure).
+bool seek_record(int n);
+// Ends the file behind record n - 1; false unless it ends there now (a
+// shorter file is not made longer).
+bool cut_records(int n);
 bool put_record(int n);
 bool get_record(int n);
 bool get_miv_header(int n);
