@@ -1,5 +1,5 @@
 // "Debug info" (Alt-F2): the free memory of the program's two heaps.
-#include "panels/detail/pic_list.h"
+#include "panels/detail/pic_state.h"
 #include "platform/memory.h"
 #include "textui/dialog.h"
 #include "textui/keys.h"

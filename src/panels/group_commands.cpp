@@ -25,11 +25,11 @@ bool reopen(const char* name)
 
 void new_group_command(int* cursor, int* top, int* count)
 {
-    if (group_count >= MAX_GROUPS) {
+    if (group_list.count >= MAX_GROUPS) {
         message_box("Too much groups");
         return;
     }
-    bool was_empty = group_count == 0;
+    bool was_empty = group_list.count == 0;
     bool was_open = group.is_open;
     char remembered[sizeof open_group_name];
     strcpy(remembered, open_group_name);
@@ -43,16 +43,15 @@ void new_group_command(int* cursor, int* top, int* count)
     // Listing opens every group, so the open one is opened again afterwards.
     close_group();
     list_groups();
-    if (was_empty && group_count > 0) {
+    if (was_empty && group_list.count > 0) {
         strcpy(remembered, group_names[0]);
     }
     // A group that was not open stays closed: the MIV panel shows none.
-    if ((was_empty && group_count > 0) || was_open) {
+    if ((was_empty && group_list.count > 0) || was_open) {
         open_group(remembered);
     }
-    group_cursor = group_top = 0;
-    *cursor = *top = 0;
-    *count = group_count;
+    group_list.cursor = group_list.top = 0;
+    give_position(group_list, cursor, top, count);
     // The MIV panel starts afresh when it shows a new or a replaced group.
     refresh_miv_keeping_view(was_empty || replaced);
 }

@@ -19,8 +19,14 @@ void draw_info_box()
     if (!open_dialog(ROW_WIDTH + 2, INFO_ROWS + 2, "^Group information", "")) {
         return;
     }
-    draw_list(ROW_WIDTH, INFO_ROWS, 0, -1, INFO_ROWS, nullptr, nullptr, 0x4E, 0x1E, 0x46, 0x16,
-              group_row_text);
+    ListBox rows{};
+    rows.width = ROW_WIDTH;
+    rows.height = INFO_ROWS;
+    rows.count = INFO_ROWS;
+    rows.current = -1; // no row under a cursor
+    rows.drawer = group_row_text;
+    set_list_colours(rows, SETTING_COLOURS);
+    draw_list(rows);
     wait_key();
     close_dialog();
 }

@@ -3,7 +3,7 @@
 #include "store/group_store.h"
 
 extern GroupHeader edited_header;
-// The settings dialog's mark table: a row whose byte is 1 cannot be changed.
+// The settings dialog's mark table: a row marked MARK_ON cannot be changed.
 constexpr int LOCKED_ROWS_SIZE = 15;
 extern uint8_t locked_rows[LOCKED_ROWS_SIZE];
 

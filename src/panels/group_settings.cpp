@@ -115,10 +115,7 @@ int run_settings_list(bool modify)
     list.marks = locked_rows;
     list.handler = group_row_keys;
     list.drawer = group_row_text;
-    list.normal_colour = 0x4E;
-    list.current_colour = 0x1E;
-    list.marked_colour = 0x46;
-    list.marked_current_colour = 0x16;
+    set_list_colours(list, SETTING_COLOURS);
     int result = list_box(list);
     close_dialog();
     return result;
@@ -165,10 +162,10 @@ bool group_settings(bool modify)
         return false;
     }
     group_file_created = false;
-    memset(locked_rows, 0, sizeof locked_rows);
+    memset(locked_rows, MARK_OFF, sizeof locked_rows);
     if (modify) {
         for (int row : ROWS_LOCKED_WHEN_MODIFYING) {
-            locked_rows[row] = 1;
+            locked_rows[row] = MARK_ON;
         }
         edited_header = group.header;
     } else {

@@ -13,15 +13,6 @@ namespace {
 constexpr int ANSWER_YES = 1;
 constexpr int ANSWER_ALL = 3;
 
-int count_marked()
-{
-    int marked = 0;
-    for (int i = 0; i < miv_listed; ++i) {
-        marked += miv_marks[i] == 1;
-    }
-    return marked;
-}
-
 int ask_delete(int i, bool several)
 {
     char question[32];
@@ -35,21 +26,21 @@ bool delete_one(int i)
 {
     bool ok = delete_record(i);
     if (ok) {
-        for (int k = i; k < miv_listed - 1; ++k) {
+        for (int k = i; k < miv_list.count - 1; ++k) {
             miv_marks[k] = miv_marks[k + 1];
         }
-        miv_marks[miv_listed - 1] = 0;
+        miv_marks[miv_list.count - 1] = MARK_OFF;
     }
     refresh_miv_keeping_view(false);
-    if (ok && miv_cursor >= i && miv_cursor > 0) {
-        --miv_cursor;
-        if (miv_cursor < miv_top) {
-            --miv_top;
+    if (ok && miv_list.cursor >= i && miv_list.cursor > 0) {
+        --miv_list.cursor;
+        if (miv_list.cursor < miv_list.top) {
+            --miv_list.top;
         }
     }
     // The rows stay filled: after many deletions near the end the top
     // would otherwise leave the list one entry long on screen.
-    miv_top = fitting_top(miv_top, miv_cursor, miv_listed, MIV_ROWS);
+    miv_list.top = fitting_top(miv_list.top, miv_list.cursor, miv_list.count, MIV_ROWS);
     push_view();
     draw_miv_rows();
     pop_view();
@@ -60,19 +51,19 @@ bool delete_one(int i)
 
 void delete_mivs()
 {
-    if (!group.is_open || miv_listed == 0) {
+    if (!group.is_open || miv_list.count == 0) {
         return;
     }
-    int marked = count_marked();
+    int marked = count_marked(miv_list);
     if (marked == 0) {
-        miv_marks[miv_cursor] = 1;
+        miv_marks[miv_list.cursor] = MARK_ON;
     }
     take_critical_error(); // a failure left from an earlier command is not this one's
     bool all = false;
     bool go = true;
     for (int i = 0; i < group.header.miv_count && go && !take_critical_error();) {
         bool deleted = false;
-        if (miv_marks[i] == 1) {
+        if (miv_marks[i] == MARK_ON) {
             int answer = all ? ANSWER_YES : ask_delete(i, marked > 1);
             if (answer == 0) {
                 go = false;
@@ -96,9 +87,8 @@ void delete_mivs()
             all = false;
         }
     }
+    // The mark given to the MIV under the cursor goes, wherever it now is.
     if (marked == 0) {
-        for (int i = 0; i < miv_listed; ++i) {
-            miv_marks[i] = 0;
-        }
+        set_all_marks(miv_list, MARK_OFF);
     }
 }

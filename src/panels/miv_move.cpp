@@ -45,18 +45,18 @@ Arrangement arrange_marked(int c, int n)
         a.order[size_t(i)] = int16_t(i);
     }
     for (int i = 0; i < c;) {
-        if (a.marks[size_t(i)] == 1) {
+        if (a.marks[size_t(i)] == MARK_ON) {
             move_place(a, i, c); // the record that moved into place i is looked at next
-            a.marks[size_t(c)] = 0;
+            a.marks[size_t(c)] = MARK_OFF;
         } else {
             ++i;
         }
     }
     int p = c;
     for (int j = c + 1; j < n; ++j) {
-        if (a.marks[size_t(j)] == 1) {
+        if (a.marks[size_t(j)] == MARK_ON) {
             move_place(a, j, p);
-            a.marks[size_t(p)] = 0;
+            a.marks[size_t(p)] = MARK_OFF;
             ++p;
         }
     }
@@ -77,7 +77,7 @@ bool in_place(const std::vector<int16_t>& order)
 
 void move_selected()
 {
-    if (!group.is_open || miv_listed == 0) {
+    if (!group.is_open || miv_list.count == 0) {
         return;
     }
     uint16_t move_block;
@@ -86,12 +86,10 @@ void move_selected()
         return;
     }
     take_critical_error(); // a failure left from an earlier command is not this one's
-    Arrangement a = arrange_marked(miv_cursor, miv_listed);
+    Arrangement a = arrange_marked(miv_list.cursor, miv_list.count);
     bool ok = in_place(a.order) || rewrite_records(a.order.data(), int(a.order.size()), move_block);
     ok = !take_critical_error() && ok;
-    for (int i = 0; i < miv_listed; ++i) {
-        miv_marks[i] = 0;
-    }
+    set_all_marks(miv_list, MARK_OFF);
     refresh_miv_keeping_view(false);
     free_para_block(move_block);
     if (!ok) {

@@ -1,8 +1,10 @@
 // The MIV panel: the MIVs of the open group.
 #pragma once
+#include "store/group_store.h"
 #include <cstdint>
 
-extern uint8_t miv_marks[400];
+// One mark a MIV of the open group, in file order.
+extern uint8_t miv_marks[MAX_MIVS];
 
 void draw_miv_panel();
 int run_miv_panel();

@@ -1,6 +1,6 @@
 // "Add to group": each marked PIC becomes a new last MIV of the open group.
 #include "miv/group_miv.h"
-#include "panels/detail/pic_list.h"
+#include "panels/detail/pic_state.h"
 #include "panels/miv_panel.h"
 #include "store/group_store.h"
 #include "textui/messages.h"
@@ -44,14 +44,14 @@ void add_to_group()
         message_box("No group to add to");
         return;
     }
-    bool marked_here = mark_cursor_if_none();
+    bool marked_here = mark_cursor_if_none(pic_list);
     bool made = false;
     for (int i = 0; i < pic_list.count; ++i) {
         if (pic_list.marks[i] == MARK_ON && !add_one(i, &made)) {
             break;
         }
     }
-    unmark_cursor(marked_here);
+    unmark_cursor(pic_list, marked_here);
     if (made) {
         push_view();
         refresh_miv_panel(false);

@@ -1,5 +1,5 @@
 // "Delete PICs": asks for each marked PIC, or deletes all after " All".
-#include "panels/detail/pic_list.h"
+#include "panels/detail/pic_state.h"
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
 #include "textui/dos_handlers.h"
@@ -72,8 +72,8 @@ void relist_after_delete()
 
 void delete_pics()
 {
-    DeleteRun run{count_marked() > 1, false, true, false};
-    bool marked_here = mark_cursor_if_none();
+    DeleteRun run{count_marked(pic_list) > 1, false, true, false};
+    bool marked_here = mark_cursor_if_none(pic_list);
     take_critical_error(); // only failures of these deletions end the loop
     for (int i = 0; i < pic_list.count && run.go && !take_critical_error(); ++i) {
         if (pic_list.marks[i] == MARK_ON) {
@@ -81,7 +81,7 @@ void delete_pics()
         }
         poll_escape(&run);
     }
-    unmark_cursor(marked_here);
+    unmark_cursor(pic_list, marked_here);
     if (run.deleted) {
         relist_after_delete();
     }

@@ -1,5 +1,5 @@
 // "Info": the size and colours of the PIC under the cursor.
-#include "panels/detail/pic_list.h"
+#include "panels/detail/pic_state.h"
 #include "textui/dialog.h"
 #include "textui/keys.h"
 #include "textui/text_screen.h"

@@ -1,7 +1,7 @@
 // The PIC panel: its first draw, its run and its keys.
 #include "panels/pic_panel.h"
 #include "display/viewer.h"
-#include "panels/detail/pic_list.h"
+#include "panels/detail/pic_state.h"
 #include "panels/panel_codes.h"
 #include "platform/dos.h"
 #include "textui/frames.h"
@@ -21,16 +21,7 @@ const char* const PIC_LABELS[10] = {
     "Delete PICs",  "Toggle select", "Show PIC"};
 
 constexpr int FRAME_X = 1, FRAME_Y = 1, FRAME_WIDTH = 22, FRAME_HEIGHT = 23;
-constexpr int LIST_X = 2, LIST_Y = 5, LIST_WIDTH = 20;
-
-void set_all_marks(uint8_t mark)
-{
-    for (int i = 0; i < pic_list.count; ++i) {
-        if (pic_list.marks[i] != MARK_NEVER) {
-            pic_list.marks[i] = mark;
-        }
-    }
-}
+constexpr ListPlace LIST{2, 5, 20, PIC_ROWS};
 
 void remember_current_dir_name()
 {
@@ -101,23 +92,9 @@ void change_drive()
 
 ListBox panel_list()
 {
-    ListBox list{};
-    list.x = LIST_X;
-    list.y = LIST_Y;
-    list.width = LIST_WIDTH;
-    list.height = PIC_ROWS;
-    list.count = int16_t(pic_list.count);
-    list.max_marks = MAX_PICS;
-    list.current = int16_t(pic_list.cursor);
-    list.top = int16_t(pic_list.top);
-    list.marks = pic_list.marks;
-    list.keys = &default_list_keys;
+    ListBox list = panel_list_box(pic_list, LIST, MAX_PICS);
     list.handler = pic_panel_keys;
     list.drawer = pic_row_text;
-    list.normal_colour = 0x07;
-    list.current_colour = 0x70;
-    list.marked_colour = 0x0F;
-    list.marked_current_colour = 0x7F;
     return list;
 }
 
@@ -148,10 +125,10 @@ int run_command(int key)
         show_pic_info();
         break;
     case KEY_F4:
-        set_all_marks(MARK_ON);
+        set_all_marks(pic_list, MARK_ON);
         break;
     case KEY_F5:
-        set_all_marks(MARK_OFF);
+        set_all_marks(pic_list, MARK_OFF);
         break;
     case KEY_F8:
         delete_pics();
@@ -177,9 +154,10 @@ void draw_pic_panel()
     show_panel_help(PIC_LABELS);
     draw_panel_frame(false, FRAME_X, FRAME_Y, FRAME_WIDTH, FRAME_HEIGHT);
     list_pics();
-    set_view(LIST_X, LIST_Y, LIST_WIDTH, PIC_ROWS);
-    draw_list(LIST_WIDTH, PIC_ROWS, 0, 0, pic_list.count, nullptr, nullptr, 0x07, 0x70, 0x0F, 0x7F,
-              pic_row_text);
+    // No entry is marked yet: the first rows are drawn without marks.
+    ListBox rows = panel_list();
+    rows.marks = nullptr;
+    draw_panel_rows(rows);
 }
 
 int run_pic_panel()
@@ -189,11 +167,8 @@ int run_pic_panel()
 
 int pic_panel_keys(int key, int* cursor, int* top, int* count)
 {
-    pic_list.cursor = *cursor;
-    pic_list.top = *top;
+    take_position(pic_list, cursor, top);
     int code = run_command(key);
-    *count = pic_list.count;
-    *cursor = pic_list.cursor;
-    *top = pic_list.top;
+    give_position(pic_list, cursor, top, count);
     return code;
 }

@@ -8,9 +8,6 @@ const ListKeys default_list_keys{KEY_UP, KEY_DOWN, KEY_PGUP, KEY_PGDN, KEY_INS, 
 
 namespace {
 
-constexpr uint8_t MARKED = 1;
-constexpr uint8_t UNMARKABLE = 2;
-
 // The list's working position, shared by its key actions.
 struct ListPosition {
     int current, top, count, height;
@@ -23,7 +20,7 @@ int swap_halves(int attr)
 
 bool is_marked(const uint8_t* marks, int index)
 {
-    return marks && marks[index] == MARKED;
+    return marks && marks[index] == MARK_ON;
 }
 
 bool step_down(ListPosition& p)
@@ -100,15 +97,15 @@ int act_on_key(int key, const ListBox& list, const ListKeys& keys, ListPosition&
         key = 0;
     }
     if (matches(keys.mark) && list.marks && current_valid(p) && marked < list.max_marks &&
-        list.marks[p.current] != MARKED && list.marks[p.current] != UNMARKABLE) {
-        list.marks[p.current] = MARKED;
+        list.marks[p.current] != MARK_ON && list.marks[p.current] != MARK_NEVER) {
+        list.marks[p.current] = MARK_ON;
         ++marked;
         key = 0;
         step_down(p);
     }
     if (matches(keys.unmark) && list.marks && current_valid(p) && list.max_marks > 0 &&
-        list.marks[p.current] == MARKED) {
-        list.marks[p.current] = 0;
+        list.marks[p.current] == MARK_ON) {
+        list.marks[p.current] = MARK_OFF;
         --marked;
         key = 0;
         step_down(p);
@@ -118,29 +115,37 @@ int act_on_key(int key, const ListBox& list, const ListKeys& keys, ListPosition&
 
 } // namespace
 
-void draw_list(int width, int height, int top, int current, int count, const char* const* items,
-               const uint8_t* marks, int normal, int current_colour, int marked, int marked_current,
-               ItemDrawer drawer)
+void draw_list(const ListBox& list)
 {
     goto_xy(0, 0);
-    for (int row = 0; row < height; ++row) {
-        int index = top + row;
-        if (index >= 0 && index < count) {
-            bool is_current = index == current;
-            bool is_mark = is_marked(marks, index);
-            set_text_attr(is_current ? (is_mark ? marked_current : current_colour)
-                                     : (is_mark ? marked : normal));
-            const char* text = drawer ? drawer(index) : (items ? items[index] : nullptr);
-            write_fmt("%-*s", width, text ? text : "");
+    for (int row = 0; row < list.height; ++row) {
+        int index = list.top + row;
+        if (index >= 0 && index < list.count) {
+            bool is_current = index == list.current;
+            bool is_mark = is_marked(list.marks, index);
+            set_text_attr(is_current ? (is_mark ? list.marked_current_colour : list.current_colour)
+                                     : (is_mark ? list.marked_colour : list.normal_colour));
+            const char* text = list.drawer  ? list.drawer(index)
+                               : list.items ? list.items[index]
+                                            : nullptr;
+            write_fmt("%-*s", list.width, text ? text : "");
         } else {
-            set_text_attr(normal);
-            write_fmt("%*s", width, "");
+            set_text_attr(list.normal_colour);
+            write_fmt("%*s", list.width, "");
         }
-        if (row < height - 1) {
+        if (row < list.height - 1) {
             put_text("\n\r");
         }
     }
-    set_text_attr(normal);
+    set_text_attr(list.normal_colour);
+}
+
+void set_list_colours(ListBox& list, const ListColours& colours)
+{
+    list.normal_colour = colours.normal;
+    list.current_colour = colours.current;
+    list.marked_colour = colours.marked;
+    list.marked_current_colour = colours.marked_current;
 }
 
 int fitting_top(int top, int current, int count, int height)
@@ -160,18 +165,30 @@ int list_box(ListBox list)
     set_view(list.x, list.y, list.width, list.height);
     int marked = 0;
     for (int i = 0; list.marks && i < list.count; ++i) {
-        marked += list.marks[i] == MARKED;
+        marked += list.marks[i] == MARK_ON;
     }
-    int normal = list.normal_colour != -1 ? list.normal_colour : text_attr();
-    int current = list.current_colour != -1 ? list.current_colour : swap_halves(normal);
-    int mark = list.marked_colour != -1 ? list.marked_colour : normal | 0x08;
-    int mark_current = list.marked_current_colour != -1 ? list.marked_current_colour
-                                                        : (current & 0xF0) | (mark & 0x0F);
+    // The list as drawn: the colours with their defaults worked out, in order.
+    ListBox shown = list;
+    if (shown.normal_colour == -1) {
+        shown.normal_colour = int16_t(text_attr());
+    }
+    if (shown.current_colour == -1) {
+        shown.current_colour = int16_t(swap_halves(shown.normal_colour));
+    }
+    if (shown.marked_colour == -1) {
+        shown.marked_colour = int16_t(shown.normal_colour | 0x08);
+    }
+    if (shown.marked_current_colour == -1) {
+        shown.marked_current_colour =
+            int16_t((shown.current_colour & 0xF0) | (shown.marked_colour & 0x0F));
+    }
     const ListKeys& keys = list.keys ? *list.keys : default_list_keys;
     ListPosition p{list.current, list.top, list.count, list.height};
     for (;;) {
-        draw_list(list.width, list.height, p.top, p.current, p.count, list.items, list.marks,
-                  normal, current, mark, mark_current, list.drawer);
+        shown.current = int16_t(p.current);
+        shown.top = int16_t(p.top);
+        shown.count = int16_t(p.count);
+        draw_list(shown);
         int key = act_on_key(read_key(), list, keys, p, marked);
         int result = list.handler(key, &p.current, &p.top, &p.count);
         if (result != 0) {

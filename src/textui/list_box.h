@@ -7,6 +7,10 @@ struct ListKeys {
 };
 extern const ListKeys default_list_keys;
 
+// An item's byte in a mark table: only MARK_ON counts as marked; an item of
+// MARK_NEVER can never be marked (it is shown unmarked).
+enum Mark : uint8_t { MARK_OFF = 0, MARK_ON = 1, MARK_NEVER = 2 };
+
 // Returns 0 to keep the list running, anything else ends it with that result.
 using ListHandler = int (*)(int key, int* current, int* top, int* count);
 using ItemDrawer = const char* (*)(int index);
@@ -25,10 +29,17 @@ struct ListBox {
     int16_t normal_colour, current_colour, marked_colour, marked_current_colour;
 };
 
+// The four colours of a list, in the order of ListBox's: -1 takes a default.
+struct ListColours {
+    int16_t normal, current, marked, marked_current;
+};
+void set_list_colours(ListBox& list, const ListColours& colours);
+
 int list_box(ListBox list);
-void draw_list(int width, int height, int top, int current, int count, const char* const* items,
-               const uint8_t* marks, int normal, int current_colour, int marked, int marked_current,
-               ItemDrawer drawer);
+// Draws the list's rows into the current view: width, height, top, current,
+// count, items or drawer, marks, and the four colours exactly as they stand
+// (no defaults). Its place (x, y), keys and handler are not used.
+void draw_list(const ListBox& list);
 // The top row for a list that got shorter: as many entries shown as fit
 // (the top at most count - height, never below 0), the current one on screen.
 int fitting_top(int top, int current, int count, int height);

@@ -12,6 +12,8 @@ constexpr int SCREEN_COLUMNS = 80;
 constexpr int MAX_CHOICES = 10;
 constexpr int CHOICES_LENGTH = 79;
 constexpr int TITLE_LENGTH = 131;
+// The current choice yellow on blue, the others yellow on red; none is marked.
+constexpr ListColours CHOICE_COLOURS{0x4E, 0x1E, 0x4E, 0x1E};
 
 TextWindow red_window(int text_attr, int fill_attr)
 {
@@ -112,7 +114,14 @@ int choose(const char* question, const char* choices, int initial)
     int current = initial;
     int result = -1;
     while (result < 0) {
-        draw_list(longest, n, 0, current, n, items, nullptr, 0x4E, 0x1E, 0x4E, 0x1E, nullptr);
+        ListBox choices{};
+        choices.width = int16_t(longest);
+        choices.height = int16_t(n);
+        choices.count = int16_t(n);
+        choices.current = int16_t(current);
+        choices.items = items;
+        set_list_colours(choices, CHOICE_COLOURS);
+        draw_list(choices);
         int key = read_key();
         if (key == KEY_UP && current > 0) {
             --current;

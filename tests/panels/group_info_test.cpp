@@ -18,7 +18,7 @@ TEST_F(GroupInfoTest, ShowsAnotherGroupAndLeavesTheOpenOneAlone)
     write_group("b.grp", b);
     draw_panels();
     miv_marks[1] = 1;
-    miv_cursor = 2;
+    miv_list.cursor = 2;
     run_group({KEY_DOWN, KEY_F3, 'x'});
 
     const Screen& info = screen_with("Group information");
@@ -42,9 +42,9 @@ TEST_F(GroupInfoTest, ShowsAnotherGroupAndLeavesTheOpenOneAlone)
     EXPECT_TRUE(group.is_open);
     EXPECT_STREQ(open_group_name, "A");
     EXPECT_EQ(group.header.miv_count, 3);
-    EXPECT_EQ(miv_listed, 3);
+    EXPECT_EQ(miv_list.count, 3);
     EXPECT_EQ(miv_marks[1], 1);
-    EXPECT_EQ(miv_cursor, 2);
+    EXPECT_EQ(miv_list.cursor, 2);
     EXPECT_EQ(headless_text(24, 2, 25, 1), "            A            ");
     EXPECT_EQ(headless_attr(24, 5), 0x0F); // the marked row
     EXPECT_EQ(headless_attr(24, 6), 0x70); // the cursor row

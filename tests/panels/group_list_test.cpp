@@ -17,7 +17,7 @@ namespace {
 
 std::vector<std::string> listed()
 {
-    return std::vector<std::string>(group_names, group_names + group_count);
+    return std::vector<std::string>(group_names, group_names + group_list.count);
 }
 
 } // namespace
@@ -54,7 +54,7 @@ TEST_F(GroupListTest, KeepsTheFirstFiftyGroups)
 {
     write_empty_groups(52);
     list_groups();
-    ASSERT_EQ(group_count, 50);
+    ASSERT_EQ(group_list.count, 50);
     EXPECT_STREQ(group_names[0], "G00");
     EXPECT_STREQ(group_names[49], "G49");
 }
@@ -85,7 +85,7 @@ TEST_F(GroupListTest, PanelKeysCycleAndReturnTheGlobalCommands)
 TEST_F(GroupListTest, WithoutGroupsCommandsOnAGroupDoNothing)
 {
     draw_panels();
-    EXPECT_EQ(group_count, 0);
+    EXPECT_EQ(group_list.count, 0);
     EXPECT_FALSE(group.is_open);
     run_group({KEY_F2, KEY_F3, KEY_INS, KEY_ENTER});
     // Each key was read from the panel itself: no dialog ever waited.
@@ -102,11 +102,11 @@ TEST_F(GroupListTest, SelectOpensTheGroupAndResetsTheMivPanel)
     miv_marks[1] = 1;
     run_group({KEY_DOWN, KEY_INS});
     EXPECT_STREQ(open_group_name, "TWO");
-    EXPECT_EQ(miv_listed, 3);
+    EXPECT_EQ(miv_list.count, 3);
     EXPECT_EQ(miv_marks[1], 0);
     EXPECT_EQ(headless_text(24, 2, 25, 1), "           TWO           ");
     // The panel keeps its cursor for the next visit.
-    EXPECT_EQ(group_cursor, 1);
+    EXPECT_EQ(group_list.cursor, 1);
 }
 
 TEST_F(GroupListTest, AGroupGoneSinceListingLeavesNoneOpen)
@@ -118,7 +118,7 @@ TEST_F(GroupListTest, AGroupGoneSinceListingLeavesNoneOpen)
     run_group({KEY_DOWN, KEY_INS});
     EXPECT_FALSE(group.is_open);
     // The MIV panel shows neither a name nor the former group's MIVs.
-    EXPECT_EQ(miv_listed, 0);
+    EXPECT_EQ(miv_list.count, 0);
     EXPECT_EQ(headless_text(24, 2, 25, 1), std::string(25, ' '));
     EXPECT_EQ(headless_text(24, 4, 25, 1), std::string(25, ' '));
     // F2 and F3 on it write nothing and show nothing.

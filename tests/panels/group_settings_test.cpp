@@ -45,7 +45,7 @@ TEST_F(GroupSettingsTest, FirstNewGroupHasTheDefaultsAndBecomesTheOpenGroup)
     const uint8_t defaults[] = {0, 0, 72, 54, 3, 3, 0, 0, 0, 128, 128, 128, 0, 0};
     EXPECT_EQ(bytes.substr(6, 14), std::string(reinterpret_cast<const char*>(defaults), 14));
     EXPECT_EQ(bytes.substr(20), std::string(20, '\0'));
-    EXPECT_EQ(group_count, 1);
+    EXPECT_EQ(group_list.count, 1);
     EXPECT_STREQ(group_names[0], "NEW");
     EXPECT_TRUE(group.is_open);
     EXPECT_STREQ(open_group_name, "NEW");
@@ -80,11 +80,11 @@ TEST_F(GroupSettingsTest, ANewGroupBesideOthersKeepsTheOpenGroup)
     miv_marks[1] = 1;
     run_group(typed("zed", {KEY_ENTER, KEY_RIGHT, KEY_ENTER}));
     EXPECT_EQ(header_in("zed.grp").miv_width, 73);
-    EXPECT_EQ(group_count, 2);
+    EXPECT_EQ(group_list.count, 2);
     EXPECT_STREQ(open_group_name, "FIRST");
-    EXPECT_EQ(miv_listed, 2);
+    EXPECT_EQ(miv_list.count, 2);
     EXPECT_EQ(miv_marks[1], 1);
-    EXPECT_EQ(group_cursor, 0);
+    EXPECT_EQ(group_list.cursor, 0);
 }
 
 TEST_F(GroupSettingsTest, EscapeWritesNothing)
@@ -94,7 +94,7 @@ TEST_F(GroupSettingsTest, EscapeWritesNothing)
     run_group(typed("b", {KEY_ENTER, KEY_RIGHT, KEY_ESC}));
     EXPECT_FALSE(exists("a.grp"));
     EXPECT_FALSE(exists("b.grp"));
-    EXPECT_EQ(group_count, 0);
+    EXPECT_EQ(group_list.count, 0);
 }
 
 TEST_F(GroupSettingsTest, NamesThatAreNoPlainFileNameAreRefusedBeforeAnyFile)
@@ -131,12 +131,12 @@ TEST_F(GroupSettingsTest, NamesOfDosCharactersAreListedAsTyped)
             c = char(toupper(uint8_t(c)));
         }
         bool listed = false;
-        for (int i = 0; i < group_count; ++i) {
+        for (int i = 0; i < group_list.count; ++i) {
             listed |= upper == group_names[i];
         }
         EXPECT_TRUE(listed);
     }
-    EXPECT_EQ(group_count, 4);
+    EXPECT_EQ(group_list.count, 4);
 }
 
 TEST_F(GroupSettingsTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes)
@@ -165,7 +165,7 @@ TEST_F(GroupSettingsTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes)
     // It was the open group: the MIV panel shows its empty list at once.
     EXPECT_TRUE(group.is_open);
     EXPECT_EQ(group.header.miv_count, 0);
-    EXPECT_EQ(miv_listed, 0);
+    EXPECT_EQ(miv_list.count, 0);
     EXPECT_EQ(headless_text(24, 4, 25, 1), std::string(25, ' '));
 }
 
@@ -229,7 +229,7 @@ TEST_F(GroupSettingsTest, AFailedWriteLeavesNoBrokenGroup)
         EXPECT_TRUE(shown("Can't write group file"));
         EXPECT_FALSE(exists("new.grp"));
     }
-    EXPECT_EQ(group_count, 1);
+    EXPECT_EQ(group_list.count, 1);
 }
 
 TEST_F(GroupSettingsTest, AReplacedOpenGroupThatCannotBeWrittenIsClosed)
@@ -244,8 +244,8 @@ TEST_F(GroupSettingsTest, AReplacedOpenGroupThatCannotBeWrittenIsClosed)
     EXPECT_FALSE(exists("old.grp"));
     // Its MIVs are no longer offered, and the list holds what is left.
     EXPECT_FALSE(group.is_open);
-    EXPECT_EQ(miv_listed, 0);
-    ASSERT_EQ(group_count, 1);
+    EXPECT_EQ(miv_list.count, 0);
+    ASSERT_EQ(group_list.count, 1);
     EXPECT_STREQ(group_names[0], "OTHER");
     EXPECT_TRUE(valid_group("other.grp"));
 }

@@ -28,8 +28,8 @@ class MivDeleteTest : public PanelTest {
         for (char c : marked) {
             miv_marks[c - 'a'] = 1;
         }
-        miv_cursor = cursor;
-        miv_top = top;
+        miv_list.cursor = cursor;
+        miv_list.top = top;
     }
 };
 
@@ -69,11 +69,11 @@ TEST_F(MivDeleteTest, AnswersAndCursor)
         std::string expected = c.after;
         EXPECT_EQ(records_in("d.grp"), expected);
         EXPECT_TRUE(valid_group("d.grp"));
-        EXPECT_EQ(miv_listed, int(expected.size()));
-        EXPECT_EQ(miv_cursor, c.cursor_after);
-        EXPECT_EQ(miv_top, c.top_after);
+        EXPECT_EQ(miv_list.count, int(expected.size()));
+        EXPECT_EQ(miv_list.cursor, c.cursor_after);
+        EXPECT_EQ(miv_list.top, c.top_after);
         // The marks left are those of the MIVs that stay.
-        for (int i = 0; i < miv_listed; ++i) {
+        for (int i = 0; i < miv_list.count; ++i) {
             bool was_marked = std::string(c.marked).find(expected[size_t(i)]) != std::string::npos;
             EXPECT_EQ(miv_marks[i], was_marked ? 1 : 0) << "mark of " << expected[size_t(i)];
         }
@@ -89,9 +89,9 @@ TEST_F(MivDeleteTest, AfterManyDeletionsTheListFillsItsRows)
         miv_marks[i] = 1;
     }
     run_miv({KEY_F8, KEY_DOWN, KEY_DOWN, KEY_ENTER});
-    EXPECT_EQ(miv_listed, 29);
-    EXPECT_EQ(miv_cursor, 28);
-    EXPECT_EQ(miv_top, 29 - 19);
+    EXPECT_EQ(miv_list.count, 29);
+    EXPECT_EQ(miv_list.cursor, 28);
+    EXPECT_EQ(miv_list.top, 29 - 19);
     close_group();
 }
 
@@ -143,6 +143,6 @@ TEST_F(MivDeleteTest, AFailedReadIsReportedAndLeavesTheGroupAsItWas)
     EXPECT_EQ(records_in("d.grp"), "abcd");
     EXPECT_TRUE(valid_group("d.grp"));
     EXPECT_FALSE(exists("d.gr$")) << "the file written beside is left behind";
-    EXPECT_EQ(miv_listed, 4);
+    EXPECT_EQ(miv_list.count, 4);
     EXPECT_EQ(miv_marks[1], 1) << "b is still there and still marked";
 }

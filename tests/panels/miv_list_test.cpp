@@ -51,7 +51,7 @@ TEST_F(MivListTest, SelectAllAndNoneMarkEveryListedMiv)
     // Ins toggles the mark under the cursor and steps down.
     run_miv({KEY_INS, KEY_INS, KEY_UP, KEY_INS});
     EXPECT_EQ(std::vector<int>(miv_marks, miv_marks + 3), (std::vector<int>{1, 0, 0}));
-    EXPECT_EQ(miv_cursor, 2);
+    EXPECT_EQ(miv_list.cursor, 2);
     EXPECT_EQ(headless_text(65, 3, 13, 1), "Move selected");
     EXPECT_EQ(headless_text(65, 12, 13, 2), "Toggle select\nShow MIVs    ");
 }

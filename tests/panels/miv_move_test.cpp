@@ -18,7 +18,7 @@ class MivMoveTest : public PanelTest {
         for (char c : marked) {
             miv_marks[c - 'a'] = 1;
         }
-        miv_cursor = cursor - 'a';
+        miv_list.cursor = cursor - 'a';
     }
 };
 
@@ -43,7 +43,7 @@ TEST_F(MivMoveTest, MarkedMivsGoNextToTheCursor)
         EXPECT_EQ(records_in("m.grp"), c.after);
         EXPECT_TRUE(valid_group("m.grp"));
         EXPECT_FALSE(exists("m.gr$"));
-        EXPECT_EQ(miv_cursor, c.cursor - 'a');
+        EXPECT_EQ(miv_list.cursor, c.cursor - 'a');
         EXPECT_EQ(std::count(miv_marks, miv_marks + MAX_MIVS, 1), 0);
         // The list shows the new order.
         std::string shown_order;

@@ -1,6 +1,6 @@
 // "Add to group": which PICs are made into MIVs, and what stops the command.
 #include "host/headless.h"
-#include "panels/detail/pic_list.h"
+#include "panels/detail/pic_state.h"
 #include "panels/pic_fixture.h"
 #include "panels/pic_panel.h"
 #include "platform/dos.h"

@@ -1,6 +1,6 @@
 // "Delete PICs": the questions, " All", ESC, failures and the list after.
 #include "host/headless.h"
-#include "panels/detail/pic_list.h"
+#include "panels/detail/pic_state.h"
 #include "panels/pic_fixture.h"
 #include "panels/pic_panel.h"
 #include "platform/dos.h"

@@ -1,6 +1,6 @@
 // "Change drive": the drives offered, ESC, a drive that fails to answer.
 #include "host/headless.h"
-#include "panels/detail/pic_list.h"
+#include "panels/detail/pic_state.h"
 #include "panels/pic_fixture.h"
 #include "panels/pic_panel.h"
 #include "platform/dos.h"

@@ -1,6 +1,6 @@
 #include "panels/pic_fixture.h"
 #include "host/headless.h"
-#include "panels/detail/pic_list.h"
+#include "panels/detail/pic_state.h"
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
 #include "readers/input_buffer.h"

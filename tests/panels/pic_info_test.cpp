@@ -1,6 +1,6 @@
 // "Info": the PIC information box of GIF and JPEG pictures.
 #include "host/headless.h"
-#include "panels/detail/pic_list.h"
+#include "panels/detail/pic_state.h"
 #include "panels/pic_fixture.h"
 #include "panels/pic_panel.h"
 #include "textui/keys.h"

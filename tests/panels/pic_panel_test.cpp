@@ -1,6 +1,6 @@
 // The PIC panel's keys: panel codes, walking the tree, marks, debug info.
 #include "host/headless.h"
-#include "panels/detail/pic_list.h"
+#include "panels/detail/pic_state.h"
 #include "panels/panel_codes.h"
 #include "panels/pic_fixture.h"
 #include "panels/pic_panel.h"

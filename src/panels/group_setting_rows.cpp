@@ -1,8 +1,10 @@
-// The rows of the group settings dialog and the information box: their texts
-// from edited_header, and the changes Left, Right, Alt-Left and Alt-Right make.
+// The rows of the group settings dialog and of the information box: their
+// texts from edited_header, and the changes Left, Right, Alt-Left and
+// Alt-Right make.
 #include "graphics/video_modes.h"
 #include "panels/group_panel.h"
 #include "textui/keys.h"
+#include "textui/list_box.h"
 #include <cstdio>
 
 namespace {
@@ -221,7 +223,7 @@ int group_row_keys(int key, int* cursor, int* top, int* count)
         return RESULT_CANCEL;
     }
     int row = *cursor;
-    if (row >= 0 && row < SETTING_ROWS && locked_rows[row] != 1) {
+    if (row >= 0 && row < SETTING_ROWS && locked_rows[row] != MARK_ON) {
         change_row(edited_header, row, key);
     }
     return 0;

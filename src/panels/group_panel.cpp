@@ -1,6 +1,6 @@
 // The group panel: the groups of the group path and the panel's keys.
-#include "panels/detail/group_state.h"
 #include "panels/group_panel.h"
+#include "panels/detail/group_state.h"
 #include "panels/panel_codes.h"
 #include "platform/dos.h"
 #include "store/group_store.h"
@@ -13,14 +13,12 @@
 
 char group_names[MAX_GROUPS][GROUP_NAME_SIZE];
 const char* group_items[MAX_GROUPS];
-int group_count;
-int group_cursor, group_top;
+PanelList group_list{0, 0, 0, nullptr};
 
 namespace {
 
 constexpr int PANEL_X = 50, PANEL_Y = 1, PANEL_WIDTH = 10, PANEL_HEIGHT = 23;
-constexpr int LIST_X = 51, LIST_Y = 2, LIST_WIDTH = 8, LIST_HEIGHT = 21;
-constexpr int NORMAL = 0x07, CURSOR = 0x70, MARKED = 0x0F, MARKED_CURSOR = 0x7F;
+constexpr ListPlace LIST{51, 2, 8, 21};
 
 const char* const GROUP_LABELS[10] = {"New group", "Modify group", "Info",      "", "", "", "",
                                       "",          "Select group", "Show group"};
@@ -40,21 +38,10 @@ void base_name(const char* file_name, char* out)
 
 ListBox panel_list()
 {
-    ListBox list{};
-    list.x = LIST_X;
-    list.y = LIST_Y;
-    list.width = LIST_WIDTH;
-    list.height = LIST_HEIGHT;
-    list.count = int16_t(group_count);
-    list.current = int16_t(group_cursor);
-    list.top = int16_t(group_top);
+    ListBox list = panel_list_box(group_list, LIST, 0);
     list.items = group_items;
     list.keys = &GROUP_KEYS;
     list.handler = group_panel_keys;
-    list.normal_colour = NORMAL;
-    list.current_colour = CURSOR;
-    list.marked_colour = MARKED;
-    list.marked_current_colour = MARKED_CURSOR;
     return list;
 }
 
@@ -62,18 +49,18 @@ ListBox panel_list()
 
 void list_groups()
 {
-    group_count = 0;
+    group_list.count = 0;
     char pattern[PATH_MAX_DOS + 8];
     snprintf(pattern, sizeof pattern, "%s\\*.grp", group_path);
     DosFindData found{};
     // INT 21h AH=4Eh/4Fh, normal files only
     for (int error = dos_find_first(pattern, 0, &found);
-         error == DOS_OK && group_count < MAX_GROUPS; error = dos_find_next(&found)) {
+         error == DOS_OK && group_list.count < MAX_GROUPS; error = dos_find_next(&found)) {
         char name[GROUP_NAME_SIZE];
         base_name(found.name, name);
         // Only files that open as groups are listed.
         if (open_group(name)) {
-            strcpy(group_names[group_count++], name);
+            strcpy(group_names[group_list.count++], name);
             close_group();
         }
     }
@@ -84,17 +71,15 @@ void draw_group_panel()
     for (int i = 0; i < MAX_GROUPS; ++i) {
         group_items[i] = group_names[i];
     }
-    group_cursor = 0;
-    group_top = 0;
+    group_list.cursor = 0;
+    group_list.top = 0;
     show_panel_help(GROUP_LABELS);
     draw_panel_frame(false, PANEL_X, PANEL_Y, PANEL_WIDTH, PANEL_HEIGHT);
     list_groups();
-    if (group_count > 0) {
+    if (group_list.count > 0) {
         open_group(group_names[0]);
     }
-    set_view(LIST_X, LIST_Y, LIST_WIDTH, LIST_HEIGHT);
-    draw_list(LIST_WIDTH, LIST_HEIGHT, 0, 0, group_count, group_items, nullptr, NORMAL, CURSOR,
-              MARKED, MARKED_CURSOR, nullptr);
+    draw_panel_rows(panel_list());
 }
 
 int run_group_panel()
@@ -104,8 +89,7 @@ int run_group_panel()
 
 int group_panel_keys(int key, int* cursor, int* top, int* count)
 {
-    group_cursor = *cursor;
-    group_top = *top;
+    take_position(group_list, cursor, top);
     switch (key) {
     case KEY_TAB:
     case KEY_RIGHT:
@@ -124,7 +108,7 @@ int group_panel_keys(int key, int* cursor, int* top, int* count)
         break;
     }
     // The other commands act on the group under the cursor.
-    if (group_count == 0 || *cursor < 0 || *cursor >= group_count) {
+    if (group_list.count == 0 || *cursor < 0 || *cursor >= group_list.count) {
         return 0;
     }
     char name[GROUP_NAME_SIZE];

@@ -1,5 +1,6 @@
-// The PIC panel's list: directories and PICs of the current directory.
-#include "panels/detail/pic_list.h"
+// The PIC panel's list read from the current directory: its directories,
+// then its GIFs and JPEGs; the panel's header and the rows' texts.
+#include "panels/detail/pic_state.h"
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
 #include "platform/para_block.h"
@@ -8,7 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-PicList pic_list;
+FarPtr pic_entries[MAX_PICS];
+uint8_t pic_marks[MAX_PICS];
+PanelList pic_list{0, 0, 0, pic_marks};
 char volume_label[12];
 
 namespace {
@@ -20,7 +23,7 @@ bool list_full()
     return pic_list.count >= MAX_PICS;
 }
 
-void add_entry(const DosFindData& found, PicKind kind, uint8_t mark)
+void add_entry(const DosFindData& found, PicKind kind, Mark mark)
 {
     PicEntry& entry = pic_entry(pic_list.count);
     entry.size = kind == PIC_KIND_DIR ? 0 : found.size;
@@ -95,7 +98,7 @@ bool alloc_pic_entries()
         return false;
     }
     for (int i = 0; i < MAX_PICS; ++i) {
-        pic_list.entries[i] = FarPtr{seg, uint16_t(i * PIC_ENTRY_SIZE)};
+        pic_entries[i] = FarPtr{seg, uint16_t(i * PIC_ENTRY_SIZE)};
     }
     pic_list.count = 0;
     return true;

@@ -1,7 +1,7 @@
 // The MIV panel: the list of the open group's MIVs, its title and its keys.
+#include "panels/miv_panel.h"
 #include "display/contact_sheet.h"
 #include "panels/detail/miv_state.h"
-#include "panels/miv_panel.h"
 #include "panels/panel_codes.h"
 #include "platform/para_block.h"
 #include "store/group_store.h"
@@ -15,16 +15,14 @@
 
 uint8_t miv_marks[MAX_MIVS];
 FarPtr miv_entries[MAX_MIVS];
-int miv_listed;
-int miv_cursor, miv_top;
+PanelList miv_list{0, 0, 0, miv_marks};
 
 namespace {
 
 constexpr int PANEL_X = 23, PANEL_Y = 1, PANEL_WIDTH = 27, PANEL_HEIGHT = 23;
-constexpr int LIST_X = 24, LIST_Y = 4, LIST_WIDTH = 25, LIST_HEIGHT = MIV_ROWS;
+constexpr ListPlace LIST{24, 4, 25, MIV_ROWS};
 constexpr int TITLE_Y = 2, TITLE_HEIGHT = 21;
-constexpr int NORMAL = 0x07, CURSOR = 0x70, MARKED = 0x0F, MARKED_CURSOR = 0x7F;
-constexpr int RULE_ATTR = 0x08;
+constexpr int TITLE_ATTR = 0x07, RULE_ATTR = 0x08;
 constexpr uint16_t LIST_BLOCK_BYTES = MAX_MIVS * MIV_ENTRY_SIZE;
 
 const char* const MIV_LABELS[10] = {"",           "Move selected", "",
@@ -49,81 +47,45 @@ void copy_field(char* to, const char* from, size_t size)
 
 void draw_title()
 {
-    set_view(LIST_X, TITLE_Y, LIST_WIDTH, TITLE_HEIGHT);
-    set_text_attr(NORMAL);
+    set_view(LIST.x, TITLE_Y, LIST.width, TITLE_HEIGHT);
+    set_text_attr(TITLE_ATTR);
     clear_view(' ');
     // With no group open the panel shows neither a name nor the old list.
     const char* name = group.is_open ? open_group_name : "";
-    goto_xy((LIST_WIDTH - int(strlen(name))) / 2, 0);
+    goto_xy((LIST.width - int(strlen(name))) / 2, 0);
     write_fmt("%s\n\r", name);
     set_text_attr(RULE_ATTR);
-    char rule[LIST_WIDTH + 1];
-    memset(rule, 0xC4, LIST_WIDTH);
-    rule[LIST_WIDTH] = 0;
+    char rule[LIST.width + 1];
+    memset(rule, 0xC4, LIST.width);
+    rule[LIST.width] = 0;
     put_text(rule);
 }
 
 void keep_cursor_in_list()
 {
-    if (miv_cursor > miv_listed - 1) {
-        miv_cursor = miv_listed < 2 ? 0 : miv_listed - 1;
+    if (miv_list.cursor > miv_list.count - 1) {
+        miv_list.cursor = miv_list.count < 2 ? 0 : miv_list.count - 1;
     }
-    if (miv_cursor < miv_top) {
-        miv_top = miv_cursor;
-    }
-}
-
-bool any_marked()
-{
-    for (int i = 0; i < miv_listed; ++i) {
-        if (miv_marks[i] == 1) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void set_all_marks(uint8_t mark)
-{
-    for (int i = 0; i < miv_listed; ++i) {
-        miv_marks[i] = mark;
+    if (miv_list.cursor < miv_list.top) {
+        miv_list.top = miv_list.cursor;
     }
 }
 
 // Enter: the marked MIVs, or the one under the cursor when none is marked.
 void show_marked()
 {
-    bool marked_here = !any_marked();
-    if (marked_here) {
-        miv_marks[miv_cursor] = 1;
-    }
+    bool marked_here = mark_cursor_if_none(miv_list);
     push_view();
     show_group(miv_marks);
     pop_view();
-    if (marked_here) {
-        miv_marks[miv_cursor] = 0;
-    }
+    unmark_cursor(miv_list, marked_here);
 }
 
 ListBox panel_list()
 {
-    ListBox list{};
-    list.x = LIST_X;
-    list.y = LIST_Y;
-    list.width = LIST_WIDTH;
-    list.height = LIST_HEIGHT;
-    list.count = int16_t(miv_listed);
-    list.max_marks = MAX_MIVS;
-    list.current = int16_t(miv_cursor);
-    list.top = int16_t(miv_top);
-    list.marks = miv_marks;
-    list.keys = &default_list_keys;
+    ListBox list = panel_list_box(miv_list, LIST, MAX_MIVS);
     list.handler = miv_panel_keys;
     list.drawer = miv_row_text;
-    list.normal_colour = NORMAL;
-    list.current_colour = CURSOR;
-    list.marked_colour = MARKED;
-    list.marked_current_colour = MARKED_CURSOR;
     return list;
 }
 
@@ -140,7 +102,7 @@ void load_miv_list()
         return;
     }
     if (!group.is_open) {
-        miv_listed = 0;
+        miv_list.count = 0;
         return;
     }
     int count = group.header.miv_count > MAX_MIVS ? MAX_MIVS : group.header.miv_count;
@@ -152,14 +114,14 @@ void load_miv_list()
         copy_field(entry_text(i, MIV_DISK_OFFSET), current_header.disk_name,
                    sizeof current_header.disk_name);
     }
-    miv_listed = count;
+    miv_list.count = count;
     // Places behind the list hold no marks, so MIVs added later come unmarked.
     memset(miv_marks + count, 0, size_t(MAX_MIVS - count));
 }
 
 const char* miv_row_text(int index)
 {
-    static char row[LIST_WIDTH + 1];
+    static char row[LIST.width + 1];
     const char* name = entry_text(index, 0);
     const char* dot = strchr(name, '.');
     int base_length = dot ? int(dot - name) : int(strlen(name));
@@ -171,9 +133,7 @@ const char* miv_row_text(int index)
 
 void draw_miv_rows()
 {
-    set_view(LIST_X, LIST_Y, LIST_WIDTH, LIST_HEIGHT);
-    draw_list(LIST_WIDTH, LIST_HEIGHT, miv_top, miv_cursor, miv_listed, nullptr, miv_marks, NORMAL,
-              CURSOR, MARKED, MARKED_CURSOR, miv_row_text);
+    draw_panel_rows(panel_list());
 }
 
 void refresh_miv_panel(bool reset)
@@ -181,9 +141,9 @@ void refresh_miv_panel(bool reset)
     load_miv_list();
     draw_title();
     if (reset) {
-        miv_cursor = 0;
-        miv_top = 0;
-        memset(miv_marks, 0, sizeof miv_marks);
+        miv_list.cursor = 0;
+        miv_list.top = 0;
+        memset(miv_marks, MARK_OFF, sizeof miv_marks);
     } else {
         keep_cursor_in_list();
     }
@@ -205,7 +165,7 @@ void draw_miv_panel()
     for (int i = 0; i < MAX_MIVS; ++i) {
         miv_entries[i] = FarPtr{list_block, uint16_t(i * MIV_ENTRY_SIZE)};
     }
-    miv_listed = 0;
+    miv_list.count = 0;
     show_panel_help(MIV_LABELS);
     draw_panel_frame(false, PANEL_X, PANEL_Y, PANEL_WIDTH, PANEL_HEIGHT);
     refresh_miv_panel(true);
@@ -218,10 +178,9 @@ int run_miv_panel()
 
 int miv_panel_keys(int key, int* cursor, int* top, int* count)
 {
-    miv_cursor = *cursor;
-    miv_top = *top;
+    take_position(miv_list, cursor, top);
     // Without an open group (or with no MIVs) the commands have nothing to act on.
-    bool usable = group.is_open && miv_listed > 0;
+    bool usable = group.is_open && miv_list.count > 0;
     switch (key) {
     case KEY_TAB:
     case KEY_RIGHT:
@@ -244,10 +203,10 @@ int miv_panel_keys(int key, int* cursor, int* top, int* count)
         }
         break;
     case KEY_F4:
-        set_all_marks(1);
+        set_all_marks(miv_list, MARK_ON);
         break;
     case KEY_F5:
-        set_all_marks(0);
+        set_all_marks(miv_list, MARK_OFF);
         break;
     case KEY_F8:
         if (usable) {
@@ -257,8 +216,6 @@ int miv_panel_keys(int key, int* cursor, int* top, int* count)
     default:
         break;
     }
-    *cursor = miv_cursor;
-    *top = miv_top;
-    *count = miv_listed;
+    give_position(miv_list, cursor, top, count);
     return 0;
 }

@@ -1,5 +1,6 @@
 // The PIC panel's list, shared by the files of the panel.
 #pragma once
+#include "panels/detail/panel_list.h"
 #include "platform/memory.h"
 #include "readers/picture.h"
 #include <cstdint>
@@ -17,18 +18,11 @@ struct PicEntry {
 #pragma pack(pop)
 static_assert(sizeof(PicEntry) == PIC_ENTRY_SIZE);
 
-constexpr uint8_t MARK_OFF = 0;
-constexpr uint8_t MARK_ON = 1;
-constexpr uint8_t MARK_NEVER = 2;
-
-struct PicList {
-    FarPtr entries[MAX_PICS];
-    int count;
-    uint8_t marks[MAX_PICS];
-    int cursor, top; // kept between visits of the panel
-};
-
-extern PicList pic_list;
+// The list: its entries (far pointers into the entries' block), their marks
+// (a directory's is MARK_NEVER) and the panel's position in it.
+extern FarPtr pic_entries[MAX_PICS];
+extern uint8_t pic_marks[MAX_PICS];
+extern PanelList pic_list;
 extern char volume_label[12];
 
 // The list's visible rows.
@@ -36,7 +30,7 @@ constexpr int PIC_ROWS = 18;
 
 inline PicEntry& pic_entry(int index)
 {
-    const FarPtr p = pic_list.entries[index];
+    const FarPtr p = pic_entries[index];
     return *reinterpret_cast<PicEntry*>(far_ptr(p.seg, p.off));
 }
 
@@ -48,8 +42,3 @@ void add_to_group();
 void show_pic_info();
 void delete_pics();
 void show_debug_info();
-// Gives the entry under the cursor mark 1 when nothing is marked; true when
-// it did, so the command can take the mark away again at its end.
-bool mark_cursor_if_none();
-int count_marked();
-void unmark_cursor(bool was_marked_here);
