@@ -1,6 +1,5 @@
 // The F10 setup dialog: a list of the seven options on a copy of them.
 #include "setup/setup_dialog.h"
-#include "graphics/video_modes.h"
 #include "setup/setup_options.h"
 #include "textui/dialog.h"
 #include "textui/keys.h"

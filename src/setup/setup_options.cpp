@@ -1,6 +1,5 @@
 // The setup file: the seven option bytes, in file order, and nothing else.
 #include "setup/setup_options.h"
-#include "graphics/video_modes.h"
 #include "platform/dos.h"
 #include "textui/messages.h"
 #include <cstdio>

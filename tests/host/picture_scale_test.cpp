@@ -4,7 +4,6 @@
 #include "display/contact_sheet.h"
 #include "graphics/frame_buffer.h"
 #include "graphics/label_font.h"
-#include "graphics/video_modes.h"
 #include "host/graphics_present.h"
 #include "host/picture_scale.h"
 #include "platform/video.h"
