@@ -195,9 +195,9 @@ void resample_rows(const Decoded& d, bool colour)
             grey_row_sink(row.data(), uint16_t(source.size()));
         }
     }
-    flush_last_row(colour);
+    flush_last_row(resample, colour);
     close_dialog();
-    release_work_areas();
+    release_work_areas(resample);
 }
 
 double best_seconds(const std::function<void()>& work, int runs)
@@ -261,9 +261,9 @@ size_t making_heap(const Picture& p, bool colour)
         return 0;
     }
     decode_picture(p.name, p.kind, sampling_sink);
-    flush_last_row(colour);
+    flush_last_row(resample, colour);
     close_dialog();
-    release_work_areas();
+    release_work_areas(resample);
     return heap_peak - heap_base;
 }
 
@@ -311,9 +311,9 @@ void report_poll_gaps(const Picture& p, size_t every)
     }
     Clock::time_point start = Clock::now();
     decode_picture(p.name, p.kind, timed_sink);
-    flush_last_row(false);
+    flush_last_row(resample, false);
     close_dialog();
-    release_work_areas();
+    release_work_areas(resample);
     if (row_times.size() <= every) {
         return;
     }

@@ -176,9 +176,9 @@ MakingMemory making_memory(const Photo& p)
         if (read_picture_info(p.name, PIC_KIND_JPEG) &&
             begin_resample(false, &picture_info.layout)) {
             decode_picture(p.name, PIC_KIND_JPEG, sampling_sink);
-            flush_last_row(false);
+            flush_last_row(resample, false);
             close_dialog();
-            release_work_areas();
+            release_work_areas(resample);
         }
         struct rusage usage {};
         getrusage(RUSAGE_SELF, &usage);

@@ -33,7 +33,7 @@ struct GifShowing {
     std::unique_ptr<uint16_t[]> nearest; // by 6-bit red, green, blue
 };
 
-GifShowing* showing;
+thread_local constinit GifShowing* showing = nullptr;
 
 bool start_reducing(GifShowing& r, const PictureScreen& shown)
 {

@@ -53,14 +53,15 @@ void start_reducing(j_decompress_ptr cinfo, JpegShowing& s, int components)
 
 void on_output_start_show(j_decompress_ptr cinfo)
 {
-    jpeg_key_stop = false;
-    jpeg_screen_row = 0;
+    JpegDecoding& decoding = *jpeg_run(cinfo).decoding;
+    decoding.jpeg_key_stop = false;
+    decoding.jpeg_screen_row = 0;
     cinfo->quantize_colors = FALSE; // ours quantizes, when anything does
     JpegShowing& s = showing(cinfo);
     bool colour = cinfo->out_color_space != JCS_GRAYSCALE;
     PictureScreen shown =
         set_picture_screen(upright_width(picture_info), upright_height(picture_info), colour);
-    jpeg_hicolor = shown.hicolor;
+    decoding.jpeg_hicolor = shown.hicolor;
     s.on_screen = true;
     int components = jpeg_row_components(cinfo);
     s.reduced = shown.reduced && (components == 1 || components == 3);
@@ -75,7 +76,7 @@ void on_output_start_show(j_decompress_ptr cinfo)
         s.height = cinfo->output_height;
     }
     s.words = static_cast<uint16_t*>(image_memory(cinfo, sizeof(uint16_t) * s.width));
-    if (jpeg_hicolor) {
+    if (decoding.jpeg_hicolor) {
         cinfo->quantize_colors = FALSE;
     } else {
         quantize_rows_of(cinfo, int(s.width));
@@ -90,18 +91,18 @@ void on_colour_map_show(j_decompress_ptr cinfo)
     bios_set_dac_block(0, uint16_t(n), &table[0][0]); // INT 10h AX=1012h
 }
 
-void draw_rgb_row(const JSAMPLE* row, int width, int components)
+void draw_rgb_row(const JSAMPLE* row, int y, int width, int components)
 {
-    put_pixel16(0, int16_t(jpeg_screen_row), pack_rgb555(row[0], row[1], row[2]));
+    put_pixel16(0, int16_t(y), pack_rgb555(row[0], row[1], row[2]));
     for (int x = 1; x < width; x++) {
         const JSAMPLE* p = row + ptrdiff_t(x) * components;
         put_next16(pack_rgb555(p[0], p[1], p[2]));
     }
 }
 
-void draw_index_row(const JSAMPLE* row, int width)
+void draw_index_row(const JSAMPLE* row, int y, int width)
 {
-    put_pixel8(0, int16_t(jpeg_screen_row), row[0]);
+    put_pixel8(0, int16_t(y), row[0]);
     for (int x = 1; x < width; x++) {
         put_next8(row[x]);
     }
@@ -112,7 +113,7 @@ void draw_stored_row(j_decompress_ptr cinfo, uint32_t y, const JSAMPLE* samples)
 {
     JpegShowing& s = showing(cinfo);
     uint8_t orientation = picture_info.layout.orientation;
-    if (!jpeg_hicolor) {
+    if (!jpeg_run(cinfo).decoding->jpeg_hicolor) {
         draw_upright_row8(jpeg_indexes(cinfo, samples), y, s.width, s.height, orientation);
         return;
     }
@@ -133,30 +134,33 @@ void draw_reduced_row(void* cinfo, uint32_t row, const uint8_t* samples)
 // dropped; columns right of it are not drawn.
 void draw_rows_in_place(j_decompress_ptr cinfo, JSAMPARRAY rows, int count)
 {
+    JpegDecoding& decoding = *jpeg_run(cinfo).decoding;
+    uint16_t& y = decoding.jpeg_screen_row;
     int width = int(std::min<JDIMENSION>(cinfo->output_width, picture_info.width));
     width = std::min<int>(width, screen_width);
-    for (int i = 0; i < count && jpeg_screen_row < screen_height; i++) {
+    for (int i = 0; i < count && y < screen_height; i++) {
         if (width > 0) {
-            if (jpeg_hicolor && jpeg_row_components(cinfo) >= 3) {
-                draw_rgb_row(rows[i], width, jpeg_row_components(cinfo));
-            } else if (!jpeg_hicolor) {
-                draw_index_row(jpeg_indexes(cinfo, rows[i]), width);
+            if (decoding.jpeg_hicolor && jpeg_row_components(cinfo) >= 3) {
+                draw_rgb_row(rows[i], y, width, jpeg_row_components(cinfo));
+            } else if (!decoding.jpeg_hicolor) {
+                draw_index_row(jpeg_indexes(cinfo, rows[i]), y, width);
             }
         }
-        jpeg_screen_row++;
+        y++;
     }
 }
 
 // A key stops the showing before the next group of rows.
 void on_rows_show(j_decompress_ptr cinfo, JSAMPARRAY rows, int count)
 {
+    JpegDecoding& decoding = *jpeg_run(cinfo).decoding;
     if (key_waiting()) {
-        jpeg_key_stop = true;
+        decoding.jpeg_key_stop = true;
         read_key();
         jpeg_stop(cinfo, "");
     }
     if (take_critical_error()) {
-        jpeg_failed = true;
+        decoding.jpeg_failed = true;
         jpeg_stop(cinfo, "Can't read JPEG file");
     }
     JpegShowing& s = showing(cinfo);
@@ -165,7 +169,7 @@ void on_rows_show(j_decompress_ptr cinfo, JSAMPARRAY rows, int count)
         draw_rows_in_place(cinfo, rows, count);
         return;
     }
-    bool drawable = !jpeg_hicolor || jpeg_row_components(cinfo) >= 3;
+    bool drawable = !decoding.jpeg_hicolor || jpeg_row_components(cinfo) >= 3;
     for (int i = 0; i < count && drawable; i++, s.row++) {
         if (s.reduced) {
             reduce_row(s.fitting, s.row, rows[i], draw_reduced_row, cinfo);
@@ -178,7 +182,8 @@ void on_rows_show(j_decompress_ptr cinfo, JSAMPARRAY rows, int count)
 void on_header_show(j_decompress_ptr cinfo)
 {
     take_picture_size(cinfo);
-    jpeg_hooks = JpegHooks{on_output_start_show, on_colour_map_show, on_rows_show, on_output_end};
+    jpeg_run(cinfo).hooks =
+        JpegHooks{on_output_start_show, on_colour_map_show, on_rows_show, on_output_end};
 }
 
 } // namespace
@@ -191,7 +196,7 @@ int show_jpeg(const char* name)
     run.showing = &shown;
     run.on_header = on_header_show;
     run_jpeg_with(name, JPEG_SHOW, run);
-    if (!jpeg_key_stop && !jpeg_failed) {
+    if (!current_jpeg->jpeg_key_stop && !current_jpeg->jpeg_failed) {
         wait_key();
     }
     restore_text_mode();

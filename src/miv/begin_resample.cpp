@@ -9,6 +9,7 @@
 #include <cstring>
 
 ResampleState resample;
+thread_local constinit ResampleState* current_resample = &resample;
 
 namespace {
 
@@ -40,15 +41,15 @@ bool sizes_usable(uint32_t width, uint32_t height)
            height >= group.miv_height;
 }
 
-void clear_areas(bool colour)
+void clear_areas(ResampleState& r, bool colour)
 {
-    std::memset(pixel_block, 0, PIXEL_BLOCK_SIZE);
+    std::memset(r.out.pixels, 0, PIXEL_BLOCK_SIZE);
     if (colour) {
-        std::memset(resample.work_row_rgb, 0, MAX_MIV_COLUMNS * 3);
-        std::memset(resample.column_sums_rgb, 0, MAX_MIV_COLUMNS * 3 * sizeof(int32_t));
+        std::memset(r.work_row_rgb, 0, MAX_MIV_COLUMNS * 3);
+        std::memset(r.column_sums_rgb, 0, MAX_MIV_COLUMNS * 3 * sizeof(int32_t));
     } else {
-        std::memset(resample.work_row, 0, MAX_MIV_COLUMNS);
-        std::memset(resample.column_sums, 0, MAX_MIV_COLUMNS * sizeof(int32_t));
+        std::memset(r.work_row, 0, MAX_MIV_COLUMNS);
+        std::memset(r.column_sums, 0, MAX_MIV_COLUMNS * sizeof(int32_t));
     }
 }
 
@@ -75,40 +76,48 @@ uint16_t out_size(uint32_t pixels, uint32_t step, uint32_t limit)
     return uint16_t(size == 0 ? 1 : size);
 }
 
-void set_final_steps(uint32_t width, uint32_t height)
+void set_final_steps(ResampleState& r, uint32_t width, uint32_t height)
 {
-    resample.x_step = width * STEP_UNIT / resample.out_width;
-    resample.y_step = height * STEP_UNIT / resample.out_height;
-    resample.x_divisor = uint16_t(resample.x_step / 1000);
-    resample.y_divisor = uint16_t(resample.y_step / 1000);
-    resample.x_fraction = uint16_t(resample.x_step % STEP_UNIT / WEIGHT_UNIT);
-    resample.y_fraction = uint16_t(resample.y_step % STEP_UNIT / WEIGHT_UNIT);
+    r.x_step = width * STEP_UNIT / r.out_width;
+    r.y_step = height * STEP_UNIT / r.out_height;
+    r.x_divisor = uint16_t(r.x_step / 1000);
+    r.y_divisor = uint16_t(r.y_step / 1000);
+    r.x_fraction = uint16_t(r.x_step % STEP_UNIT / WEIGHT_UNIT);
+    r.y_fraction = uint16_t(r.y_step % STEP_UNIT / WEIGHT_UNIT);
 }
 
-void start_counters()
+void start_counters(ResampleState& r)
 {
-    resample.out_index = 0;
-    resample.source_row = 0;
-    resample.rows_done = 0;
-    resample.y_position = resample.y_step;
-    resample.y_boundary = uint16_t(resample.y_step / STEP_UNIT);
-    resample.y_weight = resample.y_fraction;
+    r.out_index = 0;
+    r.source_row = 0;
+    r.rows_done = 0;
+    r.y_position = r.y_step;
+    r.y_boundary = uint16_t(r.y_step / STEP_UNIT);
+    r.y_weight = r.y_fraction;
 }
 
 } // namespace
 
+MivOutput miv_output(const ResampleState& r)
+{
+    return MivOutput{r.target.pixels ? r.target.pixels : pixel_block,
+                     r.target.header ? r.target.header : &current_header};
+}
+
 int begin_resample(bool colour, const RowLayout* rows)
 {
-    resample.rows = rows ? *rows : plain_rows(picture_info.width, picture_info.height);
+    ResampleState& r = *current_resample;
+    r.rows = rows ? *rows : plain_rows(picture_info.width, picture_info.height);
     // Sizes and the aspect are the upright picture's; the MIV is made in the
     // frame of the rows as they come and turned upright after.
-    bool sideways = turns_sideways(resample.rows.orientation);
-    uint32_t width = sideways ? resample.rows.height : resample.rows.width;
-    uint32_t height = sideways ? resample.rows.width : resample.rows.height;
-    if (!sizes_usable(width, height) || !obtain_work_areas()) {
+    bool sideways = turns_sideways(r.rows.orientation);
+    uint32_t width = sideways ? r.rows.height : r.rows.width;
+    uint32_t height = sideways ? r.rows.width : r.rows.height;
+    if (!sizes_usable(width, height) || !obtain_work_areas(r)) {
         return 0;
     }
-    clear_areas(colour);
+    r.out = miv_output(r);
+    clear_areas(r, colour);
     uint32_t x_step = width * STEP_UNIT / group.miv_width;
     uint32_t y_step = height * STEP_UNIT / group.miv_height;
 
@@ -117,7 +126,7 @@ int begin_resample(bool colour, const RowLayout* rows)
     if (keep == KEEP_ASK && apart > SAME_RATIO) {
         keep = ask_keep_aspect();
         if (keep < 0) {
-            release_work_areas();
+            release_work_areas(r);
             return 0;
         }
     }
@@ -132,17 +141,18 @@ int begin_resample(bool colour, const RowLayout* rows)
     uint16_t out_width = out_size(width, x_step, group.miv_width);
     uint16_t out_height = out_size(height, y_step, group.miv_height);
 
-    current_header.image_width = uint8_t(out_width);
-    current_header.image_height = uint8_t(out_height);
-    current_header.pic_width = pic_width;
-    current_header.pic_height = pic_height;
+    MivHeader& header = *r.out.header;
+    header.image_width = uint8_t(out_width);
+    header.image_height = uint8_t(out_height);
+    header.pic_width = pic_width;
+    header.pic_height = pic_height;
 
-    resample.out_width = sideways ? out_height : out_width;
-    resample.out_height = sideways ? out_width : out_height;
-    set_final_steps(resample.rows.width, resample.rows.height);
-    start_counters();
-    if (resample.rows.interlaced && !obtain_kept_sums(colour)) {
-        release_work_areas();
+    r.out_width = sideways ? out_height : out_width;
+    r.out_height = sideways ? out_width : out_height;
+    set_final_steps(r, r.rows.width, r.rows.height);
+    start_counters(r);
+    if (r.rows.interlaced && !obtain_kept_sums(r, colour)) {
+        release_work_areas(r);
         return 0;
     }
 

@@ -2,8 +2,8 @@
 #include "miv/dither.h"
 #include "graphics/colour_pack.h"
 #include "miv/detail/dither_error.h"
+#include "miv/resample.h"
 #include "readers/picture.h"
-#include "store/group_store.h"
 #include "textui/dialog.h"
 #include "textui/text_screen.h"
 #include <cstdio>
@@ -39,16 +39,17 @@ void spread(ErrorRow& current, ErrorRow& next, int i, int16_t ErrorEntry::*chann
     next.entry[i].*channel = int16_t(next.entry[i].*channel + 5 * error);
 }
 
-void dither_row(ErrorRow& current, ErrorRow& next, int width, int& pixel)
+void dither_row(const MivOutput& out, ErrorRow& current, ErrorRow& next, int width, int& pixel)
 {
+    const uint16_t* words = reinterpret_cast<const uint16_t*>(out.pixels);
     for (int i = 0; i < width; ++i, ++pixel) {
-        uint16_t word = pixel_words[pixel];
+        uint16_t word = words[pixel];
         ErrorEntry& here = current.entry[i];
         int r = with_error(red_of_rgb555(word), here.red);
         int g = with_error(green_of_rgb555(word), here.green);
         int b = with_error(blue_of_rgb555(word), here.blue);
         // The byte goes where the word's first byte was: the word is read already.
-        pixel_block[pixel] = uint8_t(pack_rgb332(uint16_t(r), uint16_t(g), uint16_t(b)));
+        out.pixels[pixel] = uint8_t(pack_rgb332(uint16_t(r), uint16_t(g), uint16_t(b)));
         spread(current, next, i, &ErrorEntry::red, carried_error(r, RED_GREEN_DROPPED));
         spread(current, next, i, &ErrorEntry::green, carried_error(g, RED_GREEN_DROPPED));
         spread(current, next, i, &ErrorEntry::blue, carried_error(b, BLUE_DROPPED));
@@ -69,10 +70,11 @@ void dither_miv()
     std::memset(rows, 0, sizeof rows);
     ErrorRow* current = &rows[0];
     ErrorRow* next = &rows[1];
-    int width = current_header.image_width;
+    MivOutput out = miv_output(*current_resample);
+    int width = out.header->image_width;
     int pixel = 0;
-    for (int y = 0; y < current_header.image_height; ++y) {
-        dither_row(*current, *next, width, pixel);
+    for (int y = 0; y < out.header->image_height; ++y) {
+        dither_row(out, *current, *next, width, pixel);
         ErrorRow* used = current;
         current = next;
         next = used;

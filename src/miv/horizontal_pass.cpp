@@ -12,14 +12,14 @@ struct ColumnEnd {
     int32_t weight;    // percent of that pixel inside the column
 };
 
-ColumnEnd first_column_end()
+ColumnEnd first_column_end(const ResampleState& r)
 {
-    return {resample.x_step, resample.x_step / STEP_UNIT, resample.x_fraction};
+    return {r.x_step, r.x_step / STEP_UNIT, r.x_fraction};
 }
 
-void next_column_end(ColumnEnd& end)
+void next_column_end(const ResampleState& r, ColumnEnd& end)
 {
-    end.position += resample.x_step;
+    end.position += r.x_step;
     end.boundary = end.position / STEP_UNIT;
     end.weight = int32_t(end.position % STEP_UNIT / WEIGHT_UNIT);
 }
@@ -31,9 +31,7 @@ constexpr int LANE_BITS = 21;
 constexpr uint64_t LANE_MASK = (uint64_t(1) << LANE_BITS) - 1;
 constexpr uint32_t LANE_PIXELS = 8192;
 
-uint64_t packed_levels[256];
-
-void pack_palette()
+void pack_palette(uint64_t packed_levels[256])
 {
     for (int i = 0; i < 256; ++i) {
         const uint8_t* p = picture_info.palette[i];
@@ -43,7 +41,8 @@ void pack_palette()
 }
 
 // Adds the levels of pixels from..to-1 wholly inside the current column.
-void add_colour_run(const uint8_t* row, uint32_t from, uint32_t to, int32_t sum[3])
+void add_colour_run(const uint64_t packed_levels[256], const uint8_t* row, uint32_t from,
+                    uint32_t to, int32_t sum[3])
 {
     while (from < to) {
         uint32_t piece_end = std::min(to, from + LANE_PIXELS);
@@ -79,14 +78,24 @@ int grey_level(int index)
 
 void resample_row_grey(uint8_t* row, uint16_t length)
 {
+    grey_pass(*current_resample, row, length);
+}
+
+void resample_row_colour(const uint8_t* row, uint16_t length)
+{
+    colour_pass(*current_resample, row, length);
+}
+
+void grey_pass(ResampleState& r, uint8_t* row, uint16_t length)
+{
     uint8_t grey[256];
     for (int i = 0; i < 256; ++i) {
         grey[i] = uint8_t(grey_level(i));
     }
-    uint8_t* out = resample.work_row;
+    uint8_t* out = r.work_row;
     int32_t sum = 0;
     uint16_t column = 0;
-    ColumnEnd end = first_column_end();
+    ColumnEnd end = first_column_end(r);
     uint32_t j = 0;
     while (j < length) {
         // Pixels before the boundary lie wholly inside the column.
@@ -100,31 +109,31 @@ void resample_row_grey(uint8_t* row, uint16_t length)
         row[j] = grey[row[j]];
         int32_t p = row[j];
         sum += p * end.weight / 100;
-        if (column < resample.out_width) {
-            out[column] = uint8_t(step_average(sum, resample.x_divisor));
+        if (column < r.out_width) {
+            out[column] = uint8_t(step_average(sum, r.x_divisor));
         }
         ++column;
         sum = p * (100 - end.weight) / 100;
-        next_column_end(end);
+        next_column_end(r, end);
         ++j;
     }
     // The last column ends on the row's end, where nothing is left to split.
-    if (column < resample.out_width) {
-        out[column] = uint8_t(step_average(sum, resample.x_divisor));
+    if (column < r.out_width) {
+        out[column] = uint8_t(step_average(sum, r.x_divisor));
     }
 }
 
-void resample_row_colour(const uint8_t* row, uint16_t length)
+void colour_pass(ResampleState& r, const uint8_t* row, uint16_t length)
 {
-    pack_palette();
-    uint8_t* out = resample.work_row_rgb;
+    pack_palette(r.packed_levels);
+    uint8_t* out = r.work_row_rgb;
     int32_t sum[3] = {0, 0, 0};
     uint16_t column = 0;
-    ColumnEnd end = first_column_end();
+    ColumnEnd end = first_column_end(r);
     uint32_t j = 0;
     while (j < length) {
         uint32_t run_end = std::max(j, std::min<uint32_t>(end.boundary, length));
-        add_colour_run(row, j, run_end, sum);
+        add_colour_run(r.packed_levels, row, j, run_end, sum);
         j = run_end;
         if (j == length) {
             break;
@@ -132,18 +141,18 @@ void resample_row_colour(const uint8_t* row, uint16_t length)
         const uint8_t* p = picture_info.palette[row[j]];
         for (int k = 0; k < 3; ++k) {
             sum[k] += p[k] * end.weight / 100;
-            if (column < resample.out_width) {
-                out[column * 3 + k] = uint8_t(step_average(sum[k], resample.x_divisor));
+            if (column < r.out_width) {
+                out[column * 3 + k] = uint8_t(step_average(sum[k], r.x_divisor));
             }
             sum[k] = p[k] * (100 - end.weight) / 100;
         }
         ++column;
-        next_column_end(end);
+        next_column_end(r, end);
         ++j;
     }
-    if (column < resample.out_width) {
+    if (column < r.out_width) {
         for (int k = 0; k < 3; ++k) {
-            out[column * 3 + k] = uint8_t(step_average(sum[k], resample.x_divisor));
+            out[column * 3 + k] = uint8_t(step_average(sum[k], r.x_divisor));
         }
     }
 }

@@ -1,7 +1,6 @@
 // The two makers: a picture decoded row by row into a grey or colour MIV.
 #include "miv/detail/making.h"
 #include "miv/resample.h"
-#include "store/group_store.h"
 #include "textui/dialog.h"
 #include <cstddef>
 #include <vector>
@@ -14,10 +13,11 @@ int make_miv(const char* name, PicKind kind, bool colour)
         return 0;
     }
     int decoded = decode_picture(name, kind, colour ? colour_row_sink : grey_row_sink);
-    flush_last_row(colour);
-    turn_miv_upright(colour);
+    ResampleState& r = *current_resample;
+    flush_last_row(r, colour);
+    turn_miv_upright(r, colour);
     close_dialog();
-    release_work_areas();
+    release_work_areas(r);
     // Only a positive answer means the whole picture arrived.
     return decoded > 0 ? 1 : 0;
 }
@@ -25,17 +25,16 @@ int make_miv(const char* name, PicKind kind, bool colour)
 } // namespace
 
 // The MIV is small: it is turned as a whole, after the making.
-void turn_miv_upright(bool colour)
+void turn_miv_upright(const ResampleState& r, bool colour)
 {
-    uint8_t orientation = resample.rows.orientation;
+    uint8_t orientation = r.rows.orientation;
     if (orientation <= ORIENTATION_UPRIGHT || orientation > ORIENTATION_LAST) {
         return;
     }
     int bytes = colour ? 2 : 1;
-    size_t size = size_t(resample.out_width) * resample.out_height * size_t(bytes);
-    std::vector<uint8_t> stored(pixel_block, pixel_block + size);
-    turn_upright(stored.data(), resample.out_width, resample.out_height, bytes, orientation,
-                 pixel_block);
+    size_t size = size_t(r.out_width) * r.out_height * size_t(bytes);
+    std::vector<uint8_t> stored(r.out.pixels, r.out.pixels + size);
+    turn_upright(stored.data(), r.out_width, r.out_height, bytes, orientation, r.out.pixels);
 }
 
 int make_grey_miv(const char* name, PicKind kind)

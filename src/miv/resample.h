@@ -1,8 +1,17 @@
 // Reducing a picture row by row into a MIV by area averaging.
 #pragma once
 #include "readers/picture.h"
+#include "store/group_store.h"
 #include <cstdint>
 
+// Where a making puts the MIV: its pixels (PIXEL_BLOCK_SIZE bytes, aligned
+// for 16-bit words) and the header that gets its sizes.
+struct MivOutput {
+    uint8_t* pixels;
+    MivHeader* header;
+};
+
+// One making's whole state, from begin_resample to the end of the maker.
 struct ResampleState {
     uint32_t x_step, y_step;
     uint16_t x_divisor, y_divisor, x_fraction, y_fraction;
@@ -22,8 +31,21 @@ struct ResampleState {
     // Interlaced rows: every MIV row keeps its own sums, out_height x
     // out_width (x 3), until the last row has come.
     int32_t* kept_sums;
+    // The palette's red, green and blue levels side by side, for the colour
+    // pass: filled for each row from PictureInfo.
+    uint64_t packed_levels[256];
+    // Set by the owner of a making of its own; a null part means the
+    // PixelBlock or current_header.
+    MivOutput target;
+    // What the making writes to, from begin_resample on.
+    MivOutput out;
 };
+
+// The main thread's making.
 extern ResampleState resample;
+// What the functions below, and dither_miv, work on: `resample` unless this
+// thread's owner of a making points it at its own (miv/miv_making.h).
+extern thread_local constinit ResampleState* current_resample;
 
 int make_grey_miv(const char* name, PicKind kind);
 int make_colour_miv(const char* name, PicKind kind);
@@ -36,3 +58,5 @@ void resample_row_grey(uint8_t* row, uint16_t length);
 void resample_row_colour(const uint8_t* row, uint16_t length);
 int grey_level(int index);
 void show_progress(int row_number);
+// The making's target with its null parts filled in.
+MivOutput miv_output(const ResampleState& r);

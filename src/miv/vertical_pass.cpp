@@ -2,7 +2,6 @@
 #include "graphics/colour_pack.h"
 #include "miv/detail/making.h"
 #include "miv/resample.h"
-#include "store/group_store.h"
 #include "textui/keys.h"
 #include "textui/text_screen.h"
 
@@ -20,11 +19,11 @@ void add_row(const uint8_t* work, int32_t* sums, int count)
 
 // Splits the straddling row: its share closes the sum, the rest starts the
 // next MIV row. Answers the closed sum's average.
-int32_t close_sum(int32_t& sum, int32_t level)
+int32_t close_sum(const ResampleState& r, int32_t& sum, int32_t level)
 {
-    int32_t weight = resample.y_weight;
+    int32_t weight = r.y_weight;
     sum += level * weight / 100;
-    int32_t average = step_average(sum, resample.y_divisor);
+    int32_t average = step_average(sum, r.y_divisor);
     sum = level * (100 - weight) / 100;
     return average;
 }
@@ -34,21 +33,50 @@ int32_t close_sum(int32_t& sum, int32_t level)
 // (a look at the terminal) stops costing anything.
 constexpr uint16_t KEY_POLL_ROWS = 16;
 
+int row_sink(ResampleState& r, uint8_t* row, uint16_t length, bool colour)
+{
+    if (r.rows.interlaced) {
+        return add_interlaced_row(r, row, length, colour);
+    }
+    if (colour) {
+        colour_pass(r, row, length);
+    } else {
+        grey_pass(r, row, length);
+    }
+    if (r.source_row < r.y_boundary) {
+        if (colour) {
+            add_row(r.work_row_rgb, r.column_sums_rgb, r.out_width * 3);
+        } else {
+            add_row(r.work_row, r.column_sums, r.out_width);
+        }
+    } else {
+        if (colour) {
+            finish_colour_row(r);
+        } else {
+            finish_grey_row(r);
+        }
+        progress(r, int(r.source_row));
+        next_row_end(r);
+    }
+    ++r.source_row;
+    return poll_keyboard(r);
+}
+
 } // namespace
 
-void next_row_end()
+void next_row_end(ResampleState& r)
 {
-    ++resample.rows_done;
-    resample.y_position += resample.y_step;
-    resample.y_boundary = resample.y_position / STEP_UNIT;
-    resample.y_weight = uint16_t(resample.y_position % STEP_UNIT / WEIGHT_UNIT);
+    ++r.rows_done;
+    r.y_position += r.y_step;
+    r.y_boundary = r.y_position / STEP_UNIT;
+    r.y_weight = uint16_t(r.y_position % STEP_UNIT / WEIGHT_UNIT);
 }
 
 // A key poll every KEY_POLL_ROWS source rows and after the last one; any key
 // but ESC is swallowed.
-int poll_keyboard()
+int poll_keyboard(const ResampleState& r)
 {
-    if (resample.source_row % KEY_POLL_ROWS != 0 && resample.source_row < resample.rows.height) {
+    if (r.source_row % KEY_POLL_ROWS != 0 && r.source_row < r.rows.height) {
         return 1;
     }
     if (key_waiting() && read_key() == KEY_ESC) {
@@ -57,90 +85,72 @@ int poll_keyboard()
     return 1;
 }
 
-void finish_grey_row()
+void finish_grey_row(ResampleState& r)
 {
-    if (resample.rows_done >= resample.out_height) {
+    if (r.rows_done >= r.out_height) {
         return;
     }
-    for (int c = 0; c < resample.out_width; ++c) {
-        int32_t average = close_sum(resample.column_sums[c], resample.work_row[c]);
+    uint8_t* pixels = r.out.pixels;
+    for (int c = 0; c < r.out_width; ++c) {
+        int32_t average = close_sum(r, r.column_sums[c], r.work_row[c]);
         if (average > GREY_LEVEL_MAX) {
             average = GREY_LEVEL_MAX;
         }
-        pixel_block[resample.out_index++] = uint8_t(4 * average);
+        pixels[r.out_index++] = uint8_t(4 * average);
     }
 }
 
-void finish_colour_row()
+void finish_colour_row(ResampleState& r)
 {
-    if (resample.rows_done >= resample.out_height) {
+    if (r.rows_done >= r.out_height) {
         return;
     }
-    for (int c = 0; c < resample.out_width; ++c) {
-        int32_t* sums = resample.column_sums_rgb + c * 3;
-        const uint8_t* work = resample.work_row_rgb + c * 3;
-        int32_t red = close_sum(sums[0], work[0]);
-        int32_t green = close_sum(sums[1], work[1]);
-        int32_t blue = close_sum(sums[2], work[2]);
-        pixel_words[resample.out_index++] =
-            pack_rgb555_from6(uint16_t(red), uint16_t(green), uint16_t(blue));
+    uint16_t* words = out_words(r);
+    for (int c = 0; c < r.out_width; ++c) {
+        int32_t* sums = r.column_sums_rgb + c * 3;
+        const uint8_t* work = r.work_row_rgb + c * 3;
+        int32_t red = close_sum(r, sums[0], work[0]);
+        int32_t green = close_sum(r, sums[1], work[1]);
+        int32_t blue = close_sum(r, sums[2], work[2]);
+        words[r.out_index++] = pack_rgb555_from6(uint16_t(red), uint16_t(green), uint16_t(blue));
     }
 }
 
-void flush_last_row(bool colour)
+void flush_last_row(ResampleState& r, bool colour)
 {
-    if (resample.rows.interlaced) {
-        write_kept_rows(colour);
+    if (r.rows.interlaced) {
+        write_kept_rows(r, colour);
         return;
     }
-    if (resample.rows_done >= resample.out_height) {
+    if (r.rows_done >= r.out_height) {
         return;
     }
     if (colour) {
-        finish_colour_row();
+        finish_colour_row(r);
     } else {
-        finish_grey_row();
+        finish_grey_row(r);
     }
-    ++resample.rows_done;
+    ++r.rows_done;
+}
+
+void progress(const ResampleState& r, int row_number)
+{
+    goto_xy(4, 0);
+    uint32_t rows = r.rows.height ? r.rows.height : 1;
+    write_fmt("working... %3d%% done", int(uint32_t(row_number) * 100 / rows));
 }
 
 void show_progress(int row_number)
 {
-    goto_xy(4, 0);
-    uint32_t rows = resample.rows.height ? resample.rows.height : 1;
-    write_fmt("working... %3d%% done", int(uint32_t(row_number) * 100 / rows));
+    progress(*current_resample, row_number);
 }
 
 int grey_row_sink(uint8_t* row, uint16_t length)
 {
-    if (resample.rows.interlaced) {
-        return add_interlaced_row(row, length, false);
-    }
-    resample_row_grey(row, length);
-    if (resample.source_row < resample.y_boundary) {
-        add_row(resample.work_row, resample.column_sums, resample.out_width);
-    } else {
-        finish_grey_row();
-        show_progress(resample.source_row);
-        next_row_end();
-    }
-    ++resample.source_row;
-    return poll_keyboard();
+    return row_sink(*current_resample, row, length, false);
 }
 
 int colour_row_sink(uint8_t* row, uint16_t length)
 {
-    if (resample.rows.interlaced) {
-        return add_interlaced_row(row, length, true);
-    }
-    resample_row_colour(row, length);
-    if (resample.source_row < resample.y_boundary) {
-        add_row(resample.work_row_rgb, resample.column_sums_rgb, resample.out_width * 3);
-    } else {
-        finish_colour_row();
-        show_progress(resample.source_row);
-        next_row_end();
-    }
-    ++resample.source_row;
-    return poll_keyboard();
+    return row_sink(*current_resample, row, length, true);
 }

@@ -5,37 +5,36 @@
 #include <cstddef>
 #include <new>
 
-bool obtain_work_areas()
+bool obtain_work_areas(ResampleState& r)
 {
-    resample.work_row = new (std::nothrow) uint8_t[MAX_MIV_COLUMNS];
-    resample.work_row_rgb = new (std::nothrow) uint8_t[MAX_MIV_COLUMNS * 3];
-    resample.column_sums = new (std::nothrow) int32_t[MAX_MIV_COLUMNS];
-    resample.column_sums_rgb = new (std::nothrow) int32_t[MAX_MIV_COLUMNS * 3];
-    if (!resample.work_row || !resample.work_row_rgb || !resample.column_sums ||
-        !resample.column_sums_rgb) {
-        release_work_areas();
+    r.work_row = new (std::nothrow) uint8_t[MAX_MIV_COLUMNS];
+    r.work_row_rgb = new (std::nothrow) uint8_t[MAX_MIV_COLUMNS * 3];
+    r.column_sums = new (std::nothrow) int32_t[MAX_MIV_COLUMNS];
+    r.column_sums_rgb = new (std::nothrow) int32_t[MAX_MIV_COLUMNS * 3];
+    if (!r.work_row || !r.work_row_rgb || !r.column_sums || !r.column_sums_rgb) {
+        release_work_areas(r);
         return false;
     }
     return true;
 }
 
-bool obtain_kept_sums(bool colour)
+bool obtain_kept_sums(ResampleState& r, bool colour)
 {
-    size_t n = size_t(resample.out_width) * resample.out_height * (colour ? 3 : 1);
-    resample.kept_sums = new (std::nothrow) int32_t[n]();
-    return resample.kept_sums != nullptr;
+    size_t n = size_t(r.out_width) * r.out_height * (colour ? 3 : 1);
+    r.kept_sums = new (std::nothrow) int32_t[n]();
+    return r.kept_sums != nullptr;
 }
 
-void release_work_areas()
+void release_work_areas(ResampleState& r)
 {
-    delete[] resample.kept_sums;
-    resample.kept_sums = nullptr;
-    delete[] resample.work_row;
-    delete[] resample.work_row_rgb;
-    delete[] resample.column_sums;
-    delete[] resample.column_sums_rgb;
-    resample.work_row = nullptr;
-    resample.work_row_rgb = nullptr;
-    resample.column_sums = nullptr;
-    resample.column_sums_rgb = nullptr;
+    delete[] r.kept_sums;
+    r.kept_sums = nullptr;
+    delete[] r.work_row;
+    delete[] r.work_row_rgb;
+    delete[] r.column_sums;
+    delete[] r.column_sums_rgb;
+    r.work_row = nullptr;
+    r.work_row_rgb = nullptr;
+    r.column_sums = nullptr;
+    r.column_sums_rgb = nullptr;
 }

@@ -1,12 +1,24 @@
 // The GIF reader: headers, colour tables and the first image's rows.
 #pragma once
+#include "readers/lzw.h"
 #include "readers/picture.h"
 
 constexpr int GIF_INPUT_FAILED = -1;
 constexpr int GIF_NO_MEMORY = -10;
 constexpr int GIF_BAD_CODE_SIZE = -20;
 
-extern RowSink row_sink; // shared with the JPEG reader
+// One GIF reading's whole state besides its input (input_buffer.h).
+struct GifReading {
+    LzwState lzw;
+    RowSink row_sink;  // where lzw_decode's rows go; set by gif_decode
+    bool header_short; // the file ended inside the part of the header being read
+};
+
+// The main thread's reading.
+extern GifReading main_gif;
+// What the functions below and the LZW decoder work on: main_gif unless
+// this thread's owner of a reading points it at its own.
+extern thread_local constinit GifReading* current_gif;
 
 // 1 with PictureInfo filled, 0 after a message.
 int gif_read_info(const char* name);

@@ -1,10 +1,10 @@
 // Decoding the first image of a GIF into rows for a RowSink.
 #include "readers/gif.h"
 #include "readers/input_buffer.h"
-#include "readers/lzw.h"
 #include "textui/messages.h"
 
-RowSink row_sink;
+GifReading main_gif;
+thread_local constinit GifReading* current_gif = &main_gif;
 
 int decode_gif_rows(int width)
 {
@@ -22,7 +22,7 @@ int gif_decode(const char* name, RowSink sink)
 {
     if (!read_gif_header(name))
         return 0;
-    row_sink = sink;
+    current_gif->row_sink = sink;
     int result = decode_gif_rows(picture_info.width);
     close_input();
     return result;

@@ -10,15 +10,12 @@ constexpr int EXTENSION_INTRODUCER = 0x21;
 constexpr uint8_t TABLE_PRESENT = 0x80;
 constexpr uint8_t INTERLACED = 0x40;
 
-// Set when the file ends inside the part being read.
-static bool header_short;
-
 static void read_header_bytes(uint8_t* dest, int n)
 {
     for (int i = 0; i < n; i++) {
         int b = read_byte();
         if (b < 0) {
-            header_short = true;
+            current_gif->header_short = true;
             b = 0;
         }
         dest[i] = uint8_t(b);
@@ -86,6 +83,7 @@ int read_gif_header(const char* name)
         show_message("Cannot open GIF %s", name);
         return 0;
     }
+    bool& header_short = current_gif->header_short;
     header_short = false;
     uint8_t signature[6];
     read_header_bytes(signature, 6);

@@ -1,5 +1,5 @@
-// Buffered input of picture files: one 32 KB far block, refilled in blocks
-// of 32764 bytes with four bytes of room in front for pushed-back bytes.
+// Buffered input of picture files: one 32 KB block, refilled in blocks of
+// 32764 bytes with four bytes of room in front for pushed-back bytes.
 #pragma once
 #include "readers/picture.h"
 #include <cstdint>
@@ -7,11 +7,23 @@
 constexpr uint16_t INPUT_BUFFER_SIZE = 32768;
 constexpr uint16_t INPUT_READ_SIZE = 0x7FFC;
 
-extern uint16_t input_buffer_seg;
-extern uint16_t input_handle;
-extern PicKind input_kind;
-extern uint16_t available;
-extern int16_t read_pos;
+// One reading's input: the buffer, the PIC open in it and where it stands.
+struct InputState {
+    // The buffer: the far block alloc_input_buffer obtains (buffer_seg set),
+    // or INPUT_BUFFER_SIZE bytes of host memory an owner gives (buffer_seg 0).
+    uint16_t buffer_seg;
+    uint8_t* buffer;
+    uint16_t input_handle;
+    PicKind input_kind;
+    uint16_t available; // bytes of the buffer not yet read
+    int16_t read_pos;   // offset of the next byte to read
+};
+
+// The main thread's input; start-up gives it the far block.
+extern InputState main_input;
+// What the functions below work on: main_input unless this thread's owner
+// of a reading points it at its own.
+extern thread_local constinit InputState* current_input;
 
 int alloc_input_buffer();
 void free_input_buffer();

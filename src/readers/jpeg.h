@@ -5,10 +5,22 @@
 
 enum JpegUse { JPEG_SHOW = 0, JPEG_MIV = 1, JPEG_INFO = 2 };
 
-extern bool jpeg_failed;   // the run failed with a message, or ESC stopped a making
-extern bool jpeg_key_stop; // a key stopped the display
-extern bool jpeg_hicolor;  // the display mode is a HiColor mode
-extern uint16_t jpeg_screen_row;
+// What a JPEG decoding keeps beyond one run: how the last run ended and
+// where a MIV run's rows go. What a run needs while the library works
+// (JpegRun, detail/jpeg_hooks.h) lives in the frame of whoever starts it.
+struct JpegDecoding {
+    bool jpeg_failed;   // the run failed with a message, or ESC stopped a making
+    bool jpeg_key_stop; // a key stopped the display
+    bool jpeg_hicolor;  // the display mode is a HiColor mode
+    uint16_t jpeg_screen_row;
+    RowSink row_sink; // set by jpeg_decode
+};
+
+// The main thread's decoding.
+extern JpegDecoding main_jpeg;
+// What the functions below work on: main_jpeg unless this thread's owner of
+// a reading points it at its own. They read from the current input.
+extern thread_local constinit JpegDecoding* current_jpeg;
 
 // 1 when the library ran to its end, 0 otherwise.
 int run_jpeg(const char* name, JpegUse use);

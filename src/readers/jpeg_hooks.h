@@ -2,9 +2,11 @@
 // uses are the reader's own, the showing is the viewer's (display/).
 #pragma once
 #include "readers/jpeg.h"
+#include <csetjmp>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <jpeglib.h>
 
 // The hooks of one use, installed by its header hook. run_jpeg calls them
@@ -17,17 +19,30 @@ struct JpegHooks {
 };
 using JpegHeaderHook = void (*)(j_decompress_ptr cinfo);
 
-extern JpegHooks jpeg_hooks;
-extern uint8_t* jpeg_row_buffer;
-
 struct Quantizing;  // jpeg_colours.cpp
 struct JpegShowing; // display/jpeg_viewer.cpp
+struct InputState;  // input_buffer.h
 
-// What one run keeps beside the library's own record. Its owner passes it
-// to run_jpeg_with; the hooks reach it through client_data. Memory it
-// points to comes from the library's image pool, so it goes with the
-// decompression however the run ends.
+// Everything one run of the library keeps: the library's own record and
+// managers, where the error exit resumes, and what the hooks share. Its
+// owner (run_jpeg, show_jpeg, jpeg_decode) keeps it in its frame and passes
+// it to run_jpeg_with; the hooks reach it through client_data. Memory it
+// points to comes from the library's image pool (but the row buffer), so it
+// goes with the decompression however the run ends.
 struct JpegRun {
+    JpegDecoding* decoding; // the caller's, for the flags and the sink
+    InputState* input;      // the caller's, that the library reads
+    JpegUse use;
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    jpeg_source_mgr source;
+    jpeg_progress_mgr progress;
+    jmp_buf resume; // where jpeg_stop continues: the end of run_jpeg_with
+    // What the run ended with: a message to show, and an exception caught in
+    // a hook the library called, to be thrown again once the library is gone.
+    char message[JMSG_LENGTH_MAX];
+    std::exception_ptr exception;
+    JpegHooks hooks;
     // A CMYK or YCCK file: the library gives CMYK rows, which are turned
     // into RGB before a hook sees them. Inverted (0 is full ink) when the
     // file carries Adobe's marker, as Adobe's programs write them.
@@ -37,10 +52,13 @@ struct JpegRun {
     // The header hook of a use the reader has none of its own for (a
     // showing, which draws on the screen); without one the run stops silently.
     JpegHeaderHook on_header;
+    // The MIV use's copy of one row for the sink: obtained by its header
+    // hook, released by jpeg_decode.
+    uint8_t* jpeg_row_buffer;
 };
 
 JpegRun& jpeg_run(j_decompress_ptr cinfo);
-// run_jpeg with the caller's run state.
+// run_jpeg with the caller's run state, on the current decoding and input.
 int run_jpeg_with(const char* name, JpegUse use, JpegRun& run);
 
 // Ends the run at once: back to the end of run_jpeg, which shows a

@@ -1,7 +1,6 @@
 // The JPEG reader's MIV and header-only uses: rows of palette indexes for a
 // RowSink, or the picture's size and kind from its header.
 #include "readers/exif_orientation.h"
-#include "readers/gif.h"
 #include "readers/jpeg.h"
 #include "readers/jpeg_hooks.h"
 #include "textui/dos_handlers.h"
@@ -15,8 +14,6 @@ constexpr uint16_t JPEG_GREY = 258;
 // (or all the picture has), so any group's MIV can be made of them.
 constexpr uint32_t MIV_SIDE_MAX = 200;
 constexpr int EIGHTHS = 8;
-
-uint8_t* jpeg_row_buffer;
 
 static bool grey_file(j_decompress_ptr cinfo)
 {
@@ -90,8 +87,9 @@ void on_output_end(j_decompress_ptr) {}
 
 static void on_output_start_miv(j_decompress_ptr cinfo)
 {
-    jpeg_key_stop = false;
-    jpeg_screen_row = 0;
+    JpegDecoding& decoding = *jpeg_run(cinfo).decoding;
+    decoding.jpeg_key_stop = false;
+    decoding.jpeg_screen_row = 0;
     quantize_to_256(cinfo);
 }
 
@@ -102,14 +100,15 @@ static void on_colour_map_miv(j_decompress_ptr cinfo)
 
 static void on_rows_miv(j_decompress_ptr cinfo, JSAMPARRAY rows, int count)
 {
+    JpegRun& run = jpeg_run(cinfo);
     uint16_t width = picture_info.layout.width;
     int result = 0;
     for (int i = 0; i < count && result >= 0; i++) {
-        memcpy(jpeg_row_buffer, jpeg_indexes(cinfo, rows[i]), width);
-        result = row_sink(jpeg_row_buffer, width);
+        memcpy(run.jpeg_row_buffer, jpeg_indexes(cinfo, rows[i]), width);
+        result = run.decoding->row_sink(run.jpeg_row_buffer, width);
     }
     if (result == STOPPED_BY_USER) {
-        jpeg_failed = true;
+        run.decoding->jpeg_failed = true;
         jpeg_stop(cinfo, "");
     }
     if (result < 0 || take_critical_error())
@@ -119,10 +118,11 @@ static void on_rows_miv(j_decompress_ptr cinfo, JSAMPARRAY rows, int count)
 void on_header_miv(j_decompress_ptr cinfo)
 {
     take_picture_size(cinfo);
-    jpeg_row_buffer = new (std::nothrow) uint8_t[picture_info.layout.width];
-    if (!jpeg_row_buffer)
+    JpegRun& run = jpeg_run(cinfo);
+    run.jpeg_row_buffer = new (std::nothrow) uint8_t[picture_info.layout.width];
+    if (!run.jpeg_row_buffer)
         jpeg_stop(cinfo, "Out of memory");
-    jpeg_hooks = JpegHooks{on_output_start_miv, on_colour_map_miv, on_rows_miv, on_output_end};
+    run.hooks = JpegHooks{on_output_start_miv, on_colour_map_miv, on_rows_miv, on_output_end};
 }
 
 void on_header_info(j_decompress_ptr cinfo)
@@ -140,20 +140,16 @@ int jpeg_decode(const char* name, RowSink sink)
 {
     // The buffer belongs to this run only, however the run ends.
     struct ReleaseRowBuffer {
-        ~ReleaseRowBuffer()
-        {
-            delete[] jpeg_row_buffer;
-            jpeg_row_buffer = nullptr;
-        }
-    } release;
-    row_sink = sink;
-    jpeg_row_buffer = nullptr;
-    run_jpeg(name, JPEG_MIV);
-    return jpeg_failed ? 0 : 1;
+        JpegRun run{};
+        ~ReleaseRowBuffer() { delete[] run.jpeg_row_buffer; }
+    } owner;
+    current_jpeg->row_sink = sink;
+    run_jpeg_with(name, JPEG_MIV, owner.run);
+    return current_jpeg->jpeg_failed ? 0 : 1;
 }
 
 int jpeg_read_info(const char* name)
 {
     run_jpeg(name, JPEG_INFO);
-    return jpeg_failed ? 0 : 1;
+    return current_jpeg->jpeg_failed ? 0 : 1;
 }

@@ -15,11 +15,8 @@
 #include <jerror.h>
 #include <utility>
 
-bool jpeg_failed;
-bool jpeg_key_stop;
-bool jpeg_hicolor;
-uint16_t jpeg_screen_row;
-JpegHooks jpeg_hooks;
+JpegDecoding main_jpeg;
+thread_local constinit JpegDecoding* current_jpeg = &main_jpeg;
 
 constexpr size_t JPEG_MESSAGE_LENGTH = 80;
 // The library may take a quarter of the machine's memory, and 2 GiB at most,
@@ -27,23 +24,24 @@ constexpr size_t JPEG_MESSAGE_LENGTH = 80;
 constexpr uint64_t JPEG_MEMORY_SHARE = 4;
 constexpr uint64_t JPEG_MEMORY_MAX = uint64_t(2) << 30;
 
-static jpeg_decompress_struct jpeg_info;
-static jpeg_error_mgr jpeg_errors;
-static jpeg_source_mgr jpeg_source;
-static jpeg_progress_mgr jpeg_progress;
-static JpegUse jpeg_use;
-static jmp_buf jpeg_resume;
-// What the run ended with: a message to show, and an exception caught in a
-// hook the library called, to be thrown again once the library is gone.
-static char jpeg_message[JMSG_LENGTH_MAX];
-static std::exception_ptr jpeg_exception;
-
-void jpeg_stop(j_decompress_ptr, const char* message)
+static JpegRun& run_of(j_common_ptr cinfo)
 {
-    snprintf(jpeg_message, JPEG_MESSAGE_LENGTH + 1, "%s", message);
-    if (jpeg_message[0])
-        jpeg_failed = true;
-    longjmp(jpeg_resume, 1);
+    return *static_cast<JpegRun*>(cinfo->client_data);
+}
+
+JpegRun& jpeg_run(j_decompress_ptr cinfo)
+{
+    return *static_cast<JpegRun*>(cinfo->client_data);
+}
+
+void jpeg_stop(j_decompress_ptr cinfo, const char* message)
+{
+    JpegRun& run = jpeg_run(cinfo);
+    snprintf(run.message, JPEG_MESSAGE_LENGTH + 1, "%s", message);
+    if (run.message[0]) {
+        run.decoding->jpeg_failed = true;
+    }
+    longjmp(run.resume, 1);
 }
 
 // Memory beyond the share: the library asks for its backing store, which
@@ -51,31 +49,34 @@ void jpeg_stop(j_decompress_ptr, const char* message)
 [[noreturn]] static void on_jpeg_error(j_common_ptr cinfo)
 {
     char text[JMSG_LENGTH_MAX];
-    if (cinfo->err->msg_code == JERR_NO_BACKING_STORE)
+    if (cinfo->err->msg_code == JERR_NO_BACKING_STORE) {
         snprintf(text, sizeof text, "Picture too big: %s", picture_info.name);
-    else
+    } else {
         (*cinfo->err->format_message)(cinfo, text);
-    jpeg_stop(&jpeg_info, text);
+    }
+    jpeg_stop(&run_of(cinfo).info, text);
 }
 
 // An exception must not unwind through the library's frames: a callback
 // keeps it and leaves through the error exit; run_jpeg throws it again.
-static void keep_exception()
+static void keep_exception(JpegRun& run)
 {
-    jpeg_exception = std::current_exception();
+    run.exception = std::current_exception();
 }
 
 static void on_jpeg_trace(j_common_ptr cinfo)
 {
+    JpegRun& run = run_of(cinfo);
     char text[JMSG_LENGTH_MAX];
     (*cinfo->err->format_message)(cinfo, text);
     try {
         dos_printf("%s\n", text);
     } catch (...) {
-        keep_exception();
+        keep_exception(run);
     }
-    if (jpeg_exception)
-        jpeg_stop(&jpeg_info, "");
+    if (run.exception) {
+        jpeg_stop(&run.info, "");
+    }
 }
 
 static void on_jpeg_quiet(j_common_ptr) {}
@@ -83,31 +84,34 @@ static void on_jpeg_quiet(j_common_ptr) {}
 // The library's own long work before the first row (all the scans of a
 // progressive file are read then) looks at the keyboard too: any key ends a
 // showing, ESC a making. From the first row on, the row hooks look.
-static void on_jpeg_progress(j_common_ptr)
+static void on_jpeg_progress(j_common_ptr cinfo)
 {
+    JpegRun& run = run_of(cinfo);
     bool stop = false;
     try {
-        if (key_waiting())
-            stop = read_key() == KEY_ESC || jpeg_use == JPEG_SHOW;
+        if (key_waiting()) {
+            stop = read_key() == KEY_ESC || run.use == JPEG_SHOW;
+        }
     } catch (...) {
-        keep_exception();
+        keep_exception(run);
     }
-    if (stop && jpeg_use == JPEG_SHOW)
-        jpeg_key_stop = true;
-    else if (stop)
-        jpeg_failed = true;
-    if (stop || jpeg_exception)
-        jpeg_stop(&jpeg_info, "");
+    if (stop && run.use == JPEG_SHOW) {
+        run.decoding->jpeg_key_stop = true;
+    } else if (stop) {
+        run.decoding->jpeg_failed = true;
+    }
+    if (stop || run.exception) {
+        jpeg_stop(&run.info, "");
+    }
 }
 
-static void set_up_memory_and_progress(JpegUse use)
+static void set_up_memory_and_progress(JpegRun& run)
 {
     uint64_t share = host_memory_size() / JPEG_MEMORY_SHARE;
-    jpeg_info.mem->max_memory_to_use =
+    run.info.mem->max_memory_to_use =
         long(share > 0 ? std::min(share, JPEG_MEMORY_MAX) : JPEG_MEMORY_MAX);
-    jpeg_use = use;
-    jpeg_progress = jpeg_progress_mgr{};
-    jpeg_progress.progress_monitor = on_jpeg_progress;
+    run.progress = jpeg_progress_mgr{};
+    run.progress.progress_monitor = on_jpeg_progress;
 }
 
 static void init_source(j_decompress_ptr) {}
@@ -117,61 +121,68 @@ static void term_source(j_decompress_ptr) {}
 // refills it when empty; at the end of the file it holds FF D9.
 static boolean fill_input_buffer(j_decompress_ptr cinfo)
 {
+    JpegRun& run = jpeg_run(cinfo);
     int b = 0;
     try {
         b = read_byte();
     } catch (...) {
-        keep_exception();
+        keep_exception(run);
     }
-    if (jpeg_exception)
+    if (run.exception) {
         jpeg_stop(cinfo, "");
+    }
     unread_byte(uint8_t(b));
-    jpeg_source.next_input_byte = far_ptr(input_buffer_seg, uint16_t(read_pos));
-    jpeg_source.bytes_in_buffer = available;
-    read_pos = int16_t(read_pos + available);
-    available = 0;
+    InputState& in = *run.input;
+    run.source.next_input_byte = in.buffer + uint16_t(in.read_pos);
+    run.source.bytes_in_buffer = in.available;
+    in.read_pos = int16_t(in.read_pos + in.available);
+    in.available = 0;
     return TRUE;
 }
 
 static void skip_input_data(j_decompress_ptr cinfo, long count)
 {
-    if (count <= 0)
+    jpeg_source_mgr& source = jpeg_run(cinfo).source;
+    if (count <= 0) {
         return;
-    while (count > long(jpeg_source.bytes_in_buffer)) {
-        count -= long(jpeg_source.bytes_in_buffer);
+    }
+    while (count > long(source.bytes_in_buffer)) {
+        count -= long(source.bytes_in_buffer);
         fill_input_buffer(cinfo);
     }
-    jpeg_source.next_input_byte += count;
-    jpeg_source.bytes_in_buffer -= size_t(count);
+    source.next_input_byte += count;
+    source.bytes_in_buffer -= size_t(count);
 }
 
-static void set_up_errors(JpegUse use)
+static void set_up_errors(JpegRun& run)
 {
-    jpeg_info.err = jpeg_std_error(&jpeg_errors);
-    jpeg_errors.error_exit = on_jpeg_error;
+    run.info.err = jpeg_std_error(&run.errors);
+    run.errors.error_exit = on_jpeg_error;
     // Only the first warning of a run reaches the trace hook.
-    jpeg_errors.output_message = use == JPEG_SHOW ? on_jpeg_trace : on_jpeg_quiet;
-    jpeg_errors.trace_level = 0;
-    jpeg_errors.num_warnings = 0;
+    run.errors.output_message = run.use == JPEG_SHOW ? on_jpeg_trace : on_jpeg_quiet;
+    run.errors.trace_level = 0;
+    run.errors.num_warnings = 0;
 }
 
-static void set_up_source()
+static void set_up_source(JpegRun& run)
 {
-    jpeg_source.init_source = init_source;
-    jpeg_source.fill_input_buffer = fill_input_buffer;
-    jpeg_source.skip_input_data = skip_input_data;
-    jpeg_source.resync_to_restart = jpeg_resync_to_restart;
-    jpeg_source.term_source = term_source;
-    jpeg_source.next_input_byte = nullptr;
-    jpeg_source.bytes_in_buffer = 0;
-    jpeg_info.src = &jpeg_source;
+    jpeg_source_mgr& source = run.source;
+    source.init_source = init_source;
+    source.fill_input_buffer = fill_input_buffer;
+    source.skip_input_data = skip_input_data;
+    source.resync_to_restart = jpeg_resync_to_restart;
+    source.term_source = term_source;
+    source.next_input_byte = nullptr;
+    source.bytes_in_buffer = 0;
+    run.info.src = &source;
 }
 
-static JpegHeaderHook header_hook(JpegUse use, const JpegRun& run)
+static JpegHeaderHook header_hook(const JpegRun& run)
 {
-    if (run.on_header)
+    if (run.on_header) {
         return run.on_header;
-    switch (use) {
+    }
+    switch (run.use) {
     case JPEG_SHOW:
         return nullptr; // the viewer gives its own
     case JPEG_MIV:
@@ -181,61 +192,62 @@ static JpegHeaderHook header_hook(JpegUse use, const JpegRun& run)
     }
 }
 
-JpegRun& jpeg_run(j_decompress_ptr cinfo)
+static void deliver_rows(JpegRun& run)
 {
-    return *static_cast<JpegRun*>(cinfo->client_data);
-}
-
-static void deliver_rows(j_decompress_ptr cinfo)
-{
+    j_decompress_ptr cinfo = &run.info;
     int row_bytes = int(cinfo->output_width) * cinfo->output_components;
     int group = cinfo->rec_outbuf_height;
     JSAMPARRAY rows =
         (*cinfo->mem->alloc_sarray)(j_common_ptr(cinfo), JPOOL_IMAGE, JDIMENSION(row_bytes), group);
-    const JpegRun& run = jpeg_run(cinfo);
     while (cinfo->output_scanline < cinfo->output_height) {
         int count = int(jpeg_read_scanlines(cinfo, rows, JDIMENSION(group)));
         for (int i = 0; run.cmyk && i < count; ++i) {
             cmyk_to_rgb(rows[i], cinfo->output_width, run.inverted);
         }
-        jpeg_hooks.rows(cinfo, rows, count);
+        run.hooks.rows(cinfo, rows, count);
     }
 }
 
 // The library's part of the run. Whatever it keeps between setjmp and a
-// long jump back is global, so nothing here needs to be volatile.
-static int run_library(const char* name, JpegUse use, JpegRun& run)
+// long jump back is in the run, outside this frame, so nothing here needs
+// to be volatile.
+static int run_library(const char* name, JpegRun& run)
 {
-    set_up_errors(use);
-    if (setjmp(jpeg_resume))
+    j_decompress_ptr cinfo = &run.info;
+    set_up_errors(run);
+    if (setjmp(run.resume)) {
         return 0;
-    jpeg_create_decompress(&jpeg_info);
-    jpeg_info.client_data = &run; // creating keeps the last run's
-    set_up_memory_and_progress(use);
-    JpegHeaderHook on_header = header_hook(use, run);
-    jpeg_hooks = JpegHooks{};
+    }
+    cinfo->client_data = &run; // creating keeps it
+    jpeg_create_decompress(cinfo);
+    set_up_memory_and_progress(run);
+    JpegHeaderHook on_header = header_hook(run);
+    run.hooks = JpegHooks{};
     snprintf(picture_info.name, sizeof picture_info.name, "%s", name);
-    set_up_source();
+    set_up_source(run);
     // Exif data, for the orientation.
-    jpeg_save_markers(&jpeg_info, JPEG_APP0 + 1, 0xFFFF);
-    jpeg_read_header(&jpeg_info, TRUE);
+    jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_read_header(cinfo, TRUE);
     // The library's default output for CMYK and YCCK files is CMYK.
-    run.cmyk = jpeg_info.out_color_space == JCS_CMYK;
-    run.inverted = jpeg_info.saw_Adobe_marker;
-    if (on_header)
-        on_header(&jpeg_info);
-    if (!jpeg_hooks.output_start || !jpeg_hooks.colour_map || !jpeg_hooks.rows ||
-        !jpeg_hooks.output_end)
-        jpeg_stop(&jpeg_info, ""); // a use without output
-    jpeg_hooks.output_start(&jpeg_info);
-    jpeg_info.progress = &jpeg_progress;
-    jpeg_start_decompress(&jpeg_info);
-    jpeg_info.progress = nullptr;
-    if (jpeg_quantizing(&jpeg_info))
-        jpeg_hooks.colour_map(&jpeg_info);
-    deliver_rows(&jpeg_info);
-    jpeg_finish_decompress(&jpeg_info);
-    jpeg_hooks.output_end(&jpeg_info);
+    run.cmyk = cinfo->out_color_space == JCS_CMYK;
+    run.inverted = cinfo->saw_Adobe_marker;
+    if (on_header) {
+        on_header(cinfo);
+    }
+    const JpegHooks& hooks = run.hooks;
+    if (!hooks.output_start || !hooks.colour_map || !hooks.rows || !hooks.output_end) {
+        jpeg_stop(cinfo, ""); // a use without output
+    }
+    hooks.output_start(cinfo);
+    cinfo->progress = &run.progress;
+    jpeg_start_decompress(cinfo);
+    cinfo->progress = nullptr;
+    if (jpeg_quantizing(cinfo)) {
+        hooks.colour_map(cinfo);
+    }
+    deliver_rows(run);
+    jpeg_finish_decompress(cinfo);
+    hooks.output_end(cinfo);
     return 1;
 }
 
@@ -247,33 +259,39 @@ int run_jpeg(const char* name, JpegUse use)
 
 int run_jpeg_with(const char* name, JpegUse use, JpegRun& run)
 {
+    JpegDecoding& decoding = *current_jpeg;
     if (!open_input(name, PIC_KIND_JPEG)) {
         // Said as for a GIF: Enter, F3 or F1 doing nothing would look like
         // success (a file in a directory that may be read but not searched).
         char message[JMSG_LENGTH_MAX];
         snprintf(message, sizeof message, "Cannot open JPEG %s", name);
         message_box(message);
-        jpeg_failed = true;
+        decoding.jpeg_failed = true;
         return 0;
     }
-    jpeg_failed = false;
+    decoding.jpeg_failed = false;
+    run.decoding = &decoding;
+    run.input = current_input;
+    run.use = use;
     run.quantizing = nullptr;
     run.cmyk = false;
-    jpeg_message[0] = 0;
-    jpeg_exception = nullptr;
+    run.message[0] = 0;
+    run.exception = nullptr;
     int ran = 0;
     try {
-        ran = run_library(name, use, run);
+        ran = run_library(name, run);
     } catch (...) {
-        jpeg_destroy_decompress(&jpeg_info);
+        jpeg_destroy_decompress(&run.info);
         close_input();
         throw;
     }
-    jpeg_destroy_decompress(&jpeg_info);
+    jpeg_destroy_decompress(&run.info);
     close_input();
-    if (jpeg_exception)
-        std::rethrow_exception(std::exchange(jpeg_exception, nullptr));
-    if (jpeg_message[0])
-        message_box(jpeg_message);
+    if (run.exception) {
+        std::rethrow_exception(std::exchange(run.exception, nullptr));
+    }
+    if (run.message[0]) {
+        message_box(run.message);
+    }
     return ran;
 }

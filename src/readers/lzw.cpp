@@ -2,7 +2,6 @@
 // first in sub-blocks of up to 255 bytes, each string written into the row
 // from its last pixel back (through the stack when it crosses into the next row).
 #include "readers/lzw.h"
-#include "platform/memory.h"
 #include "readers/gif.h"
 #include "readers/input_buffer.h"
 #include <algorithm>
@@ -10,41 +9,35 @@
 #include <memory>
 #include <new>
 
-LzwState lzw;
-
-// Length of each code's string, so that a string that fits in the row is
-// written there directly, last pixel first, without the stack.
-static uint16_t string_length[LZW_TABLE_SIZE];
-
-// The decoder's moving parts, kept in locals while a picture is decoded
+// The decoder's moving parts, copied into locals while a picture is decoded
 // (stores into the row could otherwise alias them) and written back after.
+// The LzwState stays the one place that holds them between calls.
 struct Cursor {
+    LzwState& lzw;
     int code_bits, code_limit, next_free;
     int bits_left, bit_byte;
     int block_left, block_length;
 };
 
-// Length of the sub-block in block_bytes; block_left counts down from it.
-static int block_length;
-
-static Cursor load_cursor()
+static Cursor load_cursor(LzwState& lzw)
 {
-    return Cursor{lzw.code_bits, lzw.code_limit, lzw.next_free, lzw.bits_left,
-                  lzw.bit_byte,  lzw.block_left, block_length};
+    return Cursor{lzw,           lzw.code_bits, lzw.code_limit, lzw.next_free,
+                  lzw.bits_left, lzw.bit_byte,  lzw.block_left, lzw.block_length};
 }
 
 static void store_cursor(const Cursor& c)
 {
+    LzwState& lzw = c.lzw;
     lzw.code_bits = uint16_t(c.code_bits);
     lzw.code_limit = uint16_t(c.code_limit);
     lzw.next_free = uint16_t(c.next_free);
     lzw.bits_left = uint16_t(c.bits_left);
     lzw.bit_byte = uint8_t(c.bit_byte);
     lzw.block_left = int16_t(c.block_left);
-    block_length = c.block_length;
+    lzw.block_length = int16_t(c.block_length);
 }
 
-void lzw_reset(int code_size)
+static void reset(LzwState& lzw, int code_size)
 {
     lzw.code_size = uint16_t(code_size);
     lzw.code_bits = uint16_t(code_size + 1);
@@ -55,8 +48,13 @@ void lzw_reset(int code_size)
     lzw.next_free = lzw.first_free;
     lzw.bits_left = 0;
     lzw.block_left = 0;
-    block_length = 0;
-    std::fill(string_length, string_length + lzw.first_free, uint16_t(1));
+    lzw.block_length = 0;
+    std::fill(lzw.string_length, lzw.string_length + lzw.first_free, uint16_t(1));
+}
+
+void lzw_reset(int code_size)
+{
+    reset(current_gif->lzw, code_size);
 }
 
 // Reads the next sub-block, straight from the input buffer when it holds
@@ -67,16 +65,17 @@ static bool read_sub_block(Cursor& c)
     int length = read_byte();
     if (length <= 0)
         return false;
-    if (available >= length) {
-        memcpy(lzw.block_bytes, far_ptr(input_buffer_seg, uint16_t(read_pos)), size_t(length));
-        read_pos = int16_t(read_pos + length);
-        available = uint16_t(available - length);
+    InputState& in = *current_input;
+    if (in.available >= length) {
+        memcpy(c.lzw.block_bytes, in.buffer + uint16_t(in.read_pos), size_t(length));
+        in.read_pos = int16_t(in.read_pos + length);
+        in.available = uint16_t(in.available - length);
     } else {
         for (int i = 0; i < length; i++) {
             int b = read_byte();
             if (b < 0)
                 return false;
-            lzw.block_bytes[i] = uint8_t(b);
+            c.lzw.block_bytes[i] = uint8_t(b);
         }
     }
     c.block_length = length;
@@ -88,7 +87,7 @@ static inline bool fetch_byte(Cursor& c)
 {
     if (c.block_left <= 0 && !read_sub_block(c))
         return false;
-    c.bit_byte = lzw.block_bytes[c.block_length - c.block_left];
+    c.bit_byte = c.lzw.block_bytes[c.block_length - c.block_left];
     c.block_left--;
     return true;
 }
@@ -113,17 +112,18 @@ static inline int next_code(Cursor& c)
 
 int lzw_next_code()
 {
-    Cursor c = load_cursor();
+    Cursor c = load_cursor(current_gif->lzw);
     int code = next_code(c);
     store_cursor(c);
     return code;
 }
 
-// The row being filled; a full row goes to row_sink at once.
+// The row being filled; a full row goes to the sink at once.
 struct RowOut {
     uint8_t* row;
     int width;
     int pos;
+    RowSink sink;
 };
 
 static inline int flush_if_full(RowOut& out)
@@ -131,11 +131,11 @@ static inline int flush_if_full(RowOut& out)
     if (out.pos < out.width)
         return 0;
     out.pos = 0;
-    return row_sink(out.row, uint16_t(out.width));
+    return out.sink(out.row, uint16_t(out.width));
 }
 
 // Pops the whole pixel stack (depth pixels) into the rows.
-static int put_stack(RowOut& out, int depth)
+static int put_stack(const LzwState& lzw, RowOut& out, int depth)
 {
     while (depth > 0) {
         int n = std::min(depth, out.width - out.pos);
@@ -157,6 +157,8 @@ static int put_stack(RowOut& out, int depth)
 // exceeds the table.
 static inline int expand_code(Cursor& c, RowOut& out, int code, int& previous, int& first_pixel)
 {
+    LzwState& lzw = c.lzw;
+    uint16_t* string_length = lzw.string_length;
     const int first_free = lzw.first_free;
     int incoming = code;
     bool unknown = code >= c.next_free;
@@ -187,7 +189,7 @@ static inline int expand_code(Cursor& c, RowOut& out, int code, int& previous, i
             code = lzw.prefix_table[code];
         }
         lzw.pixel_stack[depth++] = uint8_t(code);
-        result = put_stack(out, depth);
+        result = put_stack(lzw, out, depth);
     }
     if (c.next_free < c.code_limit) {
         first_pixel = code;
@@ -206,6 +208,7 @@ static inline int expand_code(Cursor& c, RowOut& out, int code, int& previous, i
 
 static int decode_codes(Cursor& c, RowOut& out)
 {
+    const LzwState& lzw = c.lzw;
     const int clear_code = lzw.clear_code, end_code = lzw.end_code;
     int previous = 0, first_pixel = 0;
     // The first code of the data and the first after a clear code only
@@ -242,22 +245,23 @@ static int decode_codes(Cursor& c, RowOut& out)
 
 int lzw_decode(int width)
 {
+    GifReading& gif = *current_gif;
     int s = read_byte();
     if (s < 0)
         return GIF_INPUT_FAILED;
     if (s < 2 || s > 9)
         return GIF_BAD_CODE_SIZE;
-    lzw_reset(s);
+    reset(gif.lzw, s);
     if (width <= 0)
         return 0; // an image without columns has no pixels to deliver
     std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[width + 1]);
     if (!row)
         return GIF_NO_MEMORY;
-    RowOut out{row.get(), width, 0};
-    Cursor c = load_cursor();
+    RowOut out{row.get(), width, 0, gif.row_sink};
+    Cursor c = load_cursor(gif.lzw);
     int result = decode_codes(c, out);
     store_cursor(c);
     if (result < 0 || out.pos == 0)
         return result;
-    return row_sink(out.row, uint16_t(out.pos));
+    return out.sink(out.row, uint16_t(out.pos));
 }

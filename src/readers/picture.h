@@ -33,7 +33,9 @@ struct PictureInfo {
     uint8_t palette[256][3]; // 6-bit levels
     RowLayout layout;        // how decode_picture's rows make up the upright picture
 };
-extern PictureInfo picture_info;
+// Each thread has its own: a making on a worker thread fills that thread's,
+// and the main thread's stays the PIC it opened last.
+extern thread_local constinit PictureInfo picture_info;
 
 // The picture's size as it is seen, turned upright.
 uint16_t upright_width(const PictureInfo& info);

@@ -58,7 +58,7 @@ TEST_F(BeginResampleTest, SizesAndSteps)
         EXPECT_EQ(uint16_t(current_header.pic_width), c.width);
         EXPECT_EQ(uint16_t(current_header.pic_height), c.height);
         close_dialog();
-        release_work_areas();
+        release_work_areas(resample);
     }
 }
 
@@ -119,7 +119,7 @@ TEST_F(BeginResampleTest, AskedAboutTheRatio)
         EXPECT_EQ(resample.out_width, 72);
         EXPECT_EQ(resample.out_height, c.out_height);
         close_dialog();
-        release_work_areas();
+        release_work_areas(resample);
     }
 }
 

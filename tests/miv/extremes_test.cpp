@@ -49,7 +49,7 @@ TEST_F(ExtremesTest, AreaAverageHoldsAt65535)
             };
             ASSERT_EQ(feed(colour, source, c.height), 1);
             close_dialog();
-            release_work_areas();
+            release_work_areas(resample);
             int wrong = 0;
             double cell_w = double(c.width) / c.out_width, cell_h = double(c.height) / c.out_height;
             for (int y = 0; y < c.out_height; ++y) {
@@ -92,7 +92,7 @@ TEST_F(ExtremesTest, StepsOfTheLargestPicture)
         EXPECT_EQ(resample.x_divisor, x_step / 1000);
         EXPECT_EQ(resample.y_divisor, y_step / 1000);
         close_dialog();
-        release_work_areas();
+        release_work_areas(resample);
     }
 }
 

@@ -160,7 +160,7 @@ TEST_F(MakingTest, ProgressFigure)
             false, [](int x, int) { return uint8_t(x % 64); }, c.height);
         EXPECT_EQ(headless_text(30, 12, 20, 1), c.shown);
         close_dialog();
-        release_work_areas();
+        release_work_areas(resample);
     }
 }
 
@@ -189,7 +189,7 @@ TEST_F(MakingTest, EscStopsAndOtherKeysAreSwallowedAtTheNextPoll)
     headless_key(KEY_ESC);
     EXPECT_EQ(grey_row_sink(row, 72), STOPPED_BY_USER) << "the last row";
     close_dialog();
-    release_work_areas();
+    release_work_areas(resample);
 
     ASSERT_EQ(begin_resample(false), 1);
     headless_key(KEY_ESC);

@@ -38,7 +38,7 @@ class MivTest : public MachineTest {
 
     void TearDown() override
     {
-        release_work_areas();
+        release_work_areas(resample);
         MachineTest::TearDown();
     }
 
@@ -81,7 +81,7 @@ class MivTest : public MachineTest {
             result = colour ? colour_row_sink(row.data(), uint16_t(row.size()))
                             : grey_row_sink(row.data(), uint16_t(row.size()));
         }
-        flush_last_row(colour);
+        flush_last_row(resample, colour);
         return result;
     }
 
@@ -93,7 +93,7 @@ class MivTest : public MachineTest {
         }
         int result = feed(colour, source, picture_info.height);
         close_dialog();
-        release_work_areas();
+        release_work_areas(resample);
         return result;
     }
 

@@ -75,8 +75,8 @@ std::string reference_making(const ReferencePicture& ref, bool colour)
             grey_row_sink(row.data(), uint16_t(row.size()));
         }
     }
-    flush_last_row(colour);
+    flush_last_row(resample, colour);
     close_dialog();
-    release_work_areas();
+    release_work_areas(resample);
     return std::string(reinterpret_cast<char*>(pixel_block), PIXEL_BLOCK_SIZE);
 }

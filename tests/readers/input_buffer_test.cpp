@@ -65,7 +65,7 @@ TEST_F(InputBufferTest, ReadsAFullBlockInOneRead)
     write_counted("block.gif", INPUT_READ_SIZE);
     ASSERT_EQ(open_input("block.gif", PIC_KIND_GIF), 1);
     EXPECT_EQ(read_byte(), counted(0));
-    EXPECT_EQ(available, INPUT_READ_SIZE - 1);
+    EXPECT_EQ(main_input.available, INPUT_READ_SIZE - 1);
     bool same = true;
     for (size_t i = 1; i < INPUT_READ_SIZE; i++)
         same = same && read_byte() == counted(i);
@@ -114,11 +114,11 @@ TEST_F(InputBufferTest, PushBackBeyondTheRoomStaysInTheBlock)
     write_file("x.gif", "abc");
     ASSERT_EQ(open_input("x.gif", PIC_KIND_GIF), 1);
     uint8_t below[16];
-    memcpy(below, far_ptr(input_buffer_seg - 1), 16);
+    memcpy(below, far_ptr(main_input.buffer_seg - 1), 16);
     read_byte();
     for (int i = 0; i < 8; i++)
         unread_byte(uint8_t(i));
-    EXPECT_EQ(memcmp(below, far_ptr(input_buffer_seg - 1), 16), 0);
+    EXPECT_EQ(memcmp(below, far_ptr(main_input.buffer_seg - 1), 16), 0);
 }
 
 TEST_F(InputBufferTest, OpeningEmptiesTheBuffer)

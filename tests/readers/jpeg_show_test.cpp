@@ -183,7 +183,7 @@ TEST_F(JpegShowTest, ShownInTheModeTheRulesChooseClippedAtRightAndBottom)
         });
         EXPECT_EQ(show_jpeg("PIC.JPG"), 1);
         EXPECT_EQ(waits, 1) << "one key after a complete drawing";
-        EXPECT_EQ(jpeg_hicolor, hicolor);
+        EXPECT_EQ(main_jpeg.jpeg_hicolor, hicolor);
         EXPECT_FALSE(video.graphics);
         EXPECT_EQ(screen_now().cells, before);
     }
@@ -218,7 +218,7 @@ TEST_F(JpegShowTest, AKeyWhileDrawingEndsTheShowingAtOnce)
     headless_key('x');
     on_waits([](int) { ADD_FAILURE() << "a key was awaited"; });
     show_jpeg("PIC.JPG");
-    EXPECT_TRUE(jpeg_key_stop);
+    EXPECT_TRUE(main_jpeg.jpeg_key_stop);
     EXPECT_EQ(waits, 0);
     EXPECT_TRUE(keyboard_empty()) << "the key is taken";
     EXPECT_FALSE(video.graphics);
@@ -261,7 +261,7 @@ TEST_F(JpegShowTest, FailuresShowTheirMessageInTextMode)
         });
         EXPECT_EQ(show_jpeg(c.name), c.result);
         EXPECT_EQ(waits, c.message ? 1 : 0) << "the message's key only";
-        EXPECT_TRUE(jpeg_failed);
+        EXPECT_TRUE(main_jpeg.jpeg_failed);
         EXPECT_FALSE(video.graphics);
         EXPECT_EQ(screen_now().cells, before);
         dos_clear_faults();
@@ -286,7 +286,7 @@ TEST_F(JpegShowTest, APictureBeyondTheMemoryShareIsRefusedWithAMessage)
     });
     show_jpeg("HUGE.JPG");
     EXPECT_EQ(waits, 1) << "the message's key only";
-    EXPECT_TRUE(jpeg_failed);
+    EXPECT_TRUE(main_jpeg.jpeg_failed);
     EXPECT_FALSE(video.graphics);
 }
 
@@ -313,7 +313,7 @@ TEST_F(JpegShowTest, AKeyDuringTheLibrarysOwnWorkEndsTheShowing)
     show_jpeg("SLOW.JPG");
     EXPECT_EQ(dos_faults_left(), 1) << "the file was read on after the key";
     dos_clear_faults();
-    EXPECT_TRUE(jpeg_key_stop);
+    EXPECT_TRUE(main_jpeg.jpeg_key_stop);
     EXPECT_TRUE(keyboard_empty()) << "the key is taken";
     EXPECT_FALSE(video.graphics);
 }

@@ -166,7 +166,7 @@ TEST_F(JpegTest, RefusedFilesShowTheLibraryMessage)
     EXPECT_EQ(messages(), "Not a JPEG file: starts with 0x47 0x49\n");
     EXPECT_EQ(jpeg_decode("T.JPG", capture_sink), 0);
     EXPECT_EQ(messages(), "Not a JPEG file: starts with 0x47 0x49\n");
-    EXPECT_TRUE(jpeg_failed);
+    EXPECT_TRUE(main_jpeg.jpeg_failed);
 
     // An empty file reads as the end-of-image marker the input supplies.
     write_file("E.JPG", "");
@@ -176,7 +176,7 @@ TEST_F(JpegTest, RefusedFilesShowTheLibraryMessage)
     // A file that cannot be opened says so, as a GIF does.
     EXPECT_EQ(jpeg_read_info("NOPE.JPG"), 0);
     EXPECT_EQ(jpeg_decode("NOPE.JPG", capture_sink), 0);
-    EXPECT_TRUE(jpeg_failed);
+    EXPECT_TRUE(main_jpeg.jpeg_failed);
     EXPECT_EQ(messages(), "Cannot open JPEG NOPE.JPG\nCannot open JPEG NOPE.JPG\n");
 }
 
@@ -188,7 +188,7 @@ TEST_F(JpegTest, SinkStopsTheDecoding)
     EXPECT_EQ(jpeg_decode("T.JPG", capture_sink), 0);
     EXPECT_EQ(capture.rows.size(), 5u);
     EXPECT_EQ(messages(), "");
-    EXPECT_TRUE(jpeg_failed);
+    EXPECT_TRUE(main_jpeg.jpeg_failed);
 
     capture = Capture{};
     capture.stop_after = 1;
@@ -229,7 +229,7 @@ TEST_F(JpegTest, DamagedFilesEndCleanlyAndCloseTheirFile)
         capture = Capture{};
         int result = jpeg_decode("T.JPG", capture_sink);
         std::string message = messages();
-        EXPECT_EQ(result == 0, jpeg_failed);
+        EXPECT_EQ(result == 0, main_jpeg.jpeg_failed);
         EXPECT_EQ(result == 0, !message.empty());
         for (auto& row : capture.rows)
             ASSERT_EQ(row.size(), 48u);

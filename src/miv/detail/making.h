@@ -1,5 +1,7 @@
 // What the makers, the set-up and the sinks share besides ResampleState.
+// Each works on the making it is given.
 #pragma once
+#include "miv/resample.h"
 #include <cstdint>
 
 // Positions count in 1/10000 of a source pixel; weights are whole percent.
@@ -9,31 +11,42 @@ constexpr uint32_t WEIGHT_UNIT = 100;
 constexpr int MAX_MIV_COLUMNS = 200;
 constexpr int MAX_MIV_ROWS = 150;
 
-bool obtain_work_areas();
+bool obtain_work_areas(ResampleState& r);
 // The sums of every MIV row, zero, for rows that come interlaced.
-bool obtain_kept_sums(bool colour);
-void release_work_areas();
+bool obtain_kept_sums(ResampleState& r, bool colour);
+void release_work_areas(ResampleState& r);
 
-// Writes one finished MIV row into the PixelBlock from the column sums and
-// the current work row's share y_weight (nothing once out_height rows are in).
-void finish_grey_row();
-void finish_colour_row();
+// The horizontal passes of resample_row_grey and resample_row_colour.
+void grey_pass(ResampleState& r, uint8_t* row, uint16_t length);
+void colour_pass(ResampleState& r, const uint8_t* row, uint16_t length);
+void progress(const ResampleState& r, int row_number);
+
+// Writes one finished MIV row into the pixels from the column sums and the
+// current work row's share y_weight (nothing once out_height rows are in).
+void finish_grey_row(ResampleState& r);
+void finish_colour_row(ResampleState& r);
 // After the decoding, whatever its result: the last MIV row when the picture
 // ended (or stopped) before the sink finished it. Rows that never arrived
 // stay zero. Interlaced rows: every MIV row from its kept sums.
-void flush_last_row(bool colour);
+void flush_last_row(ResampleState& r, bool colour);
 
 // A row that came interlaced: its share goes to the kept sums of the one or
 // two MIV rows it covers, in whatever order the rows come. The sink's result.
-int add_interlaced_row(uint8_t* row, uint16_t length, bool colour);
-// Every MIV row into the PixelBlock from its kept sums.
-void write_kept_rows(bool colour);
+int add_interlaced_row(ResampleState& r, uint8_t* row, uint16_t length, bool colour);
+// Every MIV row into the pixels from its kept sums.
+void write_kept_rows(ResampleState& r, bool colour);
 // Shared by the sinks: the next MIV row's end, and a key poll now and then
 // (1 to go on, STOPPED_BY_USER on ESC).
-void next_row_end();
-int poll_keyboard();
-// Turns the MIV made in the rows' frame upright in the PixelBlock.
-void turn_miv_upright(bool colour);
+void next_row_end(ResampleState& r);
+int poll_keyboard(const ResampleState& r);
+// Turns the MIV made in the rows' frame upright in the pixels.
+void turn_miv_upright(const ResampleState& r, bool colour);
+
+// The pixels as 16-bit words, for a colour MIV.
+inline uint16_t* out_words(const ResampleState& r)
+{
+    return reinterpret_cast<uint16_t*>(r.out.pixels);
+}
 
 // An average of a sum over a step whose divisor is step / 1000.
 inline int32_t step_average(int32_t sum, uint16_t divisor)
