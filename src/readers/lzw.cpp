@@ -13,21 +13,19 @@
 // (stores into the row could otherwise alias them) and written back after.
 // The LzwState stays the one place that holds them between calls.
 struct Cursor {
-    LzwState& lzw;
     int code_bits, code_limit, next_free;
     int bits_left, bit_byte;
     int block_left, block_length;
 };
 
-static Cursor load_cursor(LzwState& lzw)
+static Cursor load_cursor(const LzwState& lzw)
 {
-    return Cursor{lzw,           lzw.code_bits, lzw.code_limit, lzw.next_free,
-                  lzw.bits_left, lzw.bit_byte,  lzw.block_left, lzw.block_length};
+    return Cursor{lzw.code_bits, lzw.code_limit, lzw.next_free,   lzw.bits_left,
+                  lzw.bit_byte,  lzw.block_left, lzw.block_length};
 }
 
-static void store_cursor(const Cursor& c)
+static void store_cursor(LzwState& lzw, const Cursor& c)
 {
-    LzwState& lzw = c.lzw;
     lzw.code_bits = uint16_t(c.code_bits);
     lzw.code_limit = uint16_t(c.code_limit);
     lzw.next_free = uint16_t(c.next_free);
@@ -60,14 +58,14 @@ void lzw_reset(int code_size)
 // Reads the next sub-block, straight from the input buffer when it holds
 // the whole block. An empty sub-block before the end code means the data
 // stops short, so it counts as a missing byte.
-static bool read_sub_block(Cursor& c)
+static bool read_sub_block(LzwState& lzw, Cursor& c)
 {
     int length = read_byte();
     if (length <= 0)
         return false;
     InputState& in = *current_input;
     if (in.available >= length) {
-        memcpy(c.lzw.block_bytes, in.buffer + uint16_t(in.read_pos), size_t(length));
+        memcpy(lzw.block_bytes, in.buffer + uint16_t(in.read_pos), size_t(length));
         in.read_pos = int16_t(in.read_pos + length);
         in.available = uint16_t(in.available - length);
     } else {
@@ -75,7 +73,7 @@ static bool read_sub_block(Cursor& c)
             int b = read_byte();
             if (b < 0)
                 return false;
-            c.lzw.block_bytes[i] = uint8_t(b);
+            lzw.block_bytes[i] = uint8_t(b);
         }
     }
     c.block_length = length;
@@ -83,25 +81,25 @@ static bool read_sub_block(Cursor& c)
     return true;
 }
 
-static inline bool fetch_byte(Cursor& c)
+static inline bool fetch_byte(LzwState& lzw, Cursor& c)
 {
-    if (c.block_left <= 0 && !read_sub_block(c))
+    if (c.block_left <= 0 && !read_sub_block(lzw, c))
         return false;
-    c.bit_byte = c.lzw.block_bytes[c.block_length - c.block_left];
+    c.bit_byte = lzw.block_bytes[c.block_length - c.block_left];
     c.block_left--;
     return true;
 }
 
-static inline int next_code(Cursor& c)
+static inline int next_code(LzwState& lzw, Cursor& c)
 {
     if (c.bits_left == 0) {
-        if (!fetch_byte(c))
+        if (!fetch_byte(lzw, c))
             return -1;
         c.bits_left = 8;
     }
     unsigned code = unsigned(c.bit_byte) >> (8 - c.bits_left);
     while (c.code_bits > c.bits_left) {
-        if (!fetch_byte(c))
+        if (!fetch_byte(lzw, c))
             return -1;
         code |= unsigned(c.bit_byte) << c.bits_left;
         c.bits_left += 8;
@@ -112,9 +110,10 @@ static inline int next_code(Cursor& c)
 
 int lzw_next_code()
 {
-    Cursor c = load_cursor(current_gif->lzw);
-    int code = next_code(c);
-    store_cursor(c);
+    LzwState& lzw = current_gif->lzw;
+    Cursor c = load_cursor(lzw);
+    int code = next_code(lzw, c);
+    store_cursor(lzw, c);
     return code;
 }
 
@@ -155,9 +154,9 @@ static int put_stack(const LzwState& lzw, RowOut& out, int depth)
 // Expands one code that is neither clear nor end into the row and adds its
 // table entry. Every entry points to a lower code, so a chain never
 // exceeds the table.
-static inline int expand_code(Cursor& c, RowOut& out, int code, int& previous, int& first_pixel)
+static inline int expand_code(LzwState& lzw, Cursor& c, RowOut& out, int code, int& previous,
+                              int& first_pixel)
 {
-    LzwState& lzw = c.lzw;
     uint16_t* string_length = lzw.string_length;
     const int first_free = lzw.first_free;
     int incoming = code;
@@ -206,16 +205,15 @@ static inline int expand_code(Cursor& c, RowOut& out, int code, int& previous, i
     return result;
 }
 
-static int decode_codes(Cursor& c, RowOut& out)
+static int decode_codes(LzwState& lzw, Cursor& c, RowOut& out)
 {
-    const LzwState& lzw = c.lzw;
     const int clear_code = lzw.clear_code, end_code = lzw.end_code;
     int previous = 0, first_pixel = 0;
     // The first code of the data and the first after a clear code only
     // start the string chain; they add no table entry.
     bool at_start = true;
     for (;;) {
-        int code = next_code(c);
+        int code = next_code(lzw, c);
         if (code < 0)
             return GIF_INPUT_FAILED;
         if (code == end_code)
@@ -236,7 +234,7 @@ static int decode_codes(Cursor& c, RowOut& out)
             out.row[out.pos++] = uint8_t(code);
             result = flush_if_full(out);
         } else {
-            result = expand_code(c, out, code, previous, first_pixel);
+            result = expand_code(lzw, c, out, code, previous, first_pixel);
         }
         if (result < 0)
             return result;
@@ -259,8 +257,8 @@ int lzw_decode(int width)
         return GIF_NO_MEMORY;
     RowOut out{row.get(), width, 0, gif.row_sink};
     Cursor c = load_cursor(gif.lzw);
-    int result = decode_codes(c, out);
-    store_cursor(c);
+    int result = decode_codes(gif.lzw, c, out);
+    store_cursor(gif.lzw, c);
     if (result < 0 || out.pos == 0)
         return result;
     return out.sink(out.row, uint16_t(out.pos));

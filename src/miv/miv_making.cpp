@@ -1,0 +1,14 @@
+#include "miv/miv_making.h"
+
+void use_making(MivMaking& making)
+{
+    use_reader(making.reader);
+    making.resample.target = MivOutput{making.pixels, &making.header};
+    current_resample = &making.resample;
+}
+
+void use_main_making()
+{
+    use_main_reader();
+    current_resample = &resample;
+}
