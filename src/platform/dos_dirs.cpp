@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
+#include <mutex>
 #include <sys/stat.h>
 
 namespace {
@@ -42,6 +43,9 @@ struct DirAliases {
     bool loaded = false;
 };
 std::map<std::string, DirAliases> dir_aliases;
+// Taken while the aliases and their store are looked at or changed, so that
+// threads may resolve names at once.
+std::mutex alias_lock;
 
 std::string real_path(const std::string& host_dir)
 {
@@ -93,6 +97,7 @@ bool list_host_dir(const std::string& host_dir, std::vector<DirEntry>* entries)
     // keeps paths (its current directory, the group path) that must not move
     // to a sibling, and across runs, as a group keeps the PICs' 8.3 names.
     std::string dir_key = real_path(host_dir);
+    std::lock_guard<std::mutex> lock(alias_lock);
     DirAliases& aliases = dir_aliases[dir_key];
     if (!aliases.loaded) {
         aliases.kept = alias_store_load(dir_key);
@@ -120,6 +125,7 @@ bool dos_name_shows_as_itself(const char* name)
 
 void dos_forget_aliases()
 {
+    std::lock_guard<std::mutex> lock(alias_lock);
     dir_aliases.clear();
     alias_store_open("");
 }
@@ -127,6 +133,7 @@ void dos_forget_aliases()
 void dos_keep_aliases_in(const std::string& data_dir)
 {
     dos_forget_aliases();
+    std::lock_guard<std::mutex> lock(alias_lock);
     alias_store_open(data_dir + "/aliases");
 }
 

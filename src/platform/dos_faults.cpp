@@ -1,6 +1,7 @@
 // Host calls with injected faults and DOS critical-error handling.
 #include "platform/detail/dos_state.h"
 #include <cerrno>
+#include <mutex>
 
 namespace {
 
@@ -8,6 +9,9 @@ std::vector<DosFault> faults;
 int stop_countdown = 0; // calls that change a disk until the stop, 0 for none
 bool stop_half_done = false;
 bool stop_came = false;
+// The injected faults and the stop are looked at by every host call, from
+// whichever thread makes it.
+std::mutex fault_lock;
 
 bool fault_matches(const DosFault& fault, DosOp op, const std::string& host_path)
 {
@@ -19,6 +23,7 @@ bool fault_matches(const DosFault& fault, DosOp op, const std::string& host_path
 // it through and count it.
 bool take_fault(DosOp op, const std::string& host_path, DosFault* hit)
 {
+    std::lock_guard<std::mutex> lock(fault_lock);
     for (size_t i = 0; i < faults.size(); i++) {
         DosFault& fault = faults[i];
         if (!fault_matches(fault, op, host_path)) {
@@ -65,6 +70,7 @@ int critical_error_action()
 
 void dos_inject_fault(const DosFault& fault)
 {
+    std::lock_guard<std::mutex> lock(fault_lock);
     if (fault.count != 0) {
         faults.push_back(fault);
     }
@@ -72,11 +78,13 @@ void dos_inject_fault(const DosFault& fault)
 
 void dos_clear_faults()
 {
+    std::lock_guard<std::mutex> lock(fault_lock);
     faults.clear();
 }
 
 int dos_faults_left()
 {
+    std::lock_guard<std::mutex> lock(fault_lock);
     return int(faults.size());
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -21,6 +22,10 @@ struct OpenFile {
 };
 
 OpenFile files[DOS_MAX_HANDLES];
+// Taken while slots of the table are claimed, given back or walked, so that
+// threads reading files of their own may open and close them at once. A
+// slot in use is touched only by the holder of its handle.
+std::mutex handle_table;
 
 OpenFile* file_of(uint16_t handle)
 {
@@ -66,9 +71,11 @@ bool taken_by_other(const std::string& host_path)
 int open_handle(DosOp op, const std::string& host_path, int flags, mode_t mode, uint8_t access,
                 uint16_t* handle)
 {
-    int slot = free_slot();
-    if (slot < 0) {
-        return DOSERR_TOO_MANY_FILES;
+    {
+        std::lock_guard<std::mutex> lock(handle_table);
+        if (free_slot() < 0) {
+            return DOSERR_TOO_MANY_FILES;
+        }
     }
     long fd = -1;
     int error = 0;
@@ -90,6 +97,12 @@ int open_handle(DosOp op, const std::string& host_path, int flags, mode_t mode, 
         return DOSERR_ACCESS_DENIED;
     }
     fcntl(int(fd), F_SETFL, fcntl(int(fd), F_GETFL) & ~O_NONBLOCK);
+    std::lock_guard<std::mutex> lock(handle_table);
+    int slot = free_slot(); // another thread may have taken the one seen free
+    if (slot < 0) {
+        ::close(int(fd));
+        return DOSERR_TOO_MANY_FILES;
+    }
     files[slot] = OpenFile{true, int(fd), access, host_path};
     *handle = uint16_t(FIRST_FILE_HANDLE + slot);
     return DOS_OK;
@@ -112,6 +125,7 @@ bool touches_video_window(FarPtr buffer, uint32_t count)
 
 void dos_close_all_files()
 {
+    std::lock_guard<std::mutex> lock(handle_table);
     for (OpenFile& file : files) {
         if (file.used) {
             ::close(file.fd);
@@ -209,7 +223,10 @@ int dos_close(uint16_t handle)
     if (!closed) {
         ::close(file->fd);
     }
-    *file = OpenFile{};
+    {
+        std::lock_guard<std::mutex> lock(handle_table);
+        *file = OpenFile{};
+    }
     if (outcome == HostOutcome::FAILED) {
         return DOSERR_FAIL_ON_INT24;
     }
@@ -542,6 +559,7 @@ int dos_rename_over(const char* from, const char* to)
                    ? DOSERR_ACCESS_DENIED
                    : outcome_error(outcome, error, DOSERR_FILE_NOT_FOUND);
     }
+    std::lock_guard<std::mutex> lock(handle_table);
     for (OpenFile& file : files) {
         if (file.used && file.host_path == from_host) {
             file.host_path = to_host;
