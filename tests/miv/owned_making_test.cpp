@@ -99,18 +99,18 @@ TEST_F(OwnedMakingTest, AMakingOnAnotherThreadTouchesNothingOfTheMainThread)
 
         EXPECT_EQ(result, 1);
         EXPECT_STREQ(seen.name, c.name);
-        EXPECT_EQ(making->header.image_width, here.header.image_width);
-        EXPECT_EQ(making->header.image_height, here.header.image_height);
-        EXPECT_EQ(making->header.pic_width, here.header.pic_width);
-        EXPECT_EQ(making->header.pic_height, here.header.pic_height);
+        EXPECT_EQ(int(making->header.image_width), int(here.header.image_width));
+        EXPECT_EQ(int(making->header.image_height), int(here.header.image_height));
+        EXPECT_EQ(int(making->header.pic_width), int(here.header.pic_width));
+        EXPECT_EQ(int(making->header.pic_height), int(here.header.pic_height));
         EXPECT_TRUE(std::string(reinterpret_cast<char*>(making->pixels), PIXEL_BLOCK_SIZE) ==
                     here.pixels);
         EXPECT_EQ(making->resample.work_row, nullptr);
 
         EXPECT_EQ(std::string(reinterpret_cast<char*>(pixel_block), PIXEL_BLOCK_SIZE),
                   std::string(PIXEL_BLOCK_SIZE, char(STALE)));
-        EXPECT_EQ(current_header.image_width, 0);
-        EXPECT_EQ(current_header.pic_width, 0);
+        EXPECT_EQ(int(current_header.image_width), 0);
+        EXPECT_EQ(int(current_header.pic_width), 0);
         EXPECT_STREQ(picture_info.name, "MAIN.GIF");
         EXPECT_EQ(resample.x_step, 1u);
         EXPECT_EQ(resample.source_row, 2u);
