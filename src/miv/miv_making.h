@@ -7,7 +7,6 @@
 #pragma once
 #include "miv/resample.h"
 #include "readers/reader_state.h"
-#include "shell/globals.h"
 #include "store/group_store.h"
 
 struct MivMaking {
