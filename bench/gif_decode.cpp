@@ -16,8 +16,9 @@ uint64_t checksum;
 
 int sum_sink(uint8_t* row, uint16_t length)
 {
-    for (int i = 0; i < length; i += 64)
+    for (int i = 0; i < length; i += 64) {
         checksum = checksum * 31 + row[i];
+    }
     return 1;
 }
 
@@ -47,8 +48,9 @@ void BM_GifOurs(benchmark::State& state)
     picture();
     for (auto _ : state) {
         checksum = 0;
-        if (gif_decode(NAME, sum_sink) != 1)
+        if (gif_decode(NAME, sum_sink) != 1) {
             state.SkipWithError("decoding failed");
+        }
     }
     state.counters["checksum"] = double(checksum % 1000000);
 }
@@ -61,9 +63,9 @@ void BM_GifGiflib(benchmark::State& state)
         int error = 0;
         GifFileType* gif = DGifOpenFileName(picture().c_str(), &error);
         GifRecordType type;
-        do
+        do {
             DGifGetRecordType(gif, &type);
-        while (type != IMAGE_DESC_RECORD_TYPE);
+        } while (type != IMAGE_DESC_RECORD_TYPE);
         DGifGetImageDesc(gif);
         for (int y = 0; y < HEIGHT; y++) {
             DGifGetLine(gif, line.data(), WIDTH);

@@ -17,8 +17,9 @@ uint64_t checksum;
 
 int sum_sink(uint8_t* row, uint16_t length)
 {
-    for (int i = 0; i < length; i += 64)
+    for (int i = 0; i < length; i += 64) {
         checksum = checksum * 31 + row[i];
+    }
     return 1;
 }
 
@@ -50,8 +51,9 @@ void BM_JpegOurs(benchmark::State& state)
     picture();
     for (auto _ : state) {
         checksum = 0;
-        if (jpeg_decode(NAME, sum_sink) != 1)
+        if (jpeg_decode(NAME, sum_sink) != 1) {
             state.SkipWithError("decoding failed");
+        }
     }
     state.counters["checksum"] = double(checksum % 1000000);
 }
@@ -76,8 +78,9 @@ void BM_JpegLibrary(benchmark::State& state)
                                                      cinfo.output_width, cinfo.rec_outbuf_height);
         while (cinfo.output_scanline < cinfo.output_height) {
             int n = int(jpeg_read_scanlines(&cinfo, rows, JDIMENSION(cinfo.rec_outbuf_height)));
-            for (int i = 0; i < n; i++)
+            for (int i = 0; i < n; i++) {
                 sum_sink(rows[i], uint16_t(cinfo.output_width));
+            }
         }
         jpeg_finish_decompress(&cinfo);
         jpeg_destroy_decompress(&cinfo);

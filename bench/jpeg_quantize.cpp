@@ -92,8 +92,9 @@ uint64_t checksum;
 
 void sum_row(const uint8_t* row)
 {
-    for (int i = 0; i < WIDTH; i += 64)
+    for (int i = 0; i < WIDTH; i += 64) {
         checksum = checksum * 31 + row[i];
+    }
 }
 
 // Both quantizers over the whole picture; prints how many indexes differ.
@@ -104,36 +105,41 @@ void compare_bytes(const Made& m)
                    [&](const uint8_t* row) { library.insert(library.end(), row, row + WIDTH); });
     our_decode(m.bytes, [&](const uint8_t* row) { ours.insert(ours.end(), row, row + WIDTH); });
     size_t different = library.size() == ours.size() ? 0 : library.size();
-    for (size_t i = 0; i < library.size() && i < ours.size(); i++)
+    for (size_t i = 0; i < library.size() && i < ours.size(); i++) {
         different += library[i] != ours[i];
+    }
     printf("%-11s same bytes: %s (%zu of %zu indexes differ)\n", m.name,
            different == 0 ? "yes" : "NO", different, library.size());
 }
 
 void BM_LibraryRgb(benchmark::State& state, const Made* m)
 {
-    for (auto _ : state)
+    for (auto _ : state) {
         library_decode(m->bytes, false, sum_row);
+    }
 }
 
 void BM_LibraryQuantized(benchmark::State& state, const Made* m)
 {
-    for (auto _ : state)
+    for (auto _ : state) {
         library_decode(m->bytes, true, sum_row);
+    }
 }
 
 void BM_OursQuantized(benchmark::State& state, const Made* m)
 {
-    for (auto _ : state)
+    for (auto _ : state) {
         our_decode(m->bytes, sum_row);
+    }
 }
 
 // Our quantizer alone, over RGB rows decoded beforehand.
 void BM_OursAlone(benchmark::State& state, const Made* m)
 {
     std::vector<uint8_t> rgb;
-    library_decode(m->bytes, false,
-                   [&](const uint8_t* row) { rgb.insert(rgb.end(), row, row + WIDTH * 3); });
+    library_decode(m->bytes, false, [&](const uint8_t* row) {
+        rgb.insert(rgb.end(), row, row + size_t(WIDTH) * 3);
+    });
     JpegQuantizer q;
     make_colour_map(q, 3, true);
     std::vector<int16_t> errors(quantize_error_count(WIDTH, 3));
@@ -160,8 +166,9 @@ void print_figures(RatioReporter& reporter)
         std::string n = m.name;
         double rgb = t["LibraryRgb/" + n], library = t["LibraryQuantized/" + n];
         double ours = t["OursQuantized/" + n], alone = t["OursAlone/" + n];
-        if (rgb == 0 || library == 0 || ours == 0 || alone == 0)
+        if (rgb == 0 || library == 0 || ours == 0 || alone == 0) {
             continue;
+        }
         printf("%-11s %9.1f %9.1f %9.1f %9.3f %9.1f %9.3f\n", m.name, rgb, library - rgb, alone,
                alone / (library - rgb), ours, ours / library);
     }
@@ -174,8 +181,9 @@ void print_figures(RatioReporter& reporter)
 int main(int argc, char** argv)
 {
     make_pictures();
-    for (const Made& m : pictures)
+    for (const Made& m : pictures) {
         compare_bytes(m);
+    }
     for (const Made& m : pictures) {
         std::string n = m.name;
         benchmark::RegisterBenchmark(("LibraryRgb/" + n).c_str(), BM_LibraryRgb, &m)

@@ -36,8 +36,9 @@ const Photo PHOTOS[] = {
 std::string host_path(const Photo& p)
 {
     std::string name = p.name;
-    for (char& c : name)
+    for (char& c : name) {
         c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
     return bench_machine() + "/" + name;
 }
 

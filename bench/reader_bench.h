@@ -18,8 +18,9 @@
 inline std::string bench_machine()
 {
     static std::string root;
-    if (!root.empty())
+    if (!root.empty()) {
         return root;
+    }
     root = make_temp_drive("vimbral-bench").string();
     if (root.empty()) {
         perror("mkdtemp");
@@ -47,17 +48,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration)
+            if (run.run_type == Run::RT_Iteration) {
                 per_iteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-            else if (run.aggregate_name == "median")
+            } else if (run.aggregate_name == "median") {
                 per_iteration[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     void print_ratio(const std::string& ours, const std::string& reference, const char* what)
     {
-        if (!per_iteration.count(ours) || !per_iteration.count(reference))
+        if (!per_iteration.count(ours) || !per_iteration.count(reference)) {
             return;
+        }
         printf("%s, ratio ours / reference: %.3f\n", what,
                per_iteration[ours] / per_iteration[reference]);
     }

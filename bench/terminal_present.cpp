@@ -16,7 +16,7 @@ struct BigFrame {
     uint8_t dac[256][3];
     BigFrame(int bits)
     {
-        pixels.resize(1280u * 1024 * (bits / 8));
+        pixels.resize(size_t(1280) * 1024 * (bits / 8));
         for (int y = 0; y < 1024; ++y) {
             for (int x = 0; x < 1280; ++x) {
                 size_t i = size_t(y) * 1280 + x;
@@ -77,7 +77,7 @@ void text_frames(benchmark::State& state, bool full)
         if (full) {
             text_render_reset(renderer);
         } else {
-            cells[(n++ % 2000) * 2] ^= 1; // one cell, as a moving list cursor would
+            cells[size_t(n++ % 2000) * 2] ^= 1; // one cell, as a moving list cursor would
         }
         render_text_frame(renderer, cells, cursor, out);
         benchmark::DoNotOptimize(out.data());

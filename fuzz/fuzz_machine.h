@@ -62,11 +62,13 @@ inline std::string read_file(const std::string& name)
 inline uint16_t free_handle()
 {
     std::string probe = (root() / "probe").string();
-    if (!std::filesystem::exists(probe))
+    if (!std::filesystem::exists(probe)) {
         std::ofstream(probe).put('x');
+    }
     uint16_t handle = 0;
-    if (dos_open("C:\\PROBE", DOS_OPEN_READ, &handle) != DOS_OK)
+    if (dos_open("C:\\PROBE", DOS_OPEN_READ, &handle) != DOS_OK) {
         abort();
+    }
     dos_close(handle);
     return handle;
 }
@@ -80,8 +82,9 @@ inline uint16_t free_handle()
 inline void set_up()
 {
     root() = make_temp_drive("vimbral-fuzz");
-    if (root().empty())
+    if (root().empty()) {
         abort();
+    }
     atexit([] {
         std::error_code error;
         std::filesystem::remove_all(root(), error);
@@ -92,8 +95,9 @@ inline void set_up()
     restore_text_mode();
     init_text_screen();
     screen_ready = true;
-    if (!alloc_input_buffer() || !alloc_pixel_block())
+    if (!alloc_input_buffer() || !alloc_pixel_block()) {
         abort();
+    }
     strcpy(group_path, "C:");
     baseline() = Baseline{far_core_left(), window_depth(), free_handle()};
 }
@@ -102,14 +106,18 @@ inline void set_up()
 inline void check_clean()
 {
     headless_take_stdout();
-    if (far_core_left() != baseline().far_left)
+    if (far_core_left() != baseline().far_left) {
         fail("far memory was not given back");
-    if (window_depth() != baseline().windows)
+    }
+    if (window_depth() != baseline().windows) {
         fail("a window was left open");
-    if (!text_screen.text_mode_active)
+    }
+    if (!text_screen.text_mode_active) {
         fail("the text mode was not restored");
-    if (free_handle() != baseline().first_free_handle)
+    }
+    if (free_handle() != baseline().first_free_handle) {
         fail("a file handle was left open");
+    }
 }
 
 } // namespace fuzz

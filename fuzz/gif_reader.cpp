@@ -15,14 +15,18 @@ struct Count {
 // Reads every pixel it is given, so a row outside its buffer shows.
 int counting_sink(uint8_t* row, uint16_t length)
 {
-    if (length > picture_info.width)
+    if (length > picture_info.width) {
         fuzz::fail("a row longer than the picture");
-    if (count.short_rows > 0)
+    }
+    if (count.short_rows > 0) {
         fuzz::fail("a row after the last, shorter one");
-    if (length < picture_info.width)
+    }
+    if (length < picture_info.width) {
         count.short_rows++;
-    for (uint16_t i = 0; i < length; i++)
+    }
+    for (uint16_t i = 0; i < length; i++) {
         count.sum += row[i];
+    }
     count.rows++;
     return 1;
 }

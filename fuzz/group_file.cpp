@@ -35,8 +35,9 @@ void read_everything()
 std::vector<Record> whole_records()
 {
     std::vector<Record> records;
-    for (int n = 0; n < group.header.miv_count && get_raw_record(n, raw_seg); n++)
+    for (int n = 0; n < group.header.miv_count && get_raw_record(n, raw_seg); n++) {
         records.push_back(raw_record());
+    }
     return records;
 }
 
@@ -60,15 +61,17 @@ Record record_in(const std::string& file, int n, uint32_t size)
 void change_copy(const uint8_t* data, size_t size)
 {
     fuzz::write_file("copy.grp", data, size);
-    if (!open_group("COPY"))
+    if (!open_group("COPY")) {
         fuzz::fail("a copy of an opened group does not open");
+    }
     std::vector<Record> before = whole_records();
     int count = group.header.miv_count;
     bool all_whole = int(before.size()) == count;
     int victim = count > 0 ? data[size - 1] % count : 0;
     bool deleted = count > 0 && delete_record(victim);
-    if (count > 0 && all_whole && !deleted)
+    if (count > 0 && all_whole && !deleted) {
         fuzz::fail("delete_record failed though every record was whole");
+    }
     Record added = prepare_new_record();
     bool appended = put_record(-1);
     GroupHeader header = group.header;
@@ -76,31 +79,40 @@ void change_copy(const uint8_t* data, size_t size)
     close_group();
 
     std::string file = fuzz::read_file("copy.grp");
-    if (file.size() != GROUP_HEADER_SIZE + uint64_t(header.miv_count) * record_size)
+    if (file.size() != GROUP_HEADER_SIZE + uint64_t(header.miv_count) * record_size) {
         fuzz::fail("the group file's length disagrees with its header");
+    }
     // The display mode lowered at opening, and a count lowered to the whole
     // records there, reach the file only with a header rewrite, which a
     // failed append does not make.
     GroupHeader on_disk;
     memcpy(&on_disk, file.data(), GROUP_HEADER_SIZE);
     on_disk.display_mode = header.display_mode;
-    if (!deleted && !appended)
+    if (!deleted && !appended) {
         on_disk.miv_count = header.miv_count;
-    if (memcmp(&on_disk, &header, GROUP_HEADER_SIZE) != 0)
+    }
+    if (memcmp(&on_disk, &header, GROUP_HEADER_SIZE) != 0) {
         fuzz::fail("the header in the file is not the header in memory");
+    }
     int kept = count > 0 ? count - 1 : 0;
-    if (header.miv_count != kept + (appended ? 1 : 0))
+    if (header.miv_count != kept + (appended ? 1 : 0)) {
         fuzz::fail("miv_count is not one less and one more");
+    }
     // Records in front of the deleted one stay; those behind it move down
     // when the deletion succeeded.
-    for (int n = 0; n < victim && n < int(before.size()); n++)
-        if (record_in(file, n, record_size) != before[n])
+    for (int n = 0; n < victim && n < int(before.size()); n++) {
+        if (record_in(file, n, record_size) != before[n]) {
             fuzz::fail("a record in front of the deleted one changed");
-    for (int n = victim; deleted && n < kept && n + 1 < int(before.size()); n++)
-        if (record_in(file, n, record_size) != before[n + 1])
+        }
+    }
+    for (int n = victim; deleted && n < kept && n + 1 < int(before.size()); n++) {
+        if (record_in(file, n, record_size) != before[n + 1]) {
             fuzz::fail("a record behind the deleted one did not move down whole");
-    if (appended && record_in(file, header.miv_count - 1, record_size) != added)
+        }
+    }
+    if (appended && record_in(file, header.miv_count - 1, record_size) != added) {
         fuzz::fail("the appended record is not the last");
+    }
 }
 
 } // namespace
@@ -110,8 +122,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fuzz::set_up();
     detect_video_modes(false);
     any_hicolor = true;
-    if (!alloc_para_block(MAX_RECORD_SIZE, &raw_seg))
+    if (!alloc_para_block(MAX_RECORD_SIZE, &raw_seg)) {
         abort();
+    }
     fuzz::baseline().far_left = far_core_left();
     return 0;
 }
@@ -122,8 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (open_group("FUZZ")) {
         read_everything();
         close_group();
-        if (fuzz::read_file("fuzz.grp") != std::string(reinterpret_cast<const char*>(data), size))
+        if (fuzz::read_file("fuzz.grp") != std::string(reinterpret_cast<const char*>(data), size)) {
             fuzz::fail("reading a group changed its file");
+        }
         change_copy(data, size);
     }
     fuzz::check_clean();

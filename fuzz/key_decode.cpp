@@ -26,8 +26,9 @@ const char* const TERMS[] = {"xterm", "xterm-256color", "linux", "screen", "tmux
 void check_keys(const std::vector<int>& keys)
 {
     for (int k : keys) {
-        if (k < 1 || k > 511 || k == 256)
+        if (k < 1 || k > 511 || k == 256) {
             fail("a key outside the PC key codes");
+        }
     }
 }
 
@@ -41,8 +42,9 @@ size_t utf8_length(const std::string& s, size_t at)
                                                              : 6)
                                             : 1;
     size_t end = at + 1;
-    while (end < at + n && end < s.size() && (s[end] & 0xC0) == 0x80)
+    while (end < at + n && end < s.size() && (s[end] & 0xC0) == 0x80) {
         end++;
+    }
     return end - at;
 }
 
@@ -51,24 +53,31 @@ void check_csi(const std::string& inner, char command)
 {
     std::vector<std::string> params(1);
     for (char c : inner) {
-        if (c == ';')
+        if (c == ';') {
             params.emplace_back();
-        else if (c >= '0' && c <= '9')
+        } else if (c >= '0' && c <= '9') {
             params.back() += c;
-        else
+        } else {
             fail("a CSI with a marker, an intermediate or another byte reached termkey");
+        }
     }
-    if (params.size() > 16)
+    if (params.size() > 16) {
         fail("a CSI of more than 16 parameters reached termkey");
-    for (const std::string& p : params)
-        if (p.size() > 7)
+    }
+    for (const std::string& p : params) {
+        if (p.size() > 7) {
             fail("a CSI number of more than 7 digits reached termkey");
-    if (command == 'M' || command == 'm')
+        }
+    }
+    if (command == 'M' || command == 'm') {
         fail("a mouse report reached termkey");
-    if ((command == '~' || command == 'u') && params[0].empty())
+    }
+    if ((command == '~' || command == 'u') && params[0].empty()) {
         fail("a key number or code point left out reached termkey");
-    if (command == '~' && params[0] == "27" && (params.size() < 3 || params[2].empty()))
+    }
+    if (command == '~' && params[0] == "27" && (params.size() < 3 || params[2].empty())) {
         fail("CSI 27 ~ without its code point reached termkey");
+    }
 }
 
 // One piece of the filtered bytes as termkey reads it; termkey is made to
@@ -79,16 +88,18 @@ void check_piece(const std::string& s)
     while (i < s.size()) {
         auto b = static_cast<unsigned char>(s[i]);
         char next = i + 1 < s.size() ? s[i + 1] : 0;
-        if (b == 0x90 || b == 0x9D || (b == 0x1B && (next == 'P' || next == ']')))
+        if (b == 0x90 || b == 0x9D || (b == 0x1B && (next == 'P' || next == ']'))) {
             fail("a control string reached termkey");
+        }
         size_t intro = b == 0x9B ? 1 : b == 0x1B && next == '[' ? 2 : 0;
         if (intro == 0) {
             i += b == 0x1B ? 1 : utf8_length(s, i); // ESC is Alt for what follows
             continue;
         }
         size_t end = i + intro;
-        while (end < s.size() && !(s[end] >= 0x40 && static_cast<unsigned char>(s[end]) <= 0x7F))
+        while (end < s.size() && !(s[end] >= 0x40 && static_cast<unsigned char>(s[end]) <= 0x7F)) {
             end++;
+        }
         if (end >= s.size()) { // no command: taken as Alt-[ and characters
             i += intro;
             continue;
@@ -112,14 +123,16 @@ void check_termkey_view(const FilteredInput& input)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
+    if (size == 0) {
         return 0;
+    }
     // A decoder per terminal type, made once: it is empty again after a flush.
     constexpr size_t KINDS = sizeof TERMS / sizeof TERMS[0];
     static KeyDecoder decoders[KINDS];
     KeyDecoder& decoder = decoders[data[0] % KINDS];
-    if (!decoder.termkey && !key_decoder_open(decoder, TERMS[data[0] % KINDS]))
+    if (!decoder.termkey && !key_decoder_open(decoder, TERMS[data[0] % KINDS])) {
         abort();
+    }
     KeyFilter filter;
     FilteredInput filtered;
     TerminalReplies replies, filter_replies;
@@ -144,7 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     filter_flush(filter, filtered);
     check_keys(keys);
     check_termkey_view(filtered);
-    if (key_decoder_pending(decoder))
+    if (key_decoder_pending(decoder)) {
         fail("bytes are still pending after the flush");
+    }
     return 0;
 }

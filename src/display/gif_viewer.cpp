@@ -42,7 +42,7 @@ bool start_reducing(GifShowing& r, const PictureScreen& shown)
     r.memory.reset(new (std::nothrow) uint32_t[bytes / sizeof(uint32_t) + 1]);
     r.levels.reset(new (std::nothrow) uint8_t[size_t(w) * 3]);
     r.indexes.reset(new (std::nothrow) uint8_t[shown.width]);
-    r.nearest.reset(new (std::nothrow) uint16_t[LEVELS * LEVELS * LEVELS]);
+    r.nearest.reset(new (std::nothrow) uint16_t[size_t(LEVELS) * LEVELS * LEVELS]);
     if (!r.memory || !r.levels || !r.indexes || !r.nearest) {
         return false;
     }
@@ -78,7 +78,7 @@ void draw_reduced_row(void* context, uint32_t row, const uint8_t* levels)
 {
     auto& r = *static_cast<GifShowing*>(context);
     for (uint32_t x = 0; x < r.fitting.width; ++x) {
-        r.indexes[x] = nearest_entry(r, levels + 3 * x);
+        r.indexes[x] = nearest_entry(r, levels + 3 * size_t(x));
     }
     draw_upright_row8(r.indexes.get(), row, r.fitting.width, r.fitting.height, ORIENTATION_UPRIGHT);
 }
@@ -100,7 +100,7 @@ int gif_reduced_row(uint8_t* row, uint16_t length)
     uint32_t y = stored_row(picture_info.layout, r.rows_come++);
     for (uint32_t x = 0; x < r.fitting.source_width; ++x) {
         const uint8_t* entry = picture_info.palette[x < length ? row[x] : 0];
-        std::copy(entry, entry + 3, r.levels.get() + 3 * x);
+        std::copy(entry, entry + 3, r.levels.get() + 3 * size_t(x));
     }
     reduce_row(r.fitting, y, r.levels.get(), draw_reduced_row, &r);
     return key_stop();

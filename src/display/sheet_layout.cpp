@@ -34,7 +34,7 @@ void set_grey_mode(uint16_t mode_code)
 {
     set_video_mode(mode_code);
     uint8_t table[768];
-    for (int i = 0; i < 256; ++i) {
+    for (size_t i = 0; i < 256; ++i) {
         table[i * 3] = table[i * 3 + 1] = table[i * 3 + 2] = uint8_t(i >> 2);
     }
     for (int k = 0; k < 3; ++k) {

@@ -96,8 +96,8 @@ void set_rgb332_mode(uint16_t mode_code)
 {
     set_video_mode(mode_code);
     uint8_t table[768];
-    for (int i = 0; i < 256; ++i) {
-        int r = i >> 5, g = i >> 2 & 7, b = i & 3;
+    for (size_t i = 0; i < 256; ++i) {
+        size_t r = i >> 5, g = i >> 2 & 7, b = i & 3;
         table[i * 3] = uint8_t(8 * r + (i >> 5));
         table[i * 3 + 1] = uint8_t(8 * g + (i >> 5));
         table[i * 3 + 2] = uint8_t(16 * b + (i >> 4));

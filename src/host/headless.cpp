@@ -141,7 +141,7 @@ uint16_t headless_pixel(int x, int y)
     if (video.bits == 8) {
         return video.vram[i];
     }
-    return uint16_t(video.vram[2 * i] | video.vram[2 * i + 1] << 8);
+    return uint16_t(video.vram[2 * size_t(i)] | video.vram[2 * size_t(i) + 1] << 8);
 }
 
 bool headless_save_frame(const std::string& path)
@@ -163,7 +163,7 @@ bool headless_save_frame(const std::string& path)
                 rgb[k] = uint8_t(d[k] << 2 | d[k] >> 4);
             }
         } else {
-            uint16_t w = uint16_t(video.vram[2 * i] | video.vram[2 * i + 1] << 8);
+            uint16_t w = uint16_t(video.vram[2 * size_t(i)] | video.vram[2 * size_t(i) + 1] << 8);
             rgb[0] = uint8_t((w >> 10 & 31) << 3);
             rgb[1] = uint8_t((w >> 5 & 31) << 3);
             rgb[2] = uint8_t((w & 31) << 3);

@@ -61,7 +61,8 @@ void filter_row(const uint8_t* row, const AxisWeights& across, uint32_t* sums)
 // than the error of the product.
 uint8_t rounded_mean(uint64_t sum, uint64_t total, double inverse)
 {
-    return uint8_t(double(sum + total / 2) * inverse + 1e-9);
+    uint64_t rounded = sum + total / 2; // whole units, then the product
+    return uint8_t(double(rounded) * inverse + 1e-9);
 }
 
 } // namespace
@@ -117,7 +118,7 @@ void area_scale(const uint8_t* rgba, int width, int height, uint8_t* out, size_t
                 filter_row(rgba + size_t(source_row) * size_t(width) * 4, across, row);
                 held[slot] = source_row;
             }
-            uint64_t weight = down.weights[size_t(down.offset[size_t(y)] + k)];
+            uint64_t weight = down.weights[size_t(down.offset[size_t(y)]) + size_t(k)];
             for (size_t i = 0; i < row_sums; ++i) {
                 sums[i] += weight * row[i];
             }

@@ -16,7 +16,7 @@ SymbolCells drawn_cells(const std::vector<uint8_t>& rgba, int width, int height,
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = &rgba[size_t(y) * size_t(width) * 4];
         for (int x = 0; x < width; ++x) {
-            if (row[x * 4] | row[x * 4 + 1] | row[x * 4 + 2]) {
+            if (const uint8_t* p = row + size_t(x) * 4; p[0] | p[1] | p[2]) {
                 left = std::min(left, x);
                 right = std::max(right, x + 1);
                 top = std::min(top, y);

@@ -146,7 +146,7 @@ void tty_set_screen_restore(const std::string& sequence)
 {
     screen_restore_length = 0;
     size_t n = std::min(sequence.size(), sizeof screen_restore);
-    memcpy(screen_restore, sequence.data(), n);
+    std::copy_n(sequence.data(), n, screen_restore);
     screen_restore_length = sig_atomic_t(n);
 }
 

@@ -45,8 +45,8 @@ void clear_areas(ResampleState& r, bool colour)
 {
     std::memset(r.out.pixels, 0, PIXEL_BLOCK_SIZE);
     if (colour) {
-        std::memset(r.work_row_rgb, 0, MAX_MIV_COLUMNS * 3);
-        std::memset(r.column_sums_rgb, 0, MAX_MIV_COLUMNS * 3 * sizeof(int32_t));
+        std::memset(r.work_row_rgb, 0, MAX_MIV_SAMPLES);
+        std::memset(r.column_sums_rgb, 0, MAX_MIV_SAMPLES * sizeof(int32_t));
     } else {
         std::memset(r.work_row, 0, MAX_MIV_COLUMNS);
         std::memset(r.column_sums, 0, MAX_MIV_COLUMNS * sizeof(int32_t));

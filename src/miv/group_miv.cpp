@@ -18,12 +18,14 @@ static int refuse(const char* format, const char* name)
 
 int make_miv_for_group(const char* name, PicKind kind)
 {
-    if (!read_picture_info(name, kind))
+    if (!read_picture_info(name, kind)) {
         return 0;
+    }
     // Any size the file can state is made; only the upright size counts.
     if (group.miv_width > upright_width(picture_info) ||
-        group.miv_height > upright_height(picture_info))
+        group.miv_height > upright_height(picture_info)) {
         return refuse("Picture too small: %s", name);
+    }
     switch (group.header.group_type) {
     case GROUP_GRAY:
         return make_grey_miv(name, kind);
@@ -31,8 +33,9 @@ int make_miv_for_group(const char* name, PicKind kind)
         return make_colour_miv(name, kind);
     case GROUP_DITHERED: {
         int made = make_colour_miv(name, kind);
-        if (made == 1)
+        if (made == 1) {
             dither_miv();
+        }
         return made;
     }
     default:

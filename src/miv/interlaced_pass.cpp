@@ -98,7 +98,7 @@ void write_kept_rows(ResampleState& s, bool colour)
         const int32_t* sums = s.kept_sums + size_t(r) * size_t(n) * (colour ? 3 : 1);
         for (int c = 0; c < n; ++c) {
             if (colour) {
-                const int32_t* rgb = sums + 3 * c;
+                const int32_t* rgb = sums + 3 * size_t(c);
                 words[s.out_index++] =
                     pack_rgb555_from6(uint16_t(step_average(rgb[0], s.y_divisor)),
                                       uint16_t(step_average(rgb[1], s.y_divisor)),

@@ -107,8 +107,8 @@ void finish_colour_row(ResampleState& r)
     }
     uint16_t* words = out_words(r);
     for (int c = 0; c < r.out_width; ++c) {
-        int32_t* sums = r.column_sums_rgb + c * 3;
-        const uint8_t* work = r.work_row_rgb + c * 3;
+        int32_t* sums = r.column_sums_rgb + size_t(c) * 3;
+        const uint8_t* work = r.work_row_rgb + size_t(c) * 3;
         int32_t red = close_sum(r, sums[0], work[0]);
         int32_t green = close_sum(r, sums[1], work[1]);
         int32_t blue = close_sum(r, sums[2], work[2]);

@@ -8,9 +8,9 @@
 bool obtain_work_areas(ResampleState& r)
 {
     r.work_row = new (std::nothrow) uint8_t[MAX_MIV_COLUMNS];
-    r.work_row_rgb = new (std::nothrow) uint8_t[MAX_MIV_COLUMNS * 3];
+    r.work_row_rgb = new (std::nothrow) uint8_t[MAX_MIV_SAMPLES];
     r.column_sums = new (std::nothrow) int32_t[MAX_MIV_COLUMNS];
-    r.column_sums_rgb = new (std::nothrow) int32_t[MAX_MIV_COLUMNS * 3];
+    r.column_sums_rgb = new (std::nothrow) int32_t[MAX_MIV_SAMPLES];
     if (!r.work_row || !r.work_row_rgb || !r.column_sums || !r.column_sums_rgb) {
         release_work_areas(r);
         return false;

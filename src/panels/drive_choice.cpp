@@ -27,7 +27,7 @@ DriveChoices find_drives(int current)
         if (dos_current_drive() != drive) {
             continue;
         }
-        char* item = choices.text + choices.count * ITEM_LENGTH;
+        char* item = choices.text + size_t(choices.count) * ITEM_LENGTH;
         item[0] = ' ';
         item[1] = char('A' + drive);
         item[2] = ':';

@@ -126,7 +126,7 @@ void draw_pic_header()
     if (length > HEADER_WIDTH) {
         // The start names the drive, the end the directories nearest to us.
         memmove(path + 6, path + length - 14, 15);
-        memcpy(path + 3, "...", 3);
+        memset(path + 3, '.', 3);
     }
     // The panel's keys call this inside the running list: its view stays.
     push_view();

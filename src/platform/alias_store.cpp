@@ -113,7 +113,10 @@ void alias_store_save(const std::string& dir, KeptAliases* kept)
     }
     std::string bytes = dir + '\0';
     for (const auto& [name, alias] : *kept) {
-        bytes += name + '\0' + alias + '\0';
+        bytes += name;
+        bytes += '\0';
+        bytes += alias;
+        bytes += '\0';
     }
     // Written beside the old file and renamed over it: a run that ends
     // halfway leaves the old file whole.

@@ -134,10 +134,12 @@ std::vector<DriveEntry> scan_host_drives(const std::string& fs_root, const std::
     std::vector<DriveEntry> drives{DriveEntry{'C', top, file_system_label(top)}};
     std::vector<std::string> media;
     if (!user.empty()) {
-        for (const std::string& dir : subdirectories(base + "/media/" + user)) {
+        std::string user_media = base + "/media/" + user;
+        std::string user_run_media = base + "/run/media/" + user;
+        for (const std::string& dir : subdirectories(user_media)) {
             media.push_back(dir);
         }
-        for (const std::string& dir : subdirectories(base + "/run/media/" + user)) {
+        for (const std::string& dir : subdirectories(user_run_media)) {
             media.push_back(dir);
         }
     }

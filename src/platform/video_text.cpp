@@ -8,6 +8,7 @@ namespace {
 
 constexpr int COLUMNS = 80;
 constexpr int ROWS = 25;
+constexpr size_t CELL_BYTES = 2; // character, attribute
 
 uint8_t* text_cells()
 {
@@ -17,10 +18,10 @@ uint8_t* text_cells()
 void scroll_up()
 {
     uint8_t* cells = text_cells();
-    std::memmove(cells, cells + COLUMNS * 2, (ROWS - 1) * COLUMNS * 2);
+    std::memmove(cells, cells + COLUMNS * CELL_BYTES, CELL_BYTES * COLUMNS * (ROWS - 1));
     for (int c = 0; c < COLUMNS; ++c) {
-        cells[((ROWS - 1) * COLUMNS + c) * 2] = ' ';
-        cells[((ROWS - 1) * COLUMNS + c) * 2 + 1] = TEXT_BLANK_ATTR;
+        cells[((ROWS - 1) * COLUMNS + c) * CELL_BYTES] = ' ';
+        cells[((ROWS - 1) * COLUMNS + c) * CELL_BYTES + 1] = TEXT_BLANK_ATTR;
     }
 }
 
@@ -39,8 +40,8 @@ void clear_text_cells()
 {
     uint8_t* cells = text_cells();
     for (int i = 0; i < COLUMNS * ROWS; ++i) {
-        cells[i * 2] = ' ';
-        cells[i * 2 + 1] = TEXT_BLANK_ATTR;
+        cells[i * CELL_BYTES] = ' ';
+        cells[i * CELL_BYTES + 1] = TEXT_BLANK_ATTR;
     }
 }
 
@@ -87,7 +88,7 @@ void bios_teletype(char c)
             video.cursor_col = 0;
             line_feed();
         }
-        text_cells()[(video.cursor_row * COLUMNS + video.cursor_col) * 2] = uint8_t(c);
+        text_cells()[(video.cursor_row * COLUMNS + video.cursor_col) * CELL_BYTES] = uint8_t(c);
         if (++video.cursor_col >= COLUMNS) {
             video.cursor_col = 0;
             line_feed();
@@ -102,9 +103,9 @@ bool text_screen_in_use()
 {
     const uint8_t* cells = text_cells();
     for (int i = 0; i < COLUMNS * ROWS; ++i) {
-        uint8_t c = cells[i * 2];
+        uint8_t c = cells[i * CELL_BYTES];
         bool empty_glyph = c == ' ' || c == 0 || c == 0xFF;
-        if (!empty_glyph || (cells[i * 2 + 1] & 0x70) != 0) {
+        if (!empty_glyph || (cells[i * CELL_BYTES + 1] & 0x70) != 0) {
             return true;
         }
     }

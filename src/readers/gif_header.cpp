@@ -31,13 +31,16 @@ static void show_message(const char* format, const char* name)
 
 void read_colour_table(int entries)
 {
-    if (entries < 0 || entries > 256)
+    if (entries < 0 || entries > 256) {
         entries = 256;
+    }
     uint8_t table[256][3];
     read_header_bytes(&table[0][0], 3 * entries);
-    for (int i = 0; i < entries; i++)
-        for (int c = 0; c < 3; c++)
+    for (int i = 0; i < entries; i++) {
+        for (int c = 0; c < 3; c++) {
             picture_info.palette[i][c] = uint8_t(table[i][c] >> 2);
+        }
+    }
 }
 
 // Passes over extension blocks as a whole, since their data may hold the
@@ -46,20 +49,27 @@ static bool skip_to_image()
 {
     for (;;) {
         int b = read_byte();
-        if (b < 0)
+        if (b < 0) {
             return false;
-        if (b == IMAGE_SEPARATOR)
+        }
+        if (b == IMAGE_SEPARATOR) {
             return true;
-        if (b != EXTENSION_INTRODUCER)
+        }
+        if (b != EXTENSION_INTRODUCER) {
             continue;
-        if (read_byte() < 0)
+        }
+        if (read_byte() < 0) {
             return false;
+        }
         for (int length = read_byte(); length != 0; length = read_byte()) {
-            if (length < 0)
+            if (length < 0) {
                 return false;
-            for (int i = 0; i < length; i++)
-                if (read_byte() < 0)
+            }
+            for (int i = 0; i < length; i++) {
+                if (read_byte() < 0) {
                     return false;
+                }
+            }
         }
     }
 }
@@ -87,27 +97,32 @@ int read_gif_header(const char* name)
     header_short = false;
     uint8_t signature[6];
     read_header_bytes(signature, 6);
-    if (header_short || memcmp(signature, "GIF", 3) != 0)
+    if (header_short || memcmp(signature, "GIF", 3) != 0) {
         return fail("Not a GIF file:%s", name);
+    }
     uint8_t screen[7];
     read_header_bytes(screen, 7);
     if (screen[4] & TABLE_PRESENT) {
         picture_info.colours = uint16_t(table_entries(screen[4]));
         read_colour_table(picture_info.colours);
     }
-    if (header_short)
+    if (header_short) {
         return fail("Can't read GIF file", name);
-    if (!skip_to_image())
+    }
+    if (!skip_to_image()) {
         return fail("Not a GIF file:%s", name);
+    }
     uint8_t image[9];
     read_header_bytes(image, 9);
-    if (header_short)
+    if (header_short) {
         return fail("Can't read GIF file", name);
+    }
     if (image[8] & TABLE_PRESENT) {
         picture_info.colours = uint16_t(table_entries(image[8]));
         read_colour_table(picture_info.colours);
-        if (header_short)
+        if (header_short) {
             return fail("Can't read GIF file", name);
+        }
     }
     snprintf(picture_info.name, sizeof picture_info.name, "%s", name);
     picture_info.width = uint16_t(image[4] | image[5] << 8);
@@ -119,8 +134,9 @@ int read_gif_header(const char* name)
 
 int gif_read_info(const char* name)
 {
-    if (!read_gif_header(name))
+    if (!read_gif_header(name)) {
         return 0;
+    }
     close_input();
     return 1;
 }

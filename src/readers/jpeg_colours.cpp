@@ -58,8 +58,9 @@ void quantize_rows_of(j_decompress_ptr cinfo, int width)
     cinfo->quantize_colors = FALSE;
     int components = jpeg_row_components(cinfo);
     // The library refuses these when it starts, before it reads any data.
-    if (components > QUANTIZE_COMPONENTS_MAX)
+    if (components > QUANTIZE_COMPONENTS_MAX) {
         ERREXIT1(cinfo, JERR_QUANT_COMPONENTS, QUANTIZE_COMPONENTS_MAX);
+    }
     auto* q = static_cast<Quantizing*>(image_memory(cinfo, sizeof(Quantizing)));
     bool rgb = cinfo->out_color_space == JCS_RGB || jpeg_run(cinfo).cmyk;
     make_colour_map(q->quantizer, components, rgb);

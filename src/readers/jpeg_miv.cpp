@@ -24,8 +24,9 @@ static bool grey_file(j_decompress_ptr cinfo)
 static uint8_t orientation_of(j_decompress_ptr cinfo)
 {
     for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next) {
-        if (m->marker == JPEG_APP0 + 1 && is_exif_segment(m->data, m->data_length))
+        if (m->marker == JPEG_APP0 + 1 && is_exif_segment(m->data, m->data_length)) {
             return exif_orientation(m->data, m->data_length);
+        }
     }
     return ORIENTATION_UPRIGHT;
 }
@@ -39,13 +40,15 @@ int miv_scale_eighths(uint32_t width, uint32_t height)
 {
     int eighths = EIGHTHS;
     auto beyond = [](uint32_t side, int e) { return scaled_side(side, e) > MAX_PICTURE_SIDE; };
-    while (eighths > 1 && (beyond(width, eighths) || beyond(height, eighths)))
+    while (eighths > 1 && (beyond(width, eighths) || beyond(height, eighths))) {
         --eighths;
+    }
     auto short_of = [](uint32_t side, int e) {
         return scaled_side(side, e) < std::min(side, MIV_SIDE_MAX);
     };
-    while (eighths < EIGHTHS && (short_of(width, eighths) || short_of(height, eighths)))
+    while (eighths < EIGHTHS && (short_of(width, eighths) || short_of(height, eighths))) {
         ++eighths;
+    }
     return eighths;
 }
 
@@ -53,8 +56,9 @@ int eighths_covering(uint32_t width, uint32_t height, uint32_t cover_width, uint
 {
     int eighths = 1;
     while (eighths < EIGHTHS && (scaled_side(width, eighths) < cover_width ||
-                                 scaled_side(height, eighths) < cover_height))
+                                 scaled_side(height, eighths) < cover_height)) {
         ++eighths;
+    }
     return eighths;
 }
 
@@ -77,8 +81,9 @@ static void take_width_and_height(j_decompress_ptr cinfo)
 
 void take_picture_size(j_decompress_ptr cinfo)
 {
-    if (grey_file(cinfo))
+    if (grey_file(cinfo)) {
         cinfo->out_color_space = JCS_GRAYSCALE;
+    }
     take_width_and_height(cinfo);
     picture_info.colours = 0;
 }
@@ -111,8 +116,9 @@ static void on_rows_miv(j_decompress_ptr cinfo, JSAMPARRAY rows, int count)
         run.decoding->jpeg_failed = true;
         jpeg_stop(cinfo, "");
     }
-    if (result < 0 || take_critical_error())
+    if (result < 0 || take_critical_error()) {
         jpeg_stop(cinfo, "Can't read JPEG file");
+    }
 }
 
 void on_header_miv(j_decompress_ptr cinfo)
@@ -120,8 +126,9 @@ void on_header_miv(j_decompress_ptr cinfo)
     take_picture_size(cinfo);
     JpegRun& run = jpeg_run(cinfo);
     run.jpeg_row_buffer = new (std::nothrow) uint8_t[picture_info.layout.width];
-    if (!run.jpeg_row_buffer)
+    if (!run.jpeg_row_buffer) {
         jpeg_stop(cinfo, "Out of memory");
+    }
     run.hooks = JpegHooks{on_output_start_miv, on_colour_map_miv, on_rows_miv, on_output_end};
 }
 

@@ -180,8 +180,10 @@ int quantizer_palette(const JpegQuantizer& q, uint8_t palette[][3])
 {
     int n = std::min(q.colours, QUANTIZE_COLOURS);
     bool grey = q.components == 1;
-    for (int i = 0; i < n; i++)
-        for (int c = 0; c < 3; c++)
+    for (int i = 0; i < n; i++) {
+        for (int c = 0; c < 3; c++) {
             palette[i][c] = uint8_t(q.map[grey ? 0 : c][i] >> 2);
+        }
+    }
     return n;
 }

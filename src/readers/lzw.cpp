@@ -61,8 +61,9 @@ void lzw_reset(int code_size)
 static bool read_sub_block(LzwState& lzw, Cursor& c)
 {
     int length = read_byte();
-    if (length <= 0)
+    if (length <= 0) {
         return false;
+    }
     InputState& in = *current_input;
     if (in.available >= length) {
         memcpy(lzw.block_bytes, in.buffer + uint16_t(in.read_pos), size_t(length));
@@ -71,8 +72,9 @@ static bool read_sub_block(LzwState& lzw, Cursor& c)
     } else {
         for (int i = 0; i < length; i++) {
             int b = read_byte();
-            if (b < 0)
+            if (b < 0) {
                 return false;
+            }
             lzw.block_bytes[i] = uint8_t(b);
         }
     }
@@ -83,8 +85,9 @@ static bool read_sub_block(LzwState& lzw, Cursor& c)
 
 static inline bool fetch_byte(LzwState& lzw, Cursor& c)
 {
-    if (c.block_left <= 0 && !read_sub_block(lzw, c))
+    if (c.block_left <= 0 && !read_sub_block(lzw, c)) {
         return false;
+    }
     c.bit_byte = lzw.block_bytes[c.block_length - c.block_left];
     c.block_left--;
     return true;
@@ -93,14 +96,16 @@ static inline bool fetch_byte(LzwState& lzw, Cursor& c)
 static inline int next_code(LzwState& lzw, Cursor& c)
 {
     if (c.bits_left == 0) {
-        if (!fetch_byte(lzw, c))
+        if (!fetch_byte(lzw, c)) {
             return -1;
+        }
         c.bits_left = 8;
     }
     unsigned code = unsigned(c.bit_byte) >> (8 - c.bits_left);
     while (c.code_bits > c.bits_left) {
-        if (!fetch_byte(lzw, c))
+        if (!fetch_byte(lzw, c)) {
             return -1;
+        }
         code |= unsigned(c.bit_byte) << c.bits_left;
         c.bits_left += 8;
     }
@@ -127,8 +132,9 @@ struct RowOut {
 
 static inline int flush_if_full(RowOut& out)
 {
-    if (out.pos < out.width)
+    if (out.pos < out.width) {
         return 0;
+    }
     out.pos = 0;
     return out.sink(out.row, uint16_t(out.width));
 }
@@ -140,13 +146,15 @@ static int put_stack(const LzwState& lzw, RowOut& out, int depth)
         int n = std::min(depth, out.width - out.pos);
         uint8_t* dest = out.row + out.pos;
         const uint8_t* src = lzw.pixel_stack + depth;
-        for (int i = 0; i < n; i++)
+        for (int i = 0; i < n; i++) {
             dest[i] = *--src;
+        }
         depth -= n;
         out.pos += n;
         int result = flush_if_full(out);
-        if (result < 0)
+        if (result < 0) {
             return result;
+        }
     }
     return 0;
 }
@@ -170,8 +178,9 @@ static inline int expand_code(LzwState& lzw, Cursor& c, RowOut& out, int code, i
     int result = 0;
     if (length <= out.width - out.pos) {
         uint8_t* p = out.row + out.pos + length;
-        if (unknown)
+        if (unknown) {
             *--p = uint8_t(first_pixel);
+        }
         while (code >= first_free) {
             *--p = lzw.suffix_table[code];
             code = lzw.prefix_table[code];
@@ -181,8 +190,9 @@ static inline int expand_code(LzwState& lzw, Cursor& c, RowOut& out, int code, i
         result = flush_if_full(out);
     } else {
         int depth = 0;
-        if (unknown)
+        if (unknown) {
             lzw.pixel_stack[depth++] = uint8_t(first_pixel);
+        }
         while (code >= first_free) {
             lzw.pixel_stack[depth++] = lzw.suffix_table[code];
             code = lzw.prefix_table[code];
@@ -214,10 +224,12 @@ static int decode_codes(LzwState& lzw, Cursor& c, RowOut& out)
     bool at_start = true;
     for (;;) {
         int code = next_code(lzw, c);
-        if (code < 0)
+        if (code < 0) {
             return GIF_INPUT_FAILED;
-        if (code == end_code)
+        }
+        if (code == end_code) {
             return 0;
+        }
         int result;
         if (code == clear_code) {
             c.code_bits = lzw.code_size + 1;
@@ -227,8 +239,9 @@ static int decode_codes(LzwState& lzw, Cursor& c, RowOut& out)
             continue;
         }
         if (at_start) {
-            if (code >= c.next_free)
+            if (code >= c.next_free) {
                 code = 0;
+            }
             previous = first_pixel = code;
             at_start = false;
             out.row[out.pos++] = uint8_t(code);
@@ -236,8 +249,9 @@ static int decode_codes(LzwState& lzw, Cursor& c, RowOut& out)
         } else {
             result = expand_code(lzw, c, out, code, previous, first_pixel);
         }
-        if (result < 0)
+        if (result < 0) {
             return result;
+        }
     }
 }
 
@@ -245,21 +259,26 @@ int lzw_decode(int width)
 {
     GifReading& gif = *current_gif;
     int s = read_byte();
-    if (s < 0)
+    if (s < 0) {
         return GIF_INPUT_FAILED;
-    if (s < 2 || s > 9)
+    }
+    if (s < 2 || s > 9) {
         return GIF_BAD_CODE_SIZE;
+    }
     reset(gif.lzw, s);
-    if (width <= 0)
+    if (width <= 0) {
         return 0; // an image without columns has no pixels to deliver
+    }
     std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[width + 1]);
-    if (!row)
+    if (!row) {
         return GIF_NO_MEMORY;
+    }
     RowOut out{row.get(), width, 0, gif.row_sink};
     Cursor c = load_cursor(gif.lzw);
     int result = decode_codes(gif.lzw, c, out);
     store_cursor(gif.lzw, c);
-    if (result < 0 || out.pos == 0)
+    if (result < 0 || out.pos == 0) {
         return result;
+    }
     return out.sink(out.row, uint16_t(out.pos));
 }

@@ -2,7 +2,7 @@
 #include "readers/gif.h"
 #include "readers/jpeg.h"
 
-thread_local constinit PictureInfo picture_info;
+thread_local constinit PictureInfo picture_info{};
 
 uint16_t upright_width(const PictureInfo& info)
 {

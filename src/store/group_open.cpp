@@ -22,12 +22,15 @@ static const char GROUP_MAGIC[6] = {'K', 'W', 'Z', 'V', 'L', 0};
 // which ends the file).
 static bool usable_header(const GroupHeader& h)
 {
-    if (memcmp(h.magic, GROUP_MAGIC, sizeof GROUP_MAGIC) != 0)
+    if (memcmp(h.magic, GROUP_MAGIC, sizeof GROUP_MAGIC) != 0) {
         return false;
-    if (h.group_type > GROUP_DITHERED)
+    }
+    if (h.group_type > GROUP_DITHERED) {
         return false;
-    if (h.group_type == GROUP_COLOR && !any_hicolor)
+    }
+    if (h.group_type == GROUP_COLOR && !any_hicolor) {
         return false;
+    }
     return h.miv_width >= 1 && h.miv_width <= 200 && h.miv_height >= 1 && h.miv_height <= 150 &&
            h.miv_count <= MAX_MIVS;
 }
@@ -38,8 +41,9 @@ static void derive_sizes()
     group.miv_width = h.miv_width;
     group.miv_height = h.miv_height;
     group.pixel_bytes = uint32_t(h.miv_width) * h.miv_height;
-    if (h.group_type == GROUP_COLOR)
+    if (h.group_type == GROUP_COLOR) {
         group.pixel_bytes *= 2;
+    }
     group.record_size = uint16_t(group.pixel_bytes + MIV_HEADER_SIZE);
     memcpy(group.text_color, h.text_color, 3);
     memcpy(group.box_color, h.box_color, 3);
@@ -53,11 +57,13 @@ static void derive_sizes()
 static bool fit_count()
 {
     int64_t length = group_file_length();
-    if (length < GROUP_HEADER_SIZE)
+    if (length < GROUP_HEADER_SIZE) {
         return false;
+    }
     auto held = uint32_t((length - GROUP_HEADER_SIZE) / group.record_size);
-    if (group.header.miv_count > held)
+    if (group.header.miv_count > held) {
         group.header.miv_count = uint16_t(held);
+    }
     return true;
 }
 
@@ -67,12 +73,14 @@ bool open_group(const char* name)
     close_group();
     char path[PATH_MAX_DOS + 1];
     int length = snprintf(path, sizeof path, "%s\\%s.grp", group_path, name);
-    if (length < 0 || length >= int(sizeof path))
+    if (length < 0 || length >= int(sizeof path)) {
         return false;
+    }
 
     uint16_t handle;
-    if (dos_open(path, DOS_OPEN_READWRITE, &handle) != DOS_OK) // INT 21h AH=3Dh
+    if (dos_open(path, DOS_OPEN_READWRITE, &handle) != DOS_OK) { // INT 21h AH=3Dh
         return false;
+    }
     uint16_t done = 0;
     int error = dos_read(handle, &group.header, GROUP_HEADER_SIZE, &done);
     if (error != DOS_OK || done < GROUP_HEADER_SIZE || !usable_header(group.header)) {
@@ -94,8 +102,9 @@ bool open_group(const char* name)
 
 void close_group()
 {
-    if (!group.is_open)
+    if (!group.is_open) {
         return;
+    }
     group.is_open = false;
     dos_close(group.handle); // INT 21h AH=3Eh
 }

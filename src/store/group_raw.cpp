@@ -5,8 +5,9 @@
 
 bool get_raw_record(int n, uint16_t block_seg)
 {
-    if (n >= group.header.miv_count || !seek_record(n))
+    if (n >= group.header.miv_count || !seek_record(n)) {
         return false;
+    }
     uint16_t done = 0;
     int error = dos_read_far(group.handle, FarPtr{block_seg, 0}, group.record_size, &done);
     return error == DOS_OK && done == group.record_size;
@@ -15,8 +16,9 @@ bool get_raw_record(int n, uint16_t block_seg)
 bool put_raw_record(int n, uint16_t block_seg)
 {
     // Only counted records are rewritten, so the file never grows here.
-    if (n >= group.header.miv_count || !seek_record(n))
+    if (n >= group.header.miv_count || !seek_record(n)) {
         return false;
+    }
     uint16_t done;
     dos_write_far(group.handle, FarPtr{block_seg, 0}, group.record_size, &done);
     return true;

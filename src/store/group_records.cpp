@@ -30,16 +30,18 @@ int64_t group_file_length()
     uint32_t here, end, back;
     if (dos_seek(group.handle, 0, DOS_SEEK_CUR, &here) != DOS_OK ||
         dos_seek(group.handle, 0, DOS_SEEK_END, &end) != DOS_OK ||
-        dos_seek(group.handle, int32_t(here), DOS_SEEK_SET, &back) != DOS_OK || back != here)
+        dos_seek(group.handle, int32_t(here), DOS_SEEK_SET, &back) != DOS_OK || back != here) {
         return -1;
+    }
     return end;
 }
 
 bool write_group_header()
 {
     uint16_t done = 0;
-    if (!seek_to(0))
+    if (!seek_to(0)) {
         return false;
+    }
     int error = dos_write(group.handle, &group.header, GROUP_HEADER_SIZE, &done);
     return error == DOS_OK && done == GROUP_HEADER_SIZE;
 }
@@ -49,10 +51,12 @@ bool write_group_header()
 bool cut_records(int n)
 {
     int64_t length = group_file_length();
-    if (length >= 0 && length <= int64_t(record_offset(n)))
+    if (length >= 0 && length <= int64_t(record_offset(n))) {
         return length == int64_t(record_offset(n));
-    if (!seek_record(n))
+    }
+    if (!seek_record(n)) {
         return false;
+    }
     uint16_t done;
     // A zero-length write ends the file here.
     return dos_write(group.handle, &group.header, 0, &done) == DOS_OK &&
@@ -67,12 +71,14 @@ static bool in_range(int n)
 // Header and pixels of record n from current_header and the PixelBlock.
 static bool write_record(int n)
 {
-    if (!seek_record(n))
+    if (!seek_record(n)) {
         return false;
+    }
     uint16_t done = 0;
     int error = dos_write(group.handle, &current_header, MIV_HEADER_SIZE, &done);
-    if (error != DOS_OK || done != MIV_HEADER_SIZE)
+    if (error != DOS_OK || done != MIV_HEADER_SIZE) {
         return false;
+    }
     uint16_t pixels = uint16_t(group.pixel_bytes);
     error = dos_write_far(group.handle, FarPtr{pixel_block_seg, 0}, pixels, &done);
     return error == DOS_OK && done == pixels;
@@ -85,16 +91,19 @@ static bool write_record(int n)
 static bool appended()
 {
     GroupHeader& h = group.header;
-    if (h.miv_count >= MAX_MIVS)
+    if (h.miv_count >= MAX_MIVS) {
         return false;
+    }
     int64_t before = group_file_length();
     bool written = write_record(h.miv_count);
     int64_t after = group_file_length();
-    if (!written || before < 0 || after != before + group.record_size)
+    if (!written || before < 0 || after != before + group.record_size) {
         return false;
+    }
     h.miv_count++;
-    if (write_group_header())
+    if (write_group_header()) {
         return true;
+    }
     h.miv_count--;
     write_group_header();
     return false;
@@ -104,28 +113,33 @@ static bool append_record()
 {
     hold_ending();
     bool ok = appended();
-    if (!ok)
+    if (!ok) {
         cut_records(group.header.miv_count);
+    }
     release_ending();
-    if (!ok)
+    if (!ok) {
         message_box("Can't update group");
+    }
     return ok;
 }
 
 bool put_record(int n)
 {
-    if (n == -1)
+    if (n == -1) {
         return append_record();
+    }
     // A record in place: what was written is not checked.
-    if (in_range(n))
+    if (in_range(n)) {
         write_record(n);
+    }
     return in_range(n);
 }
 
 bool get_record(int n)
 {
-    if (!get_miv_header(n))
+    if (!get_miv_header(n)) {
         return false;
+    }
     uint16_t done = 0;
     uint16_t pixels = uint16_t(group.pixel_bytes);
     int error = dos_read_far(group.handle, FarPtr{pixel_block_seg, 0}, pixels, &done);
@@ -134,8 +148,9 @@ bool get_record(int n)
 
 bool get_miv_header(int n)
 {
-    if (!in_range(n) || !seek_record(n))
+    if (!in_range(n) || !seek_record(n)) {
         return false;
+    }
     uint16_t done = 0;
     int error = dos_read(group.handle, &current_header, MIV_HEADER_SIZE, &done);
     return error == DOS_OK && done >= 1;
@@ -147,11 +162,13 @@ bool get_miv_header(int n)
 // file not written.
 bool delete_record(int n)
 {
-    if (!in_range(n))
+    if (!in_range(n)) {
         return false;
+    }
     int count = group.header.miv_count - 1;
     std::vector<int16_t> order(static_cast<size_t>(count));
-    for (int i = 0; i < count; i++)
+    for (int i = 0; i < count; i++) {
         order[size_t(i)] = int16_t(i < n ? i : i + 1);
+    }
     return rewrite_records(order.data(), count, 0);
 }

@@ -20,7 +20,7 @@ void copy_rect(uint16_t block, int x, int y, int width, int height, bool to_bloc
             if (!cell) {
                 continue;
             }
-            uint8_t* saved = data + (row * width + col) * 2;
+            uint8_t* saved = data + size_t(row * width + col) * 2;
             if (to_block) {
                 std::memcpy(saved, cell, 2);
             } else {

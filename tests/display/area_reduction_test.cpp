@@ -66,32 +66,38 @@ TEST(AreaReductionTest, EveryPixelIsTheAreaAverageInAnyRowOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.sw) + "x" + std::to_string(c.sh));
         std::vector<uint8_t> source(size_t(c.sw) * c.sh * size_t(c.channels));
-        for (uint8_t& s : source)
+        for (uint8_t& s : source) {
             s = uint8_t(random());
+        }
         std::vector<uint32_t> rows(c.sh);
-        for (uint32_t y = 0; y < c.sh; ++y)
+        for (uint32_t y = 0; y < c.sh; ++y) {
             rows[y] = y;
+        }
         std::vector<uint32_t> shuffled = rows;
         std::shuffle(shuffled.begin(), shuffled.end(), random);
         Reduction in_order, mixed;
         for (Reduction* run : {&in_order, &mixed}) {
             start(*run, c.sw, c.sh, c.w, c.h, c.channels);
-            for (uint32_t y : run == &in_order ? rows : shuffled)
+            for (uint32_t y : run == &in_order ? rows : shuffled) {
                 reduce_row(run->reduction, y, source.data() + size_t(y) * c.sw * size_t(c.channels),
                            handed_on, run);
+            }
             ASSERT_EQ(run->reduced.rows.size(), c.h) << "every row handed on once";
             ASSERT_EQ(run->reduced.order.size(), c.h);
         }
         EXPECT_TRUE(std::is_sorted(in_order.reduced.order.begin(), in_order.reduced.order.end()));
         EXPECT_TRUE(in_order.reduced.rows == mixed.reduced.rows);
         int off = 0;
-        for (uint32_t y = 0; y < c.h; ++y)
-            for (uint32_t x = 0; x < c.w; ++x)
-                for (int k = 0; k < c.channels; ++k)
+        for (uint32_t y = 0; y < c.h; ++y) {
+            for (uint32_t x = 0; x < c.w; ++x) {
+                for (int k = 0; k < c.channels; ++k) {
                     off +=
                         std::abs(
                             in_order.reduced.rows[y][size_t(x) * size_t(c.channels) + size_t(k)] -
                             exact(source, c.sw, c.sh, c.w, c.h, c.channels, x, y, k)) > 1.0 + 1e-9;
+                }
+            }
+        }
         EXPECT_EQ(off, 0);
     }
 }
@@ -101,8 +107,9 @@ TEST(AreaReductionTest, RowsOfAPictureThatEndedEarly)
     Reduction run;
     start(run, 4, 6, 2, 3, 1);
     const std::vector<uint8_t> row(4, 90);
-    for (uint32_t y : {0u, 1u, 2u, 7u}) // the last is past the picture
+    for (uint32_t y : {0u, 1u, 2u, 7u}) { // the last is past the picture
         reduce_row(run.reduction, y, row.data(), handed_on, &run);
+    }
     EXPECT_EQ(run.reduced.order, std::vector<uint32_t>{0});
     // Row 1 has half its sources: handed on from what came; row 2 none.
     finish_area_reduction(run.reduction, handed_on, &run);

@@ -216,7 +216,7 @@ class ContactSheetTest : public MachineTest {
 
     // Runs the show; at each page end the callback looks at the screen and
     // answers the key for that wait (the waits counted from 0).
-    void show(const uint8_t* marks, std::function<int(int)> at_wait)
+    void show(const uint8_t* marks, const std::function<int(int)>& at_wait)
     {
         waits_seen = 0;
         headless_on_wait([this, at_wait] { headless_key(at_wait(waits_seen++)); });

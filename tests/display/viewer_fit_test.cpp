@@ -20,9 +20,11 @@ const std::vector<Rgb> TABLE = {{0, 0, 0},     {252, 0, 0},  {0, 252, 0},     {0
 std::vector<uint8_t> quarters(int w, int h)
 {
     std::vector<uint8_t> p(size_t(w) * size_t(h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
             p[size_t(y) * size_t(w) + size_t(x)] = uint8_t(1 + (x >= w / 2) + 2 * (y >= h / 2));
+        }
+    }
     return p;
 }
 
@@ -95,9 +97,11 @@ TEST_F(ViewerFitTest, LargerThanEveryModeIsShownWholeReduced)
         Seen seen = shown();
         ASSERT_EQ(seen.width, c.screen_w);
         ASSERT_EQ(seen.height, c.screen_h);
-        for (int i = 0; i < 8; ++i)
-            for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < 8; ++i) {
+            for (int k = 0; k < 3; ++k) {
                 ASSERT_EQ(seen.dac[i][k], TABLE[size_t(i)][size_t(k)] >> 2);
+            }
+        }
         // Each quarter in its colour, but for the pixels that mix two;
         // nothing beyond the reduced picture.
         int wrong = 0;

@@ -41,7 +41,7 @@ TEST_F(FrameBufferTest, RowAcrossAGranuleEdgeIsDrawnWhole)
             ASSERT_EQ(video.vram[102 * 640 + x], x == 0 ? 1 : x & 0xFF) << x;
         }
         EXPECT_EQ(video.vram[102 * 640 - 1], 0);
-        EXPECT_EQ(video.vram[103 * 640], 0);
+        EXPECT_EQ(video.vram[size_t(103) * 640], 0);
 
         moves = video.window_moves;
         EXPECT_EQ(get_pixel8(0, 102), 1);
@@ -103,7 +103,7 @@ TEST_F(FrameBufferTest, FillBoxCoversExactlyItsRectangle)
             ASSERT_EQ(video.vram[y * 640 + x], inside ? 9 : 0) << x << "," << y;
         }
     }
-    EXPECT_EQ(video.vram[103 * 640], 0); // no run-on into the next row
+    EXPECT_EQ(video.vram[size_t(103) * 640], 0); // no run-on into the next row
     fill_box8(0, 0, 0, 5, 9);
     fill_box8(0, 0, 5, 0, 9);
     EXPECT_EQ(video.vram[0], 0);

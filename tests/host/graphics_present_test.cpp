@@ -85,16 +85,16 @@ TEST(GraphicsPresent, EightBitFramesGoThroughTheDacScaledToEightBits)
 
 TEST(GraphicsPresent, HiColorWordsAreSplitInto555AndScaled)
 {
-    std::vector<uint8_t> pixels(32768 * 2);
+    std::vector<uint8_t> pixels(size_t(32768) * 2);
     for (int w = 0; w < 32768; ++w) {
-        pixels[2 * w] = uint8_t(w & 0xFF);
+        pixels[2 * size_t(w)] = uint8_t(w & 0xFF);
         pixels[2 * w + 1] = uint8_t(w >> 8);
     }
     std::vector<uint8_t> rgba;
     frame_rgba(FrameSource{pixels.data(), pixels.size(), 256, 128, 16, nullptr}, rgba);
     auto scale = [](int c) { return (c << 3) | (c >> 2); };
     for (int w = 0; w < 32768; ++w) {
-        ASSERT_EQ(rgba[w * 4], scale(w >> 10 & 31)) << w;
+        ASSERT_EQ(rgba[size_t(w) * 4], scale(w >> 10 & 31)) << w;
         ASSERT_EQ(rgba[w * 4 + 1], scale(w >> 5 & 31)) << w;
         ASSERT_EQ(rgba[w * 4 + 2], scale(w & 31)) << w;
     }
@@ -296,7 +296,7 @@ TEST(GraphicsPresent, ASixelPictureStaysWithinWhatTheTerminalTakes)
 TEST(GraphicsPresent, EightBitSixelPicturesUseTheDacColoursExactly)
 {
     // White with a small green patch, which a palette of chafa's own turns pale.
-    std::vector<uint8_t> pixels(640 * 480, 1);
+    std::vector<uint8_t> pixels(size_t(640) * 480, 1);
     for (int y = 60; y < 85; ++y) {
         std::fill_n(&pixels[size_t(y) * 640 + 68], 28, uint8_t(2));
     }
@@ -320,7 +320,7 @@ TEST(GraphicsPresent, EightBitSixelPicturesUseTheDacColoursExactly)
 TEST(GraphicsPresent, HiColorSixelPicturesGetAPaletteOfTheirOwnColours)
 {
     // Black with a small patch of 22, 25, 8 (of 31): 71, 81, 25 per cent.
-    std::vector<uint8_t> pixels(640 * 480 * 2, 0);
+    std::vector<uint8_t> pixels(size_t(640) * 480 * 2, 0);
     for (int y = 60; y < 70; ++y) {
         for (int x = 68; x < 80; ++x) {
             uint16_t word = 22 << 10 | 25 << 5 | 8;
@@ -452,7 +452,7 @@ TEST(GraphicsPresent, BlocksOfAPictureSmallerThanItsModeAreThoseOfThePictureAlon
 {
     // A 320 x 240 picture drawn at the top left of a 640 x 480 mode; chafa's
     // contrast lift for 16 colours must not see the black around it.
-    std::vector<uint8_t> frame_pixels(640 * 480, 0), picture_pixels(320 * 240);
+    std::vector<uint8_t> frame_pixels(size_t(640) * 480, 0), picture_pixels(size_t(320) * 240);
     uint8_t dac[256][3] = {};
     for (int i = 1; i < 256; ++i) {
         dac[i][0] = uint8_t(20 + i % 7 * 5), dac[i][1] = uint8_t(10 + i / 7 % 6 * 4);

@@ -119,17 +119,17 @@ void expect_exact(const Frame& frame)
 TEST(SixelEncode, EveryPixelHasTheExactColourOfItsFramePixel)
 {
     // A white picture with a small green patch: the case an own palette loses.
-    Frame flat{std::vector<uint8_t>(64 * 48, 1), {}, 64, 48};
+    Frame flat{std::vector<uint8_t>(size_t(64) * 48, 1), {}, 64, 48};
     flat.dac[1][0] = flat.dac[1][1] = flat.dac[1][2] = 63;
     flat.dac[2][0] = 44, flat.dac[2][1] = 51, flat.dac[2][2] = 17;
     for (int y = 12; y < 15; ++y) {
         for (int x = 14; x < 18; ++x) {
-            flat.pixels[size_t(y * 64 + x)] = 2;
+            flat.pixels[size_t(y) * 64 + size_t(x)] = 2;
         }
     }
     // All 256 registers, distinct channels so a swapped one shows; the last
     // band four rows high.
-    Frame ramp{std::vector<uint8_t>(32 * 16), {}, 32, 16};
+    Frame ramp{std::vector<uint8_t>(size_t(32) * 16), {}, 32, 16};
     for (int i = 0; i < 256; ++i) {
         ramp.dac[i][0] = uint8_t(i >> 2);
         ramp.dac[i][1] = uint8_t(63 - (i >> 2));
@@ -147,12 +147,12 @@ TEST(SixelEncode, EveryPixelHasTheExactColourOfItsFramePixel)
 
 TEST(SixelEncode, OnlyUsedRegistersAreSetAndRunsAreCounted)
 {
-    Frame frame{std::vector<uint8_t>(1000 * 6, 7), {}, 1000, 6};
+    Frame frame{std::vector<uint8_t>(size_t(1000) * 6, 7), {}, 1000, 6};
     frame.dac[7][0] = 63;
     frame.dac[9][2] = 63;
     for (int y = 0; y < 6; ++y) {
         for (int x = 990; x < 1000; ++x) {
-            frame.pixels[size_t(y * 1000 + x)] = 9; // the last ten columns
+            frame.pixels[size_t(y) * 1000 + size_t(x)] = 9; // the last ten columns
         }
     }
     std::string out;

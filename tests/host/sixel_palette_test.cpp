@@ -45,7 +45,7 @@ TEST(SixelPalette, DacLevelsScaledToEightBitsComeBackAsThemselves)
 TEST(SixelPalette, APictureOfFewColoursKeepsThemExactly)
 {
     // A plain background with 255 distinct colours in one corner row.
-    std::vector<Level> levels(320 * 200, Level{10, 20, 30});
+    std::vector<Level> levels(size_t(320) * 200, Level{10, 20, 30});
     for (int i = 0; i < 255; ++i) {
         levels[size_t(i)] = Level{i % 64, (i * 7) % 64, 63 - i % 64};
     }
@@ -61,7 +61,7 @@ TEST(SixelPalette, SmallAreasOfColourKeepTheirsBesideALargeBackground)
 {
     // Nine tenths black; the rest a spread of 1024 colours (reds and greens
     // two levels apart with one blue), each only a few pixels.
-    std::vector<Level> levels(640 * 480, Level{0, 0, 0});
+    std::vector<Level> levels(size_t(640) * 480, Level{0, 0, 0});
     for (size_t i = 0; i < levels.size() / 10; ++i) {
         levels[i] = Level{int(i % 32) * 2, int(i / 32 % 32) * 2, 24};
     }

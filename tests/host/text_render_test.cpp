@@ -149,7 +149,7 @@ struct Terminal {
     {
         for (int r = 0; r < TEXT_ROWS; ++r) {
             for (int c = 0; c < TEXT_COLUMNS; ++c) {
-                const uint8_t* cell = cells + (r * TEXT_COLUMNS + c) * 2;
+                const uint8_t* cell = cells + size_t(r * TEXT_COLUMNS + c) * 2;
                 bool bar = kind == ColourKind::ANSI_16 && cell[1] == 0x7F;
                 bool want_bold = kind == ColourKind::ANSI_16 && (cell[1] & 8) && !bar;
                 int want_fg = bar ? 0 : cell[1] & 15;
@@ -187,7 +187,7 @@ struct Screen {
     void put(int col, int row, const char* text, uint8_t attribute)
     {
         for (; *text; ++text, ++col) {
-            cells[(row * TEXT_COLUMNS + col) * 2] = uint8_t(*text);
+            cells[size_t(row * TEXT_COLUMNS + col) * 2] = uint8_t(*text);
             cells[(row * TEXT_COLUMNS + col) * 2 + 1] = attribute;
         }
     }

@@ -77,7 +77,7 @@ TEST_F(DitherTest, BlueErrorReachesTheRowsBelow)
     one_colour_miv(72, 54, word_of(20, 20, 20));
     dither_miv();
     ASSERT_TRUE(block_bytes(0, 72, 0xB6));
-    std::set<uint8_t> later(pixel_block + 72, pixel_block + 72 * 54);
+    std::set<uint8_t> later(pixel_block + 72, pixel_block + size_t(72) * 54);
     EXPECT_EQ(later, (std::set<uint8_t>{0xB6, 0xB7}));
 }
 

@@ -83,10 +83,13 @@ TEST_F(PhotoPictureTest, CmykPictureGivesTheMivsOfItsRgbTwin)
             for (int x = 0; x + 3 <= 72; x += 3) {
                 for (int c = 0; c < 3; ++c, ++count) {
                     double mean[2] = {0, 0};
-                    for (int k = 0; k < 2; ++k)
-                        for (int v = y; v < y + 3; ++v)
-                            for (int u = x; u < x + 3; ++u)
+                    for (int k = 0; k < 2; ++k) {
+                        for (int v = y; v < y + 3; ++v) {
+                            for (int u = x; u < x + 3; ++u) {
                                 mean[k] += levels(made[k], v * 72 + u, type)[size_t(c)] / 9;
+                            }
+                        }
+                    }
                     total += std::fabs(mean[0] - mean[1]);
                 }
             }

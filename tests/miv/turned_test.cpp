@@ -27,8 +27,8 @@ Apart apart(const std::string& a, const std::string& b, int w, int h, bool colou
             int x, y;
             if (colour) {
                 int shift = 10 - 5 * c;
-                x = (uint8_t(a[size_t(2 * i)]) | uint8_t(a[size_t(2 * i + 1)]) << 8) >> shift & 31;
-                y = (uint8_t(b[size_t(2 * i)]) | uint8_t(b[size_t(2 * i + 1)]) << 8) >> shift & 31;
+                x = (uint8_t(a[2 * size_t(i)]) | uint8_t(a[2 * size_t(i) + 1]) << 8) >> shift & 31;
+                y = (uint8_t(b[2 * size_t(i)]) | uint8_t(b[2 * size_t(i) + 1]) << 8) >> shift & 31;
             } else {
                 x = uint8_t(a[size_t(i)]) / 4;
                 y = uint8_t(b[size_t(i)]) / 4;
@@ -109,7 +109,7 @@ TEST_F(TurnedTest, EveryOrientationGivesTheUprightMiv)
                 EXPECT_LT(d.mean, 1.0);
                 EXPECT_LE(d.most, 5);
                 // Past the MIV the PixelBlock is zero.
-                size_t end = size_t(s.out_width * s.out_height * (colour ? 2 : 1));
+                size_t end = size_t(s.out_width) * s.out_height * (colour ? 2 : 1);
                 EXPECT_EQ(turned.pixels.find_first_not_of('\0', end), std::string::npos);
             }
         }

@@ -38,8 +38,9 @@ bool delete_question_shown(const std::string& screen)
     for (size_t at = screen.find("Delete "); at != std::string::npos;
          at = screen.find("Delete ", at + 1)) {
         size_t end = screen.find_first_of(" ?", at + 7);
-        if (end != std::string::npos && screen[end] == '?')
+        if (end != std::string::npos && screen[end] == '?') {
             return true;
+        }
     }
     return false;
 }
@@ -84,15 +85,17 @@ RunResult CommandRunTest::run_command(const Operation& op, const std::function<v
         phase = COMMAND;
     };
     headless_on_wait([&] {
-        if (++r.waits > MAX_WAITS)
+        if (++r.waits > MAX_WAITS) {
             return; // the program is stuck: the run ends out of keys
+        }
         Screen screen = screen_now();
         if (phase == DRIVE) {
             int key = op.keys[step++];
-            if (step == op.keys.size() && !op.at_page_end)
+            if (step == op.keys.size() && !op.at_page_end) {
                 start_command();
-            else if (step == op.keys.size())
+            } else if (step == op.keys.size()) {
                 phase = COMMAND;
+            }
             headless_key(key);
         } else if (video.graphics) {
             // At a page end: F9 once (the command), then ESC.
@@ -103,8 +106,9 @@ RunResult CommandRunTest::run_command(const Operation& op, const std::function<v
                 headless_key(KEY_ESC);
             }
         } else if (screen.has("Hardware error")) {
-            for (int key : answer)
+            for (int key : answer) {
                 headless_key(key);
+            }
         } else if (screen.has("Hit a key")) {
             r.targa_failed |= screen.has("Can't write Targa file");
             headless_key(KEY_ENTER);

@@ -34,35 +34,41 @@ class KillTableTest : public CommandRunTest {
     {
         std::string bytes = group_bytes();
         if (bytes.size() < GROUP_HEADER_BYTES ||
-            bytes.compare(0, 6, std::string("KWZVL\0", 6)) != 0)
+            bytes.compare(0, 6, std::string("KWZVL\0", 6)) != 0) {
             return ::testing::AssertionFailure() << "no group header";
+        }
         GroupHeader h = group_header_in(bytes);
         uint64_t counted = group_size(h.miv_count);
         uint64_t stray = bytes.size() - counted;
-        if (bytes.size() < counted || (stray != 0 && !(c.adds && stray <= GRAY_RECORD)))
+        if (bytes.size() < counted || (stray != 0 && !(c.adds && stray <= GRAY_RECORD))) {
             return ::testing::AssertionFailure() << "the group file is " << bytes.size()
                                                  << " bytes for " << h.miv_count << " records";
+        }
         std::string seen;
         for (int i = 0; i < h.miv_count; i++) {
             std::string record = bytes.substr(group_size(i), GRAY_RECORD);
             int n = record[0] - 'a';
             bool added =
-                c.adds && i == GROUP_MIVS && record.substr(0, 8) == std::string("pic.gif", 8);
-            if (!added && (n < 0 || n >= GROUP_MIVS || record != record_of(n)))
+                c.adds && i == GROUP_MIVS && record.substr(0, 8) == std::string("pic.gif") + '\0';
+            if (!added && (n < 0 || n >= GROUP_MIVS || record != record_of(n))) {
                 return ::testing::AssertionFailure() << "record " << i << " is not whole";
-            if (!added && seen.find(record[0]) != std::string::npos)
+            }
+            if (!added && seen.find(record[0]) != std::string::npos) {
                 return ::testing::AssertionFailure() << "record " << record[0] << " is there twice";
+            }
             seen += added ? 'p' : record[0];
         }
         // Every record is there, but for the first ones a deletion took.
         std::string kept = std::string("abcde").substr(c.deletes ? GROUP_MIVS - seen.size() : 0);
         for (char letter : kept) {
-            if (seen.find(letter) == std::string::npos)
+            if (seen.find(letter) == std::string::npos) {
                 return ::testing::AssertionFailure()
                        << "record " << letter << " is lost (" << seen << ")";
+            }
         }
-        if (c.deletes && seen != kept)
+        if (c.deletes && seen != kept) {
             return ::testing::AssertionFailure() << "records out of order: " << seen;
+        }
         return ::testing::AssertionSuccess();
     }
 
@@ -71,14 +77,17 @@ class KillTableTest : public CommandRunTest {
     {
         dos_reset();
         group = OpenGroup{};
-        if (!open_group("TEST"))
+        if (!open_group("TEST")) {
             return ::testing::AssertionFailure() << "the group does not open again";
+        }
         bool all = group.header.miv_count == header_in(GROUP_FILE).miv_count;
-        for (int i = 0; all && i < group.header.miv_count; i++)
+        for (int i = 0; all && i < group.header.miv_count; i++) {
             all = get_record(i);
+        }
         close_group();
-        if (!all)
+        if (!all) {
             return ::testing::AssertionFailure() << "a record does not read again";
+        }
         return ::testing::AssertionSuccess();
     }
 };
@@ -105,8 +114,9 @@ TEST_F(KillTableTest, EveryWriteOfEveryGroupCommandCanBeTheLast)
                 EXPECT_TRUE(group_whole(c));
                 EXPECT_TRUE(opens_again());
             }
-            if (!stopped)
+            if (!stopped) {
                 break;
+            }
             writes++;
         }
         EXPECT_GT(writes, 0) << op.name << " wrote nothing";

@@ -86,7 +86,7 @@ const Screen& PanelTest::screen_with(const std::string& text) const
     ADD_FAILURE() << "no screen showed " << text;
     static const Screen none = [] {
         Screen blank;
-        blank.cells.assign(80 * 25 * 2, ' ');
+        blank.cells.assign(size_t(80) * 25 * 2, ' ');
         blank.rows.assign(25, std::string(80, ' '));
         return blank;
     }();

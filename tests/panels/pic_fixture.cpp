@@ -48,6 +48,7 @@ void PicPanelTest::move_to(int cursor, int top)
 std::vector<std::string> PicPanelTest::rows() const
 {
     std::vector<std::string> out;
+    out.reserve(size_t(pic_list.count));
     for (int i = 0; i < pic_list.count; ++i) {
         out.push_back(pic_row_text(i));
     }
@@ -57,6 +58,7 @@ std::vector<std::string> PicPanelTest::rows() const
 std::vector<std::string> PicPanelTest::names() const
 {
     std::vector<std::string> out;
+    out.reserve(size_t(pic_list.count));
     for (int i = 0; i < pic_list.count; ++i) {
         out.push_back(pic_entry(i).name);
     }

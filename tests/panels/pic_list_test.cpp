@@ -80,7 +80,9 @@ TEST_F(PicListTest, RowTexts)
 {
     make_dir("photos");
     write_file("photos/PHOTO.GIF", std::string(512, 'x'));
-    write_file("photos/LONGNAME.JPG", std::string(12345678, 'x'));
+    std::string large;
+    large.resize(12345678, 'x');
+    write_file("photos/LONGNAME.JPG", large);
     dos_set_current_host_dir(host("photos").string());
     draw_pic_panel();
     EXPECT_EQ(rows(), (std::vector<std::string>{"..          ", "photo    gif     512",

@@ -47,6 +47,7 @@ TEST(DosNames, ShortNamesAndAliases)
 TEST(DosNames, ManyAliasesOfOneBaseStayEightCharacters)
 {
     std::vector<std::string> names;
+    names.reserve(12);
     for (int i = 0; i < 12; i++) {
         names.push_back("picture number " + std::to_string(100 + i) + ".gif");
     }

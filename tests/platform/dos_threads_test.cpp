@@ -64,6 +64,7 @@ TEST_F(DosThreadsTest, ThreadsReadTheirOwnFilesAtOnce)
     std::atomic<int> wrong{0};
     std::atomic<int> ready{0};
     std::vector<std::thread> threads;
+    threads.reserve(THREADS);
     for (int t = 0; t < THREADS; ++t) {
         threads.emplace_back([&, t] {
             ++ready;

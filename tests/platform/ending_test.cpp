@@ -12,10 +12,11 @@ volatile sig_atomic_t ended = 0;
 // As the terminal host's handler: a held request is kept, any other ends.
 void on_term(int signal_number)
 {
-    if (ending_deferred(signal_number))
+    if (ending_deferred(signal_number)) {
         deferred = deferred + 1;
-    else
+    } else {
         ended = ended + 1;
+    }
 }
 
 } // namespace

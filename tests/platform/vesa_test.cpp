@@ -118,13 +118,13 @@ TEST_F(VesaTest, SetModeFailsForModesNotOfferedOrRefused)
 TEST_F(VesaTest, SetModeClearsTheScreenAndPutsTheWindowsAtZero)
 {
     ASSERT_EQ(vesa_set_mode(0x101), 0x004F);
-    std::fill(video.vram.begin(), video.vram.begin() + 640 * 480, 0x55);
+    std::fill(video.vram.begin(), video.vram.begin() + 640L * 480, 0x55);
     vesa_set_window(0, 3);
     uint32_t changes = video.changes;
     ASSERT_EQ(vesa_set_mode(0x101), 0x004F);
     EXPECT_GT(video.changes, changes);
     EXPECT_EQ(video.window_pos[0], 0);
-    EXPECT_EQ(std::count(video.vram.begin(), video.vram.begin() + 640 * 480, 0), 640 * 480);
+    EXPECT_EQ(std::count(video.vram.begin(), video.vram.begin() + 640L * 480, 0), 640 * 480);
 }
 
 TEST_F(VesaTest, WindowAIsWrittenAndWindowBRead)

@@ -34,7 +34,7 @@ TEST_F(VideoTextTest, ModeThreeClearsTheCellsAndReportsItsGeometry)
     EXPECT_EQ(video.width, 80);
     EXPECT_EQ(video.height, 25);
     for (int i = 0; i < 2000; ++i) {
-        ASSERT_EQ(far_ptr(TEXT_SCREEN_SEG)[i * 2], ' ') << i;
+        ASSERT_EQ(far_ptr(TEXT_SCREEN_SEG)[size_t(i) * 2], ' ') << i;
         ASSERT_EQ(far_ptr(TEXT_SCREEN_SEG)[i * 2 + 1], 0x07) << i;
     }
     uint8_t state[64];

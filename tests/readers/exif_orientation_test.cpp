@@ -32,7 +32,7 @@ TEST(ExifOrientationTest, EveryValueInEitherByteOrder)
 TEST(ExifOrientationTest, DamagedOrMissingCountsAsUpright)
 {
     const std::string good = exif_payload(6, false);
-    auto changed = [&good](size_t at, std::string bytes) {
+    auto changed = [&good](size_t at, const std::string& bytes) {
         std::string p = good;
         p.replace(at, bytes.size(), bytes);
         return p;

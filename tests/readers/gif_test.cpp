@@ -30,15 +30,19 @@ void expect_info_like(const GiflibImage& ref, const char* name)
     EXPECT_EQ(picture_info.colours, last.empty() ? SENTINEL_COLOURS : last.size());
     for (size_t i = 0; i < 256; i++) {
         Rgb want{SENTINEL, SENTINEL, SENTINEL};
-        if (i < ref.local_table.size())
+        if (i < ref.local_table.size()) {
             want = ref.local_table[i];
-        else if (i < ref.global_table.size())
+        } else if (i < ref.global_table.size()) {
             want = ref.global_table[i];
-        if (i < std::max(ref.local_table.size(), ref.global_table.size()))
-            for (auto& c : want)
+        }
+        if (i < std::max(ref.local_table.size(), ref.global_table.size())) {
+            for (auto& c : want) {
                 c >>= 2;
-        for (int c = 0; c < 3; c++)
+            }
+        }
+        for (int c = 0; c < 3; c++) {
             ASSERT_EQ(picture_info.palette[i][c], want[size_t(c)]) << "entry " << i;
+        }
     }
 }
 
@@ -50,8 +54,9 @@ bool is_prefix(const Rows& a, const Rows& b)
 TEST_F(GifTest, CorpusPicturesDecodeAsGiflibDecodesThem)
 {
     REQUIRE_CORPUS();
-    if (!giflib_available())
+    if (!giflib_available()) {
         GTEST_SKIP() << "giflib is not linked";
+    }
     int compared = 0;
     for (const std::filesystem::path& file : corpus_files("gif", {".gif"})) {
         SCOPED_TRACE(file.filename().string());
@@ -109,8 +114,9 @@ template <typename F> GifPicture with(GifPicture s, F change)
 std::vector<MadeCase> made_cases()
 {
     std::vector<MadeCase> cases;
-    for (int cs = 2; cs <= 8; cs++)
+    for (int cs = 2; cs <= 8; cs++) {
         cases.push_back({"code size", picture(37, 23, cs, 1 << cs, cs), Ending::COMPLETE});
+    }
     cases.push_back({"few colours, code size 8", picture(40, 30, 8, 3, 1), Ending::COMPLETE});
     cases.push_back({"local table only",
                      with(picture(19, 7, 4, 16, 2),
@@ -161,8 +167,9 @@ std::vector<MadeCase> made_cases()
 
 TEST_F(GifTest, MadePicturesDecodeAsGiflibDecodesThem)
 {
-    if (!giflib_available())
+    if (!giflib_available()) {
         GTEST_SKIP() << "giflib is not linked";
+    }
     for (const MadeCase& c : made_cases()) {
         SCOPED_TRACE(c.what);
         write_file("MADE.GIF", encode_gif(c.gif));
@@ -174,11 +181,13 @@ TEST_F(GifTest, MadePicturesDecodeAsGiflibDecodesThem)
         expect_info_like(ref, "MADE.GIF");
         // Both decoders must also give back the pixels that were written.
         size_t w = c.gif.width, given = c.gif.pixels.size();
-        if (c.ending == Ending::EARLY_END)
+        if (c.ending == Ending::EARLY_END) {
             given = size_t(c.gif.end_after);
+        }
         std::vector<uint8_t> flat;
-        for (auto& row : capture.rows)
+        for (auto& row : capture.rows) {
             flat.insert(flat.end(), row.begin(), row.end());
+        }
         EXPECT_TRUE(std::equal(flat.begin(), flat.end(), c.gif.pixels.begin(),
                                c.gif.pixels.begin() + long(given)) &&
                     flat.size() == given);
@@ -208,8 +217,9 @@ TEST_F(GifTest, CodeSizeNineDecodes)
     write_file("NINE.GIF", encode_gif(s));
     ASSERT_EQ(gif_decode("NINE.GIF", capture_sink), 1);
     std::vector<uint8_t> flat;
-    for (auto& row : capture.rows)
+    for (auto& row : capture.rows) {
         flat.insert(flat.end(), row.begin(), row.end());
+    }
     EXPECT_EQ(flat, s.pixels);
     EXPECT_EQ(picture_info.colours, 256);
 }
@@ -332,8 +342,9 @@ TEST_F(GifTest, DamagedImageDataEndsCleanlyAndClosesTheFile)
         capture = Capture{};
         gif_decode("T.GIF", capture_sink);
         messages();
-        for (auto& row : capture.rows)
+        for (auto& row : capture.rows) {
             ASSERT_LE(row.size(), 64u);
+        }
     }
     // More runs than DOS has handles: a file left open would show here.
     write_file("T.GIF", good);
@@ -355,8 +366,9 @@ TEST_F(GifTest, BadCorpusFilesEndCleanly)
         if (!info) {
             EXPECT_EQ(decoded, 0);
         }
-        for (auto& row : capture.rows)
+        for (auto& row : capture.rows) {
             EXPECT_LE(row.size(), picture_info.width);
+        }
     }
 }
 

@@ -26,16 +26,19 @@ class InputBufferTest : public MachineTest {
     void write_counted(const std::string& name, size_t n)
     {
         std::string bytes(n, 0);
-        for (size_t i = 0; i < n; i++)
+        for (size_t i = 0; i < n; i++) {
             bytes[i] = char(counted(i));
+        }
         write_file(name, bytes);
     }
     static int counted(size_t i) { return int((i * 13 + 5) & 0xFF); }
     static std::vector<int> read_n(int n)
     {
         std::vector<int> got;
-        for (int i = 0; i < n; i++)
+        got.reserve(size_t(n));
+        for (int i = 0; i < n; i++) {
             got.push_back(read_byte());
+        }
         return got;
     }
 };
@@ -67,8 +70,9 @@ TEST_F(InputBufferTest, ReadsAFullBlockInOneRead)
     EXPECT_EQ(read_byte(), counted(0));
     EXPECT_EQ(main_input.available, INPUT_READ_SIZE - 1);
     bool same = true;
-    for (size_t i = 1; i < INPUT_READ_SIZE; i++)
+    for (size_t i = 1; i < INPUT_READ_SIZE; i++) {
         same = same && read_byte() == counted(i);
+    }
     EXPECT_TRUE(same);
     EXPECT_EQ(read_byte(), -1);
     EXPECT_EQ(read_byte(), -1);
@@ -80,14 +84,16 @@ TEST_F(InputBufferTest, CrossesBlocksAndPushesBackAtTheBlockEnd)
     write_counted("long.jpg", n);
     ASSERT_EQ(open_input("long.jpg", PIC_KIND_JPEG), 1);
     bool same = true;
-    for (size_t i = 0; i < INPUT_READ_SIZE; i++)
+    for (size_t i = 0; i < INPUT_READ_SIZE; i++) {
         same = same && read_byte() == counted(i);
+    }
     EXPECT_TRUE(same);
     // The last byte of a full block sits at offset 7FFFh.
     unread_byte(0x42);
     EXPECT_EQ(read_byte(), 0x42);
-    for (size_t i = INPUT_READ_SIZE; i < n; i++)
+    for (size_t i = INPUT_READ_SIZE; i < n; i++) {
         same = same && read_byte() == counted(i);
+    }
     EXPECT_TRUE(same);
     EXPECT_EQ(read_n(2), (std::vector<int>{0xFF, 0xD9}));
 }
@@ -96,8 +102,9 @@ TEST_F(InputBufferTest, PushedBackBytesComeFirstAfterARefill)
 {
     write_counted("p.gif", INPUT_READ_SIZE + 10);
     ASSERT_EQ(open_input("p.gif", PIC_KIND_GIF), 1);
-    for (size_t i = 0; i < INPUT_READ_SIZE; i++)
+    for (size_t i = 0; i < INPUT_READ_SIZE; i++) {
         read_byte();
+    }
     // The refill brings the second block; four bytes fit in front of it.
     EXPECT_EQ(read_byte(), counted(INPUT_READ_SIZE));
     unread_byte(uint8_t(counted(INPUT_READ_SIZE)));
@@ -116,8 +123,9 @@ TEST_F(InputBufferTest, PushBackBeyondTheRoomStaysInTheBlock)
     uint8_t below[16];
     memcpy(below, far_ptr(main_input.buffer_seg - 1), 16);
     read_byte();
-    for (int i = 0; i < 8; i++)
+    for (int i = 0; i < 8; i++) {
         unread_byte(uint8_t(i));
+    }
     EXPECT_EQ(memcmp(below, far_ptr(main_input.buffer_seg - 1), 16), 0);
 }
 

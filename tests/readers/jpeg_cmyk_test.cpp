@@ -13,12 +13,16 @@ using JpegCmykTest = ReaderTest;
 std::array<double, 3> mean_colour(const Rows& rows, int x0, int y0, int size)
 {
     std::array<double, 3> sum{};
-    for (int y = y0; y < y0 + size; ++y)
-        for (int x = x0; x < x0 + size; ++x)
-            for (int c = 0; c < 3; ++c)
+    for (int y = y0; y < y0 + size; ++y) {
+        for (int x = x0; x < x0 + size; ++x) {
+            for (int c = 0; c < 3; ++c) {
                 sum[size_t(c)] += picture_info.palette[rows[size_t(y)][size_t(x)]][c];
-    for (double& s : sum)
+            }
+        }
+    }
+    for (double& s : sum) {
         s /= size * size;
+    }
     return sum;
 }
 
@@ -54,9 +58,10 @@ TEST_F(JpegCmykTest, InksBecomeTheirColoursInEveryForm)
         for (int i = 0; i < n; ++i) {
             // The middle of the square, away from the edges' ringing.
             std::array<double, 3> got = mean_colour(capture.rows, 16 * i + 4, 4, 8);
-            for (int c = 0; c < 3; ++c)
+            for (int c = 0; c < 3; ++c) {
                 EXPECT_NEAR(got[size_t(c)], inks[i].colour[size_t(c)] / 4.0, 1.5)
                     << "square " << i << " channel " << c;
+            }
         }
         capture = Capture{};
     }
@@ -83,10 +88,13 @@ TEST_F(JpegCmykTest, CorpusCmykPictureLooksLikeItsRgbTwin)
         for (int x = 0; x + 4 <= 100; x += 4, ++squares) {
             for (int c = 0; c < 3; ++c) {
                 double mean[2] = {0, 0};
-                for (int i = 0; i < 2; ++i)
-                    for (int v = y; v < y + 4; ++v)
-                        for (int u = x; u < x + 4; ++u)
+                for (int i = 0; i < 2; ++i) {
+                    for (int v = y; v < y + 4; ++v) {
+                        for (int u = x; u < x + 4; ++u) {
                             mean[i] += info[i].palette[decoded[i][size_t(v)][size_t(u)]][c] / 16.0;
+                        }
+                    }
+                }
                 total += std::fabs(mean[0] - mean[1]);
             }
         }

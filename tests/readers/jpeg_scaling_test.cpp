@@ -54,9 +54,11 @@ TEST_F(JpegScaledTest, LargePictureDecodesAsTheLibraryScalesAndQuantizesIt)
     ASSERT_EQ(ref.width, 3588);
     ASSERT_EQ(jpeg_decode("T.JPG", capture_sink), 1) << messages();
     EXPECT_EQ(picture_info.width, 4100);
-    for (size_t i = 0; i < ref.colour_map.size(); i++)
-        for (int c = 0; c < 3; c++)
+    for (size_t i = 0; i < ref.colour_map.size(); i++) {
+        for (int c = 0; c < 3; c++) {
             ASSERT_EQ(picture_info.palette[i][c], ref.colour_map[i][size_t(c)]) << "entry " << i;
+        }
+    }
     EXPECT_TRUE(capture.rows == ref.rows);
 }
 

@@ -81,23 +81,27 @@ TEST_F(JpegWholeTest, TurnedPicturesAreDrawnUpright)
             std::vector<int> want(size_t(seen.width) * size_t(seen.height), 0);
             if (hicolor) {
                 JpegSamples s = jpeg_samples(bytes);
-                for (int y = 0; y < sh; ++y)
+                for (int y = 0; y < sh; ++y) {
                     for (int x = 0; x < sw; ++x) {
                         PixelPlace p = upright_place(orientation, sw, sh, x, y);
                         const uint8_t* v = s.at(x, y);
-                        want[size_t(p.y * seen.width + p.x)] = pack_rgb555(v[0], v[1], v[2]);
+                        want[size_t(p.y) * seen.width + size_t(p.x)] =
+                            pack_rgb555(v[0], v[1], v[2]);
                     }
+                }
             } else {
                 JpegReference q = jpeg_reference(bytes);
-                for (int y = 0; y < sh; ++y)
+                for (int y = 0; y < sh; ++y) {
                     for (int x = 0; x < sw; ++x) {
                         PixelPlace p = upright_place(orientation, sw, sh, x, y);
-                        want[size_t(p.y * seen.width + p.x)] = q.rows[size_t(y)][size_t(x)];
+                        want[size_t(p.y) * seen.width + size_t(p.x)] = q.rows[size_t(y)][size_t(x)];
                     }
+                }
             }
             int wrong = 0;
-            for (size_t i = 0; i < want.size(); ++i)
+            for (size_t i = 0; i < want.size(); ++i) {
                 wrong += seen.raw[i] != want[i];
+            }
             EXPECT_EQ(wrong, 0) << "upright " << uw << "x" << uh;
         }
     }
@@ -111,18 +115,20 @@ std::vector<double> area_average(const JpegSamples& s, uint8_t orientation, int 
     int uw = sideways ? s.height : s.width, uh = sideways ? s.width : s.height;
     int ch = s.components;
     std::vector<double> upright(size_t(uw) * size_t(uh) * size_t(ch));
-    for (int y = 0; y < s.height; ++y)
+    for (int y = 0; y < s.height; ++y) {
         for (int x = 0; x < s.width; ++x) {
             PixelPlace p = upright_place(orientation, s.width, s.height, x, y);
-            for (int c = 0; c < ch; ++c)
+            for (int c = 0; c < ch; ++c) {
                 upright[(size_t(p.y) * size_t(uw) + size_t(p.x)) * size_t(ch) + size_t(c)] =
                     s.at(x, y)[c];
+            }
         }
+    }
     auto reduce = [ch](const std::vector<double>& in, int n, int lines, int out, bool across) {
         std::vector<double> r(size_t(out) * size_t(lines) * size_t(ch), 0.0);
         double step = double(n) / out;
-        for (int line = 0; line < lines; ++line)
-            for (int o = 0; o < out; ++o)
+        for (int line = 0; line < lines; ++line) {
+            for (int o = 0; o < out; ++o) {
                 for (int i = int(o * step); i < n && i < (o + 1) * step; ++i) {
                     double part =
                         std::min<double>(i + 1, (o + 1) * step) - std::max<double>(i, o * step);
@@ -133,6 +139,8 @@ std::vector<double> area_average(const JpegSamples& s, uint8_t orientation, int 
                             in[from * size_t(ch) + size_t(c)] * part / step;
                     }
                 }
+            }
+        }
         return r;
     };
     return reduce(reduce(upright, uw, uh, w, true), uh, w, h, false);
@@ -163,8 +171,9 @@ TEST_F(JpegWholeTest, LargerThanEveryModeIsShownWholeReduced)
             encode_jpeg(c.width, c.height, c.channels, 90, false, [&](int x, int y, int ch) {
                 return uint8_t((x / 9 + y / 7 * (ch + 1)) & 0xFF);
             });
-        if (c.orientation != 1)
+        if (c.orientation != 1) {
             bytes = with_app1(bytes, exif_payload(c.orientation, false));
+        }
         write_file("pic.jpg", bytes);
         offer(c.modes);
         Seen seen = shown();
@@ -173,27 +182,33 @@ TEST_F(JpegWholeTest, LargerThanEveryModeIsShownWholeReduced)
         std::vector<double> want =
             area_average(jpeg_samples(bytes), c.orientation, c.fit_w, c.fit_h);
         int outside = 0;
-        for (int y = 0; y < seen.height; ++y)
-            for (int x = 0; x < seen.width; ++x)
-                if (x >= c.fit_w || y >= c.fit_h)
+        for (int y = 0; y < seen.height; ++y) {
+            for (int x = 0; x < seen.width; ++x) {
+                if (x >= c.fit_w || y >= c.fit_h) {
                     outside += seen.raw[size_t(y) * size_t(seen.width) + size_t(x)] != 0;
+                }
+            }
+        }
         EXPECT_EQ(outside, 0);
         // Means of 4 x 4 squares, where the dithering evens out.
         double off = 0;
         int squares = 0;
-        for (int y = 0; y + 4 <= c.fit_h; y += 4)
-            for (int x = 0; x + 4 <= c.fit_w; x += 4, ++squares)
+        for (int y = 0; y + 4 <= c.fit_h; y += 4) {
+            for (int x = 0; x + 4 <= c.fit_w; x += 4, ++squares) {
                 for (int k = 0; k < 3; ++k) {
                     double got = 0, expected = 0;
-                    for (int v = y; v < y + 4; ++v)
+                    for (int v = y; v < y + 4; ++v) {
                         for (int u = x; u < x + 4; ++u) {
                             got += seen.rgb[size_t(v) * size_t(seen.width) + size_t(u)][size_t(k)];
                             size_t j = size_t(v) * size_t(c.fit_w) + size_t(u);
                             expected +=
                                 want[j * size_t(c.channels) + size_t(c.channels == 1 ? 0 : k)];
                         }
+                    }
                     off += std::fabs(got - expected) / 16;
                 }
+            }
+        }
         EXPECT_LT(off / (3.0 * squares), c.tolerance);
     }
 }
@@ -213,17 +228,23 @@ TEST_F(JpegWholeTest, CmykPictureIsShownInItsColours)
         ASSERT_EQ(seen[0].bits, hicolor ? 16 : 8);
         // Means of 4 x 4 squares, where the dithering evens out.
         double off = 0;
-        for (int y = 0; y < 100; y += 4)
-            for (int x = 0; x < 100; x += 4)
+        for (int y = 0; y < 100; y += 4) {
+            for (int x = 0; x < 100; x += 4) {
                 for (int c = 0; c < 3; ++c) {
                     double mean[2] = {0, 0};
-                    for (int k = 0; k < 2; ++k)
-                        for (int v = y; v < y + 4; ++v)
-                            for (int u = x; u < x + 4; ++u)
+                    for (int k = 0; k < 2; ++k) {
+                        for (int v = y; v < y + 4; ++v) {
+                            for (int u = x; u < x + 4; ++u) {
                                 mean[k] +=
-                                    seen[k].rgb[size_t(v * seen[k].width + u)][size_t(c)] / 16.0;
+                                    seen[k].rgb[size_t(v) * seen[k].width + size_t(u)][size_t(c)] /
+                                    16.0;
+                            }
+                        }
+                    }
                     off += std::fabs(mean[0] - mean[1]);
                 }
+            }
+        }
         EXPECT_LT(off / (25 * 25 * 3), 6.0) << "mean difference, 8-bit levels";
     }
 }

@@ -35,9 +35,11 @@ void expect_decoded_like_library(const std::string& bytes)
     EXPECT_EQ(picture_info.colours, 0);
     EXPECT_STREQ(picture_info.name, "T.JPG");
     ASSERT_LE(ref.colour_map.size(), 256u);
-    for (size_t i = 0; i < ref.colour_map.size(); i++)
-        for (int c = 0; c < 3; c++)
+    for (size_t i = 0; i < ref.colour_map.size(); i++) {
+        for (int c = 0; c < 3; c++) {
             ASSERT_EQ(picture_info.palette[i][c], ref.colour_map[i][size_t(c)]) << "entry " << i;
+        }
+    }
     EXPECT_TRUE(capture.rows == ref.rows);
 }
 
@@ -56,8 +58,9 @@ TEST_F(JpegTest, CorpusPicturesDecodeAsTheLibraryQuantizesThem)
             capture = Capture{};
             EXPECT_EQ(jpeg_decode("T.JPG", capture_sink), 1);
             EXPECT_EQ(capture.rows.size(), size_t(ref.height));
-            for (const auto& row : capture.rows)
+            for (const auto& row : capture.rows) {
                 ASSERT_EQ(row.size(), size_t(ref.width));
+            }
         } else {
             expect_decoded_like_library(bytes);
         }
@@ -231,8 +234,9 @@ TEST_F(JpegTest, DamagedFilesEndCleanlyAndCloseTheirFile)
         std::string message = messages();
         EXPECT_EQ(result == 0, main_jpeg.jpeg_failed);
         EXPECT_EQ(result == 0, !message.empty());
-        for (auto& row : capture.rows)
+        for (auto& row : capture.rows) {
             ASSERT_EQ(row.size(), 48u);
+        }
     }
     write_file("T.JPG", good);
     capture = Capture{};

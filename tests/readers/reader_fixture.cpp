@@ -10,8 +10,9 @@ Capture capture;
 int capture_sink(uint8_t* row, uint16_t length)
 {
     capture.rows.emplace_back(row, row + length);
-    if (capture.stop_after >= 0 && int(capture.rows.size()) >= capture.stop_after)
+    if (capture.stop_after >= 0 && int(capture.rows.size()) >= capture.stop_after) {
         return capture.stop_code;
+    }
     return 1;
 }
 

@@ -14,6 +14,7 @@ using MainLoopTest = ShellTest;
 std::vector<int> active_panels(const std::vector<Screen>& screens)
 {
     std::vector<int> panels;
+    panels.reserve(screens.size());
     for (const Screen& s : screens) {
         panels.push_back(s.active_panel());
     }

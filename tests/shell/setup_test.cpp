@@ -167,7 +167,7 @@ TEST_F(SetupDialogTest, ArrowsStepAspectAndFlipTheOthers)
     auto lists = dialog({KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_RIGHT,
                          KEY_RIGHT, KEY_RIGHT, KEY_UP, KEY_RIGHT, KEY_ENTER});
     ASSERT_EQ(lists.size(), 12u);
-    auto aspect = [&](int i) { return lists[size_t(i)].substr(36 * 3, 35); };
+    auto aspect = [&](int i) { return lists[size_t(i)].substr(size_t(36) * 3, 35); };
     EXPECT_EQ(aspect(3), "Keep aspect ratio               Ask");
     EXPECT_EQ(aspect(4), "Keep aspect ratio               Yes");
     EXPECT_EQ(aspect(5), "Keep aspect ratio                No");
@@ -175,7 +175,7 @@ TEST_F(SetupDialogTest, ArrowsStepAspectAndFlipTheOthers)
     EXPECT_EQ(aspect(7), "Keep aspect ratio               Yes");
     EXPECT_EQ(aspect(8), "Keep aspect ratio               Ask");
     EXPECT_EQ(aspect(9), "Keep aspect ratio               Ask");
-    EXPECT_EQ(lists[11].substr(36 * 2, 35), "Use 1280x1024 modes              No");
+    EXPECT_EQ(lists[11].substr(size_t(36) * 2, 35), "Use 1280x1024 modes              No");
     // Enter used the options without touching the file.
     EXPECT_EQ(bytes_of(setup), std::string("\1\1\0\2\1\1\1", 7));
     EXPECT_FALSE(has_setup_file());
@@ -201,7 +201,9 @@ TEST_F(SetupDialogTest, OddBytesFromTheFile)
     write_file("vimbral/setup.vl", std::string("\1\1\2\5\1\1\1", 7));
     auto lists = dialog({KEY_DOWN, KEY_DOWN, KEY_LEFT, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_ENTER});
     ASSERT_EQ(lists.size(), 7u);
-    auto line = [&](int shot, int row) { return lists[size_t(shot)].substr(size_t(36 * row), 35); };
+    auto line = [&](int shot, int row) {
+        return lists[size_t(shot)].substr(size_t(36) * size_t(row), 35);
+    };
     // A Yes/No byte of 2 shows Yes and stays Yes when flipped to 3.
     EXPECT_EQ(line(0, 2), "Use 1280x1024 modes             Yes");
     EXPECT_EQ(line(3, 2), "Use 1280x1024 modes             Yes");

@@ -24,6 +24,7 @@ int ShellTest::run(const std::vector<std::string>& args, const std::vector<int>&
     std::vector<std::string> words{PROGRAM};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& w : words) {
         argv.push_back(w.data());
     }

@@ -23,5 +23,5 @@ void GroupTest::prepare_record(const GroupHeader& h, int i)
 {
     std::string bytes = numbered_record(h, i);
     memcpy(&current_header, bytes.data(), MIV_HEADER_SIZE);
-    memcpy(pixel_block, bytes.data() + MIV_HEADER_SIZE, bytes.size() - MIV_HEADER_SIZE);
+    std::copy(bytes.begin() + MIV_HEADER_SIZE, bytes.end(), pixel_block);
 }

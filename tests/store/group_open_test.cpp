@@ -75,8 +75,9 @@ TEST_F(GroupOpenTest, ACountBeyondTheRecordsOpensWithTheRecordsThere)
     // makes it shorter, never longer.
     h.miv_count = MAX_MIVS;
     bytes = group_header_bytes(h);
-    for (int i = 0; i < 3; i++)
+    for (int i = 0; i < 3; i++) {
         bytes += numbered_record(h, i);
+    }
     write_file("over.grp", bytes);
     ASSERT_TRUE(open_group("over"));
     EXPECT_EQ(int(group.header.miv_count), 3);
@@ -176,6 +177,7 @@ TEST_F(GroupOpenTest, RefusesAPathOverEightyCharacters)
 TEST_F(GroupOpenTest, OpeningAgainReleasesTheOldHandle)
 {
     write_group("a.grp", group_header(GROUP_GRAY, 72, 54, 0));
-    for (int i = 0; i < DOS_MAX_HANDLES + 5; i++)
+    for (int i = 0; i < DOS_MAX_HANDLES + 5; i++) {
         ASSERT_TRUE(open_group("a")) << i;
+    }
 }

@@ -91,8 +91,9 @@ TEST_F(GroupRecordsTest, DeleteOfNoRecordChangesNothing)
 
 TEST_F(GroupRecordsTest, RewritesTheFittedHeaderWithTheNextChange)
 {
-    for (int i = 0; i < MODES_256; i++)
+    for (int i = 0; i < MODES_256; i++) {
         mode_table.modes_256[i].usable = i < 2;
+    }
     GroupHeader h = group_header(GROUP_GRAY, 72, 54, 1);
     h.display_mode = 4;
     h.reserved[0] = 0x77;

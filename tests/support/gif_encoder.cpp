@@ -31,8 +31,9 @@ struct Encoder {
     {
         out.emplace_back(code, bits);
         since_clear++;
-        if (next >= (1 << bits) && bits < 12)
+        if (next >= (1 << bits) && bits < 12) {
             bits++;
+        }
     }
     void emit_clear()
     {
@@ -50,10 +51,12 @@ struct Encoder {
     void run()
     {
         size_t count = gif.pixels.size();
-        if (gif.end_after >= 0 && size_t(gif.end_after) < count)
+        if (gif.end_after >= 0 && size_t(gif.end_after) < count) {
             count = size_t(gif.end_after);
-        if (gif.leading_clear)
+        }
+        if (gif.leading_clear) {
             emit_clear();
+        }
         int current = -1;
         for (size_t i = 0; i < count; i++) {
             uint8_t p = gif.pixels[i];
@@ -74,8 +77,9 @@ struct Encoder {
             }
             current = p;
         }
-        if (current >= 0)
+        if (current >= 0) {
             emit(current);
+        }
         emit(end);
     }
 };
@@ -89,15 +93,17 @@ void put16(std::string& s, int v)
 int size_bits(size_t entries)
 {
     int n = 0;
-    while ((2u << n) < entries)
+    while ((2u << n) < entries) {
         n++;
+    }
     return n;
 }
 
 void put_table(std::string& s, const std::vector<Rgb>& table)
 {
-    for (const Rgb& c : table)
+    for (const Rgb& c : table) {
         s.append(reinterpret_cast<const char*>(c.data()), 3);
+    }
 }
 
 } // namespace
@@ -107,8 +113,9 @@ std::vector<int> lzw_codes(const GifPicture& gif)
     Encoder e(gif);
     e.run();
     std::vector<int> codes;
-    for (auto& [code, bits] : e.out)
+    for (auto& [code, bits] : e.out) {
         codes.push_back(code);
+    }
     return codes;
 }
 
@@ -128,8 +135,9 @@ std::string encode_gif(const GifPicture& gif)
     put16(s, gif.width);
     put16(s, gif.height);
     int flags = gif.interlaced ? 0x40 : 0;
-    if (!gif.local_table.empty())
+    if (!gif.local_table.empty()) {
         flags |= 0x80 | size_bits(gif.local_table.size());
+    }
     s += char(flags);
     put_table(s, gif.local_table);
     s += char(gif.min_code_size);
@@ -148,8 +156,9 @@ std::string encode_gif(const GifPicture& gif)
             acc_bits -= 8;
         }
     }
-    if (acc_bits > 0)
+    if (acc_bits > 0) {
         data += char(acc & 0xFF);
+    }
     for (size_t i = 0; i < data.size(); i += size_t(gif.sub_block)) {
         size_t n = std::min(data.size() - i, size_t(gif.sub_block));
         s += char(n);
@@ -163,8 +172,10 @@ std::string encode_gif(const GifPicture& gif)
 std::vector<Rgb> colour_table(int n, int seed)
 {
     std::vector<Rgb> t;
-    for (int i = 0; i < n; i++)
+    t.reserve(size_t(n));
+    for (int i = 0; i < n; i++) {
         t.push_back(Rgb{uint8_t(i * 7 + seed), uint8_t(255 - i * 3 - seed), uint8_t(i * 13 + 5)});
+    }
     return t;
 }
 
@@ -184,9 +195,11 @@ std::vector<uint8_t> test_pixels(int width, int height, int colours, int seed)
 std::vector<uint8_t> interlaced_order(const std::vector<uint8_t>& pixels, int width, int height)
 {
     std::vector<uint8_t> out;
-    for (auto [first, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
-        for (int y = first; y < height; y += step)
+    for (auto [first, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}}) {
+        for (int y = first; y < height; y += step) {
             out.insert(out.end(), pixels.begin() + ptrdiff_t(y) * width,
                        pixels.begin() + ptrdiff_t(y + 1) * width);
+        }
+    }
     return out;
 }

@@ -14,9 +14,11 @@ bool giflib_available()
 static std::vector<Rgb> table_of(const ColorMapObject* map)
 {
     std::vector<Rgb> t;
-    if (map)
-        for (int i = 0; i < map->ColorCount; i++)
+    if (map) {
+        for (int i = 0; i < map->ColorCount; i++) {
             t.push_back(Rgb{map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue});
+        }
+    }
     return t;
 }
 
@@ -24,16 +26,20 @@ static bool find_image(GifFileType* gif)
 {
     GifRecordType type;
     do {
-        if (DGifGetRecordType(gif, &type) == GIF_ERROR)
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR) {
             return false;
+        }
         if (type == EXTENSION_RECORD_TYPE) {
             int code;
             GifByteType* block;
-            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR)
+            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) {
                 return false;
-            while (block)
-                if (DGifGetExtensionNext(gif, &block) == GIF_ERROR)
+            }
+            while (block) {
+                if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) {
                     return false;
+                }
+            }
         }
     } while (type != IMAGE_DESC_RECORD_TYPE && type != TERMINATE_RECORD_TYPE);
     return type == IMAGE_DESC_RECORD_TYPE;
@@ -44,8 +50,9 @@ GiflibImage giflib_decode(const std::string& host_path)
     GiflibImage image;
     int error = 0;
     GifFileType* gif = DGifOpenFileName(host_path.c_str(), &error);
-    if (!gif)
+    if (!gif) {
         return image;
+    }
     image.global_table = table_of(gif->SColorMap);
     if (find_image(gif)) {
         // The descriptor is in the record even when the decoder set-up fails.

@@ -58,8 +58,9 @@ JpegReference jpeg_reference(const std::string& bytes, int eighths)
     read_header(cinfo, bytes);
     ref.grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
     ref.cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-    if (ref.grey)
+    if (ref.grey) {
         cinfo.out_color_space = JCS_GRAYSCALE;
+    }
     if (eighths != 8) {
         cinfo.scale_num = unsigned(eighths);
         cinfo.scale_denom = 8;
@@ -73,8 +74,9 @@ JpegReference jpeg_reference(const std::string& bytes, int eighths)
     ref.height = int(cinfo.output_height);
     for (int i = 0; i < cinfo.actual_number_of_colors; i++) {
         Rgb c;
-        for (int k = 0; k < 3; k++)
+        for (int k = 0; k < 3; k++) {
             c[size_t(k)] = uint8_t(cinfo.colormap[cinfo.out_color_components == 1 ? 0 : k][i] >> 2);
+        }
         ref.colour_map.push_back(c);
     }
     std::vector<uint8_t> line(cinfo.output_width);
@@ -101,8 +103,9 @@ JpegSamples jpeg_samples(const std::string& bytes)
         return out;
     }
     read_header(cinfo, bytes);
-    if (cinfo.jpeg_color_space == JCS_GRAYSCALE)
+    if (cinfo.jpeg_color_space == JCS_GRAYSCALE) {
         cinfo.out_color_space = JCS_GRAYSCALE;
+    }
     jpeg_start_decompress(&cinfo);
     out.width = int(cinfo.output_width);
     out.height = int(cinfo.output_height);

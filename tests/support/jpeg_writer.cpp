@@ -43,9 +43,11 @@ std::string compress(int width, int height, int channels, const JpegSampleFn& sa
     std::vector<uint8_t> line(size_t(width) * size_t(channels));
     while (cinfo.next_scanline < cinfo.image_height) {
         int y = int(cinfo.next_scanline);
-        for (int x = 0; x < width; x++)
-            for (int c = 0; c < channels; c++)
-                line[size_t(x * channels + c)] = sample(x, y, c);
+        for (int x = 0; x < width; x++) {
+            for (int c = 0; c < channels; c++) {
+                line[size_t(x) * size_t(channels) + size_t(c)] = sample(x, y, c);
+            }
+        }
         JSAMPROW row = line.data();
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
@@ -64,8 +66,9 @@ std::string encode_cmyk_jpeg(int width, int height, CmykForm form, const JpegSam
         cinfo.in_color_space = JCS_CMYK;
         jpeg_set_defaults(&cinfo);
         jpeg_set_quality(&cinfo, 95, TRUE);
-        if (form == CmykForm::ADOBE_YCCK)
+        if (form == CmykForm::ADOBE_YCCK) {
             jpeg_set_colorspace(&cinfo, JCS_YCCK);
+        }
         cinfo.write_Adobe_marker = form != CmykForm::PLAIN_CMYK;
         cinfo.write_JFIF_header = FALSE;
     });
@@ -82,8 +85,9 @@ std::string encode_jpeg(int width, int height, int channels, int quality, bool p
             cinfo.comp_info[0].h_samp_factor = sampling.across;
             cinfo.comp_info[0].v_samp_factor = sampling.down;
         }
-        if (progressive)
+        if (progressive) {
             jpeg_simple_progression(&cinfo);
+        }
     });
 }
 

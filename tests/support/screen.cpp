@@ -45,7 +45,7 @@ int Screen::active_panel() const
 Screen screen_now()
 {
     Screen s;
-    s.cells.assign(reinterpret_cast<const char*>(far_ptr(TEXT_SCREEN_SEG)), 80 * 25 * 2);
+    s.cells.assign(reinterpret_cast<const char*>(far_ptr(TEXT_SCREEN_SEG)), size_t(80) * 25 * 2);
     for (int r = 0; r < 25; ++r) {
         s.rows.push_back(s.rect(0, r, 80, 1));
         s.text += (r > 0 ? "\n" : "") + s.rows.back();
@@ -57,7 +57,7 @@ void fill_screen_pattern()
 {
     uint8_t* cells = far_ptr(TEXT_SCREEN_SEG);
     for (int i = 0; i < 80 * 25; ++i) {
-        cells[2 * i] = uint8_t('A' + i % 26);
+        cells[2 * size_t(i)] = uint8_t('A' + i % 26);
         cells[2 * i + 1] = uint8_t(i % 251 + 1);
     }
 }

@@ -37,7 +37,7 @@ void ShowTest::offer(const std::vector<uint16_t>& modes)
     fill_screen_pattern();
 }
 
-void ShowTest::on_waits(std::function<void(int)> look)
+void ShowTest::on_waits(const std::function<void(int)>& look)
 {
     waits = 0;
     headless_on_wait([this, look] {

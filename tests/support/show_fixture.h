@@ -17,7 +17,7 @@ class ShowTest : public MachineTest {
     // The adapter offers these modes (all by default); all gates are on.
     void offer(const std::vector<uint16_t>& modes);
     // Answers every key wait: calls look (wait number from 0), then queues a key.
-    void on_waits(std::function<void(int)> look);
+    void on_waits(const std::function<void(int)>& look);
 
     int waits = 0;
 };

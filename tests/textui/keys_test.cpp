@@ -114,7 +114,7 @@ TEST_F(KeysTest, EditLineShowsTheFieldStartingEmptyWithTheCursorAtTheEnd)
     EXPECT_TRUE(edit_line(buffer, 2, 1, 8));
     EXPECT_EQ(field, "ab      ");
     EXPECT_EQ(headless_attr(19, 6), 0x4E); // the padding is in the text attribute
-    EXPECT_EQ(headless_char(20, 6), uint8_t(before[(6 * 80 + 20) * 2]));
+    EXPECT_EQ(headless_char(20, 6), uint8_t(before[size_t(6 * 80 + 20) * 2]));
     EXPECT_EQ(cursor_col, 14);
     EXPECT_EQ(shape, 0x0707);
     EXPECT_STREQ(buffer, "ab");

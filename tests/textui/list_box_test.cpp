@@ -68,7 +68,7 @@ class ListBoxTest : public TextUiTest {
         return l;
     }
 
-    static int run(const ListBox& l, std::vector<int> keys)
+    static int run(const ListBox& l, const std::vector<int>& keys)
     {
         for (int key : keys) {
             headless_key(key);

@@ -19,7 +19,7 @@ TEST_F(TextOutputTest, PutTextDropsWhatPassesTheRightEdgeAndStartsTheNextRowAtTh
     EXPECT_EQ(headless_attr(17, 5), 0x1E);
     EXPECT_EQ(headless_attr(11, 6), 0x1E);
     // Nothing beyond the view's right edge changed.
-    EXPECT_EQ(headless_char(18, 5), uint8_t(before[(5 * 80 + 18) * 2]));
+    EXPECT_EQ(headless_char(18, 5), uint8_t(before[size_t(5 * 80 + 18) * 2]));
     EXPECT_EQ(headless_attr(18, 5), uint8_t(before[(5 * 80 + 18) * 2 + 1]));
     EXPECT_EQ(text_screen.cursor_x, 12);
     EXPECT_EQ(text_screen.cursor_y, 6);
@@ -89,7 +89,7 @@ TEST_F(TextOutputTest, ClearViewAndFillRectUseTheFillAttribute)
     clear_view('#');
     EXPECT_EQ(headless_text(1, 1, 3, 2), "###\n###");
     EXPECT_EQ(headless_attr(3, 2), 0x44);
-    EXPECT_EQ(headless_char(4, 1), uint8_t(before[(1 * 80 + 4) * 2]));
+    EXPECT_EQ(headless_char(4, 1), uint8_t(before[size_t(1 * 80 + 4) * 2]));
     fill_rect(78, 24, 5, 5, '*'); // runs off the screen: the part on it is filled
     EXPECT_EQ(headless_text(78, 24, 2, 1), "**");
 }

@@ -60,7 +60,7 @@ TEST_F(WindowsTest, TitlesAreCentredWithTheCaretOrStartAtColumnOne)
         TextWindow w = window(20, 5, c.width, 3, c.title);
         ASSERT_TRUE(open_window(&w));
         EXPECT_EQ(headless_text(20, 5, c.width, 1), c.top_row) << c.title;
-        EXPECT_EQ(headless_char(19, 5), uint8_t(before[(5 * 80 + 19) * 2])) << c.title;
+        EXPECT_EQ(headless_char(19, 5), uint8_t(before[size_t(5 * 80 + 19) * 2])) << c.title;
         close_window();
         EXPECT_EQ(screen_now().cells, before) << c.title;
     }

@@ -2,6 +2,7 @@
 // Each works on the making it is given.
 #pragma once
 #include "miv/resample.h"
+#include <cstddef>
 #include <cstdint>
 
 // Positions count in 1/10000 of a source pixel; weights are whole percent.
@@ -9,6 +10,8 @@ constexpr uint32_t STEP_UNIT = 10000;
 constexpr uint32_t WEIGHT_UNIT = 100;
 // The widest MIV a group can have; the work areas hold this many columns.
 constexpr int MAX_MIV_COLUMNS = 200;
+// Red, green and blue of every column.
+constexpr size_t MAX_MIV_SAMPLES = size_t(MAX_MIV_COLUMNS) * 3;
 constexpr int MAX_MIV_ROWS = 150;
 
 bool obtain_work_areas(ResampleState& r);
