@@ -2,7 +2,6 @@
 // stored in order: rows that come pass after pass add to the MIV rows they
 // cover just what they would add coming in order.
 #include "miv_fixture.h"
-#include "support/gif_encoder.h"
 #include "textui/keys.h"
 #include <string>
 
@@ -13,20 +12,6 @@ using InterlacedTest = MivFileTest;
 struct SizeCase {
     int width, height, miv_width, miv_height, keep;
 };
-
-std::string gif_file(int width, int height, bool interlaced)
-{
-    GifPicture g;
-    g.width = uint16_t(width);
-    g.height = uint16_t(height);
-    g.global_table = colour_table(256, 5);
-    g.pixels = test_pixels(width, height, 256, width * 31 + height);
-    g.interlaced = interlaced;
-    if (interlaced) {
-        g.pixels = interlaced_order(g.pixels, width, height);
-    }
-    return encode_gif(g);
-}
 
 TEST_F(InterlacedTest, SameMivAsTheSamePictureInOrder)
 {

@@ -10,6 +10,7 @@
 #include "readers/picture.h"
 #include "setup/setup_options.h"
 #include "store/group_store.h"
+#include "support/gif_encoder.h"
 #include "support/machine.h"
 #include "textui/dialog.h"
 #include "textui/text_screen.h"
@@ -124,6 +125,21 @@ class MivFileTest : public MivTest {
     {
         free_input_buffer();
         MivTest::TearDown();
+    }
+
+    // A GIF of 256 colours of test pixels, stored in order or interlaced.
+    static std::string gif_file(int width, int height, bool interlaced)
+    {
+        GifPicture g;
+        g.width = uint16_t(width);
+        g.height = uint16_t(height);
+        g.global_table = colour_table(256, 5);
+        g.pixels = test_pixels(width, height, 256, width * 31 + height);
+        g.interlaced = interlaced;
+        if (interlaced) {
+            g.pixels = interlaced_order(g.pixels, width, height);
+        }
+        return encode_gif(g);
     }
 
     struct Made {

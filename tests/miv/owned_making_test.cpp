@@ -7,7 +7,6 @@
 #include "readers/gif.h"
 #include "readers/jpeg.h"
 #include "support/exif_segment.h"
-#include "support/gif_encoder.h"
 #include "support/jpeg_writer.h"
 #include <memory>
 #include <string>
@@ -16,17 +15,6 @@
 namespace {
 
 using OwnedMakingTest = MivFileTest;
-
-std::string interlaced_gif(int width, int height)
-{
-    GifPicture g;
-    g.width = uint16_t(width);
-    g.height = uint16_t(height);
-    g.global_table = colour_table(256, 3);
-    g.pixels = interlaced_order(test_pixels(width, height, 256, 11), width, height);
-    g.interlaced = true;
-    return encode_gif(g);
-}
 
 // A colour photo stored a quarter turn round, to be turned upright.
 std::string turned_jpeg(int width, int height)
@@ -58,7 +46,7 @@ int make_for(const OwnedCase& c)
 
 TEST_F(OwnedMakingTest, AMakingOnAnotherThreadTouchesNothingOfTheMainThread)
 {
-    write_file("i.gif", interlaced_gif(150, 113));
+    write_file("i.gif", gif_file(150, 113, true));
     write_file("t.jpg", turned_jpeg(160, 120));
     group_size(72, 54);
     const OwnedCase cases[] = {
