@@ -1,8 +1,9 @@
-// The full-screen GIF viewer: the picture in the 256-colour mode that fits
-// it, with its own colour map, drawn from the top-left corner as the rows
-// are decoded (an interlaced picture's rows where they belong), until a key
-// is pressed. A picture larger than every 256-colour mode is reduced to fit,
-// each reduced pixel in the nearest colour of the picture's map.
+// The full-screen viewer of palette pictures (GIFs, palette PNGs): the
+// picture in the 256-colour mode that fits it, with its own colour map,
+// drawn from the top-left corner as the rows are decoded (an interlaced
+// picture's rows where they belong), until a key is pressed. A picture
+// larger than every 256-colour mode is reduced to fit, each reduced pixel in
+// the nearest colour of the picture's map.
 #include "display/area_reduction.h"
 #include "display/picture_screen.h"
 #include "display/upright_rows.h"
@@ -22,7 +23,8 @@ namespace {
 constexpr int LEVELS = 64;
 constexpr uint16_t NOT_LOOKED_UP = 0xFFFF;
 
-// One showing, owned by show_gif; its row sinks reach it through `showing`.
+// One showing, owned by show_palette_picture; its row sinks reach it
+// through `showing`.
 struct GifShowing {
     uint32_t rows_come; // rows delivered so far; the next goes to its stored row
     // A picture reduced to fit:
@@ -83,15 +85,6 @@ void draw_reduced_row(void* context, uint32_t row, const uint8_t* levels)
     draw_upright_row8(r.indexes.get(), row, r.fitting.width, r.fitting.height, ORIENTATION_UPRIGHT);
 }
 
-int key_stop()
-{
-    if (key_waiting()) {
-        read_key(); // the key only ends the showing
-        return STOPPED_BY_USER;
-    }
-    return 1;
-}
-
 // A row of a picture reduced to fit; a short last row is filled with
 // colour 0, as the screen is where nothing is drawn.
 int gif_reduced_row(uint8_t* row, uint16_t length)
@@ -103,16 +96,30 @@ int gif_reduced_row(uint8_t* row, uint16_t length)
         std::copy(entry, entry + 3, r.levels.get() + 3 * size_t(x));
     }
     reduce_row(r.fitting, y, r.levels.get(), draw_reduced_row, &r);
-    return key_stop();
+    return picture_key_stop();
 }
 
 } // namespace
+
+int picture_key_stop()
+{
+    if (key_waiting()) {
+        read_key(); // the key only ends the showing
+        return STOPPED_BY_USER;
+    }
+    return 1;
+}
 
 int show_gif(const char* path)
 {
     if (!gif_read_info(path)) {
         return 0; // the reader has said why; still in text mode
     }
+    return show_palette_picture(path, gif_decode);
+}
+
+int show_palette_picture(const char* path, PaletteDecode decode)
+{
     save_screen();
     PictureScreen shown = set_picture_screen(picture_info.width, picture_info.height, false);
     load_palette(&picture_info.palette[0][0]);
@@ -128,7 +135,7 @@ int show_gif(const char* path)
     }
     // A decoding error has been shown (back in text mode) and a key that
     // stopped the drawing has been taken: neither waits for another key.
-    if (sink && gif_decode(path, sink) > 0) {
+    if (sink && decode(path, sink) > 0) {
         if (shown.reduced) {
             finish_area_reduction(r.fitting, draw_reduced_row, &r);
         }
@@ -154,5 +161,5 @@ int gif_screen_row(uint8_t* row, uint16_t length)
             }
         }
     }
-    return key_stop();
+    return picture_key_stop();
 }

@@ -10,6 +10,10 @@ int show_picture(const char* name, PicKind kind)
         return show_gif(name);
     case PIC_KIND_JPEG:
         return show_jpeg(name);
+    case PIC_KIND_PNG:
+    case PIC_KIND_WEBP:
+    case PIC_KIND_HEIF:
+        return show_library_picture(name, kind);
     default:
         return 0;
     }

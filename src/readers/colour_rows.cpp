@@ -71,7 +71,7 @@ int start_held_colour_rows(ColourRows& rows, const char* name, RowForm form, Row
         show_too_big(name);
         return 0;
     }
-    if (!start_colour_rows(rows, picture_info.width, false, form, sink)) {
+    if (!start_colour_rows(rows, picture_info.layout.width, false, form, sink)) {
         show_no_memory();
         return 0;
     }

@@ -29,7 +29,7 @@ int put_colour_row(ColourRows& rows, const uint8_t* pixels, int channels);
 void end_colour_rows(ColourRows& rows);
 // For a library that decodes the whole picture (PictureInfo's size) before
 // its first row: the size checked against MAX_HELD_PIXELS, then the rows
-// started for a colour picture; 0 after "Picture too big: NAME" or "Out of
+// of the layout's width started for a colour picture; 0 after "Picture too big: NAME" or "Out of
 // memory".
 int start_held_colour_rows(ColourRows& rows, const char* name, RowForm form, RowSink sink);
 

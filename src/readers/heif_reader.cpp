@@ -110,6 +110,8 @@ int read_header(HeifReading& heif, const char* name)
     snprintf(picture_info.name, sizeof picture_info.name, "%s", name);
     picture_info.width = uint16_t(width);
     picture_info.height = uint16_t(height);
+    // The library turns the image: its rows come upright.
+    picture_info.layout = plain_rows(picture_info.width, picture_info.height);
     picture_info.colours = PICTURE_COLOUR;
     return 1;
 }

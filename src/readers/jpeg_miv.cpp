@@ -10,9 +10,6 @@
 
 constexpr uint16_t JPEG_COLOUR = 257;
 constexpr uint16_t JPEG_GREY = 258;
-// The largest side of a MIV: scaled rows keep at least this many pixels
-// (or all the picture has), so any group's MIV can be made of them.
-constexpr uint32_t MIV_SIDE_MAX = 200;
 constexpr int EIGHTHS = 8;
 
 static bool grey_file(j_decompress_ptr cinfo)

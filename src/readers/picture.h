@@ -17,8 +17,11 @@ constexpr uint16_t PICTURE_GREY = 258;
 
 constexpr int STOPPED_BY_USER = -30;
 
-// A JPEG larger than this in either direction is decoded scaled down.
+// A JPEG or a WebP larger than this in either direction is decoded scaled down.
 constexpr int MAX_PICTURE_SIDE = 4000;
+// The largest side of a MIV: scaled rows keep at least this many pixels
+// (or all the picture has), so any group's MIV can be made of them.
+constexpr uint32_t MIV_SIDE_MAX = 200;
 // The most pixels a reader holds at once where its library decodes a whole
 // picture (an interlaced PNG, WebP, HEIF): 64 Mi pixels, 256 MiB as RGBA.
 constexpr uint64_t MAX_HELD_PIXELS = uint64_t(1) << 26;
@@ -49,6 +52,6 @@ using RowSink = int (*)(uint8_t* row, uint16_t length);
 // length still counts pixels).
 enum RowForm : uint8_t { ROWS_INDEXES, ROWS_RGB };
 
-// Each takes the PIC's file name and kind; a kind other than GIF or JPEG gives 0.
+// Each takes the PIC's file name and kind; a kind that is no picture gives 0.
 int read_picture_info(const char* name, PicKind kind);
 int decode_picture(const char* name, PicKind kind, RowSink sink);

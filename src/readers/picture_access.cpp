@@ -1,6 +1,7 @@
 // Access to a picture by its kind: its header, its rows.
 #include "readers/gif.h"
 #include "readers/jpeg.h"
+#include "readers/library_picture.h"
 
 thread_local constinit PictureInfo picture_info{};
 
@@ -21,6 +22,10 @@ int read_picture_info(const char* name, PicKind kind)
         return gif_read_info(name);
     case PIC_KIND_JPEG:
         return jpeg_read_info(name);
+    case PIC_KIND_PNG:
+    case PIC_KIND_WEBP:
+    case PIC_KIND_HEIF:
+        return library_read_info(name, kind);
     default:
         return 0;
     }
@@ -33,6 +38,10 @@ int decode_picture(const char* name, PicKind kind, RowSink sink)
         return gif_decode(name, sink);
     case PIC_KIND_JPEG:
         return jpeg_decode(name, sink);
+    case PIC_KIND_PNG:
+    case PIC_KIND_WEBP:
+    case PIC_KIND_HEIF:
+        return library_decode(name, kind, ROWS_INDEXES, sink);
     default:
         return 0;
     }

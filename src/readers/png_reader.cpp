@@ -99,6 +99,7 @@ int read_header(PngReading& png, const char* name)
     snprintf(picture_info.name, sizeof picture_info.name, "%s", name);
     picture_info.width = uint16_t(ihdr.width);
     picture_info.height = uint16_t(ihdr.height);
+    picture_info.layout = plain_rows(picture_info.width, picture_info.height);
     picture_info.colours = grey_picture(png) ? PICTURE_GREY : PICTURE_COLOUR;
     if (palette_picture(png)) {
         if (int error = take_palette(png)) {

@@ -31,6 +31,26 @@ const char* status_text(VP8StatusCode status)
     }
 }
 
+// A still picture beyond MAX_PICTURE_SIDE scaled into it as a large JPEG
+// is, its aspect kept, but no side below min(its size, MIV_SIDE_MAX).
+RowLayout miv_rows(uint32_t width, uint32_t height)
+{
+    uint32_t longer = std::max(width, height);
+    uint32_t shorter = std::min(width, height);
+    if (longer <= MAX_PICTURE_SIDE) {
+        return plain_rows(uint16_t(width), uint16_t(height));
+    }
+    uint64_t times = MAX_PICTURE_SIDE;
+    uint64_t over = longer;
+    uint32_t kept = std::min(shorter, MIV_SIDE_MAX);
+    if (shorter * times < kept * over) {
+        times = kept;
+        over = shorter;
+    }
+    auto scaled = [&](uint32_t side) { return uint16_t((side * times + over - 1) / over); };
+    return plain_rows(scaled(width), scaled(height));
+}
+
 int fail(WebpReading& webp, const char* name, const char* detail)
 {
     show_read_failure(webp.file, KIND, name, detail);
@@ -100,6 +120,9 @@ int read_header(WebpReading& webp, const char* name)
     snprintf(picture_info.name, sizeof picture_info.name, "%s", name);
     picture_info.width = uint16_t(webp.features.width);
     picture_info.height = uint16_t(webp.features.height);
+    picture_info.layout = webp.features.has_animation
+                              ? plain_rows(picture_info.width, picture_info.height)
+                              : miv_rows(picture_info.width, picture_info.height);
     picture_info.colours = PICTURE_COLOUR;
     return 1;
 }
@@ -129,7 +152,7 @@ int put_ready_rows(WebpReading& webp, const char* name)
     if (!rgb || last <= webp.rows_done) {
         return 1;
     }
-    if (width != picture_info.width || last > picture_info.height) {
+    if (width != picture_info.layout.width || last > picture_info.layout.height) {
         return fail(webp, name, "decoding failed");
     }
     return put_rows(webp, name, rgb, last, stride, webp.features.has_alpha ? 4 : 3);
@@ -140,6 +163,12 @@ int decode_still(WebpReading& webp, const char* name)
 {
     WebPInitDecoderConfig(&webp.config);
     webp.config.output.colorspace = webp.features.has_alpha ? MODE_RGBA : MODE_RGB;
+    const RowLayout& rows = picture_info.layout;
+    if (rows.width != picture_info.width || rows.height != picture_info.height) {
+        webp.config.options.use_scaling = 1;
+        webp.config.options.scaled_width = rows.width;
+        webp.config.options.scaled_height = rows.height;
+    }
     webp.decoder.reset(WebPIDecode(nullptr, 0, &webp.config));
     if (!webp.decoder) {
         show_no_memory();
@@ -162,7 +191,7 @@ int decode_still(WebpReading& webp, const char* name)
     if (!put_ready_rows(webp, name)) {
         return 0;
     }
-    if (webp.rows_done != picture_info.height) {
+    if (webp.rows_done != picture_info.layout.height) {
         return fail(webp, name, "decoding failed");
     }
     return 1;
@@ -248,6 +277,10 @@ int webp_decode(WebpReading& webp, const char* name, RowForm form, RowSink sink)
     start(webp);
     if (!read_header(webp, name)) {
         return 0;
+    }
+    if (webp.scale_width && webp.scale_height && !webp.features.has_animation) {
+        picture_info.layout = plain_rows(std::min(webp.scale_width, picture_info.width),
+                                         std::min(webp.scale_height, picture_info.height));
     }
     if (!start_held_colour_rows(webp.colour, name, form, sink)) {
         return 0;

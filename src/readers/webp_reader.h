@@ -2,7 +2,8 @@
 // row by row, top to bottom, for a RowSink through ColourRows. A still
 // picture (lossy or lossless) is fed to the incremental decoder a block at
 // a time and its rows go on as they are decoded; an animation gives its
-// first frame on its canvas. Transparent pixels are laid over black.
+// first frame on its canvas. Transparent pixels are laid over black. A still
+// picture's rows may come scaled down by the library.
 #pragma once
 #include "readers/colour_rows.h"
 #include "readers/picture_file.h"
@@ -31,13 +32,19 @@ struct WebpReading {
     std::unique_ptr<WebPAnimDecoder, WebpFree> animation;
     ColourRows colour;
     uint16_t rows_done = 0;
+    // Set by the caller: a still picture's rows scaled by the library to
+    // this size; 0 x 0 for the size of the header read's layout.
+    uint16_t scale_width = 0, scale_height = 0;
 };
 
 // Name, width, height (of the canvas for an animation) and colours
-// (PICTURE_COLOUR: WebP has no grey or palette pictures); 1, or 0 after a
-// message.
+// (PICTURE_COLOUR: WebP has no grey or palette pictures); the layout is the
+// size of the rows a MIV is made of: a still picture beyond
+// MAX_PICTURE_SIDE comes scaled into it, aspect kept, no side below
+// MIV_SIDE_MAX (or its own size). 1, or 0 after a message.
 int webp_read_info(WebpReading& webp, const char* name);
-// The header as webp_read_info, then every row; 1 when all were delivered,
-// 0 after a message or when the sink stopped the decoding (STOPPED_BY_USER
-// shows nothing).
+// The header as webp_read_info, then every row, at the size asked for (an
+// animation always at its own), which the layout gives before the first
+// row; 1 when all were delivered, 0 after a message or when the sink
+// stopped the decoding (STOPPED_BY_USER shows nothing).
 int webp_decode(WebpReading& webp, const char* name, RowForm form, RowSink sink);
