@@ -21,6 +21,10 @@ TEST(DosNames, ShortNamesAndAliases)
         {{"a.b.c"}, {"AB~1.C"}},
         {{"holiday picture.jpeg"}, {"HOLIDA~1.JPG"}},
         {{"x.jpe", "y.JFIF", "z.jpg"}, {"X~1.JPG", "Y~1.JPG", "Z.JPG"}},
+        {{"shot.png", "Web Picture.webp", "IMG_0001.HEIC", "a.heif", "b.avif", "c.avi", "d.hei"},
+         {"SHOT.PNG", "WEBPIC~1.WEB", "IMG_00~1.HEI", "A~1.HEI", "B~1.AVF", "C.AVI", "D.HEI"}},
+        // One base with two picture extensions shown alike.
+        {{"x.heic", "x.heif"}, {"X~1.HEI", "X~2.HEI"}},
         {{"image.tiff", "archive.tar.gz"}, {"IMAGE~1.TIF", "ARCHIV~1.GZ"}},
         {{".local", ".config", ".jpeg"}, {"LOCAL~1", "CONFIG~1", "JPEG~1"}},
         {{"My Documents", "a+b=c.gif", "caf\xc3\xa9.gif"},
@@ -236,4 +240,9 @@ TEST(DosNames, KeptAliasesAreGivenAgainBeforeNewOnes)
     // The alias of a name gone for now is not given to a new one.
     shown = make_83_names({"longfile_c.txt"}, {{"longfile_b.txt", "LONGFI~1.TXT"}});
     EXPECT_EQ(shown[0], "LONGFI~2.TXT");
+    // An AVIF listed as .AVI by an older run is shown as a picture now; the
+    // old alias goes to no other name, and other kept ones stay.
+    shown = make_83_names({"b.avif", "b.avix", "b.jpeg"},
+                          {{"b.avif", "B~1.AVI"}, {"b.jpeg", "B~1.JPG"}});
+    EXPECT_EQ(shown, (std::vector<std::string>{"B~1.AVF", "B~2.AVI", "B~1.JPG"}));
 }

@@ -13,10 +13,33 @@ bool is_dos_char(char c)
     return c != 0 && std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
 }
 
-bool is_jpeg_extension(const std::string& ext)
+// Picture extensions other than the 8.3 ones the PIC panel lists, and the
+// extension their files are shown with.
+struct ShownExtension {
+    const char* host;
+    const char* shown;
+};
+constexpr ShownExtension PICTURE_EXTENSIONS[] = {
+    {"jpeg", "JPG"}, {"jpe", "JPG"},  {"jfif", "JPG"}, {"webp", "WEB"},
+    {"heic", "HEI"}, {"heif", "HEI"}, {"avif", "AVF"},
+};
+
+// The extension a picture's file is shown with, or null for any other file.
+const char* picture_extension(const std::string& ext)
 {
     std::string e = lower_ascii(ext);
-    return e == "jpeg" || e == "jpe" || e == "jfif";
+    for (const ShownExtension& p : PICTURE_EXTENSIONS) {
+        if (e == p.host) {
+            return p.shown;
+        }
+    }
+    return nullptr;
+}
+
+std::string extension_of(const std::string& name)
+{
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos ? "" : name.substr(dot + 1);
 }
 
 // Spaces and dots go; other characters DOS cannot hold become "_".
@@ -49,7 +72,8 @@ AliasParts alias_parts(const std::string& host_name)
     if (parts.base.empty()) {
         parts.base.assign(1, '_');
     }
-    parts.ext = is_jpeg_extension(ext) ? "JPG" : clean_part(ext).substr(0, 3);
+    const char* shown = picture_extension(ext);
+    parts.ext = shown ? shown : clean_part(ext).substr(0, 3);
     return parts;
 }
 
@@ -157,8 +181,8 @@ bool is_valid_83(const std::string& name)
 bool shows_as_itself(const std::string& name)
 {
     size_t dot = name.find('.');
-    bool jpeg = dot != std::string::npos && is_jpeg_extension(name.substr(dot + 1));
-    return is_valid_83(name) && !jpeg;
+    bool renamed = dot != std::string::npos && picture_extension(name.substr(dot + 1));
+    return is_valid_83(name) && !renamed;
 }
 
 std::vector<std::string> make_83_names(const std::vector<std::string>& sorted_host_names,
@@ -182,8 +206,11 @@ std::vector<std::string> make_83_names(const std::vector<std::string>& sorted_ho
     }
     std::vector<size_t> fresh;
     for (size_t i : need_alias) {
+        // One given under other rules (a picture extension shown anew) is
+        // made again.
         auto it = kept.find(sorted_host_names[i]);
-        if (it != kept.end() && !used.count(it->second)) {
+        if (it != kept.end() && !used.count(it->second) &&
+            extension_of(it->second) == alias_parts(it->first).ext) {
             shown[i] = it->second;
             used.insert(it->second);
         } else {

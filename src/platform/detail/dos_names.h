@@ -12,8 +12,10 @@ bool equal_nocase(const std::string& a, const std::string& b);
 // True for a name DOS could hold as it is: base of 1..8 and extension of
 // 0..3 characters of the DOS name set, at most one dot.
 bool is_valid_83(const std::string& name);
-// A valid 8.3 name that is not a JPEG extension to be shown as .JPG: such a
-// name, unique without regard to case, is listed as itself.
+// A valid 8.3 name whose extension is not a picture's shown otherwise
+// (.jpe as .JPG): such a name, unique without regard to case, is listed as
+// itself. Pictures' longer extensions are shown as .JPG (.jpeg, .jfif),
+// .WEB (.webp), .HEI (.heic, .heif) and .AVF (.avif).
 bool shows_as_itself(const std::string& name);
 
 // The 8.3 names of a directory's entries, given its host names in sorted
