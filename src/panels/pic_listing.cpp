@@ -1,13 +1,17 @@
 // The PIC panel's list read from the current directory: its directories,
-// then its GIFs and JPEGs; the panel's header and the rows' texts.
+// then its pictures kind after kind: GIF, JPEG, PNG, WebP, HEIF (HEIC and
+// AVIF together); the panel's header and the rows' texts.
 #include "panels/detail/pic_state.h"
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
 #include "platform/para_block.h"
 #include "textui/text_screen.h"
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <vector>
 
 FarPtr pic_entries[MAX_PICS];
 uint8_t pic_marks[MAX_PICS];
@@ -80,11 +84,26 @@ void list_directories()
     }
 }
 
-void list_files(const char* pattern, PicKind kind)
+// The files of one kind, in name order whatever their extension, as many
+// as the list has room for.
+void list_files(std::initializer_list<const char*> patterns, PicKind kind)
 {
-    DosFindData found{};
-    for (int error = dos_find_first(pattern, 0, &found); error == DOS_OK && !list_full();
-         error = dos_find_next(&found)) {
+    std::vector<DosFindData> files;
+    for (const char* pattern : patterns) {
+        DosFindData found{};
+        size_t room = files.size() + size_t(MAX_PICS - pic_list.count);
+        for (int error = dos_find_first(pattern, 0, &found); error == DOS_OK && files.size() < room;
+             error = dos_find_next(&found)) {
+            files.push_back(found);
+        }
+    }
+    std::stable_sort(files.begin(), files.end(), [](const DosFindData& a, const DosFindData& b) {
+        return strcmp(a.name, b.name) < 0;
+    });
+    for (const DosFindData& found : files) {
+        if (list_full()) {
+            break;
+        }
         add_entry(found, kind, MARK_OFF);
     }
 }
@@ -109,8 +128,11 @@ void list_pics()
     read_volume_label();
     pic_list.count = 0;
     list_directories();
-    list_files("*.gif", PIC_KIND_GIF);
-    list_files("*.jpg", PIC_KIND_JPEG);
+    list_files({"*.gif"}, PIC_KIND_GIF);
+    list_files({"*.jpg"}, PIC_KIND_JPEG);
+    list_files({"*.png"}, PIC_KIND_PNG);
+    list_files({"*.web"}, PIC_KIND_WEBP);
+    list_files({"*.hei", "*.avf"}, PIC_KIND_HEIF);
     draw_pic_header();
 }
 

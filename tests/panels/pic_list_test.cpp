@@ -76,6 +76,36 @@ TEST_F(PicListTest, GifsBeforeJpegsWhateverTheirNames)
     EXPECT_EQ(names(), (std::vector<std::string>{"SUB", "z.gif", "a.jpg", "b~1.jpg"}));
 }
 
+// PNG, WebP and HEIF follow in turn; a HEIF's .HEI and .AVF files are one
+// kind in name order, also where the list fills up among them.
+TEST_F(PicListTest, NewKindsFollowJpegsKindByKind)
+{
+    for (const char* name : {"b.avif", "a.heic", "c.HEI", "z.png", "m.webp", "y.gif", "x.jpg",
+                             "a.tiff", "notes.txt"}) {
+        write_file(name, "x");
+    }
+    draw_pic_panel();
+    EXPECT_EQ(names(), (std::vector<std::string>{"y.gif", "x.jpg", "z.png", "m~1.web", "a~1.hei",
+                                                 "b~1.avf", "c.hei"}));
+    std::vector<int> kinds;
+    for (int i = 0; i < pic_list.count; ++i) {
+        kinds.push_back(pic_entry(i).kind);
+    }
+    EXPECT_EQ(kinds, (std::vector<int>{PIC_KIND_GIF, PIC_KIND_JPEG, PIC_KIND_PNG, PIC_KIND_WEBP,
+                                       PIC_KIND_HEIF, PIC_KIND_HEIF, PIC_KIND_HEIF}));
+
+    for (int i = 0; i < 194; ++i) {
+        char name[16];
+        snprintf(name, sizeof name, "P%03d.GIF", i);
+        write_file(name, "GIF");
+    }
+    draw_pic_panel();
+    ASSERT_EQ(pic_list.count, 200);
+    std::vector<std::string> listed = names();
+    EXPECT_EQ(std::vector<std::string>(listed.end() - 3, listed.end()),
+              (std::vector<std::string>{"m~1.web", "a~1.hei", "b~1.avf"}));
+}
+
 TEST_F(PicListTest, RowTexts)
 {
     make_dir("photos");
