@@ -4,7 +4,6 @@
 #include "platform/dos.h"
 #include "reader_fixture.h"
 #include "readers/heif_reader.h"
-#include "readers/jpeg_quantize.h"
 #include "readers/png_reader.h"
 #include "readers/webp_reader.h"
 #include "support/library_reference.h"
@@ -54,28 +53,6 @@ int rgb_sink(uint8_t* row, uint16_t length)
     return 1;
 }
 
-uint8_t over_black(uint8_t sample, uint8_t alpha)
-{
-    return uint8_t((sample * alpha + 127) / 255);
-}
-
-// The reference's rows laid over black: RGB, or grey levels.
-Rows laid_over_black(const RgbaPicture& ref, int channels)
-{
-    Rows rows;
-    for (int y = 0; y < ref.height; y++) {
-        std::vector<uint8_t> row;
-        for (int x = 0; x < ref.width; x++) {
-            const uint8_t* p = &ref.rgba[(size_t(y) * ref.width + x) * 4];
-            for (int c = 0; c < channels; c++) {
-                row.push_back(over_black(p[c], p[3]));
-            }
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 class LibraryReaderTest : public ReaderTest {
   protected:
     void SetUp() override
@@ -98,13 +75,10 @@ class LibraryReaderTest : public ReaderTest {
 void expect_palette(const RgbaPicture& ref)
 {
     ASSERT_EQ(picture_info.colours, ref.palette.size());
+    IndexedPicture want = indexed_reference(ref); // entries past the palette black
     for (size_t i = 0; i < 256; i++) {
         for (int c = 0; c < 3; c++) {
-            uint8_t want = 0;
-            if (i < ref.palette.size()) {
-                want = over_black(ref.palette[i][size_t(c)], ref.palette[i][3]) >> 2;
-            }
-            ASSERT_EQ(picture_info.palette[i][c], want) << "entry " << i;
+            ASSERT_EQ(picture_info.palette[i][c], want.palette[i][c]) << "entry " << i;
         }
     }
 }
@@ -129,27 +103,14 @@ void expect_palette_rows(const RgbaPicture& ref)
 // Any other picture: the quantizer's map and its rows from the library's.
 void expect_quantized_rows(const RgbaPicture& ref)
 {
-    int components = ref.grey ? 1 : 3;
-    JpegQuantizer q;
-    make_colour_map(q, components, true);
-    std::vector<int16_t> errors(quantize_error_count(ref.width, components));
-    start_quantizer(q, ref.width, errors.data());
-    uint8_t palette[256][3];
-    int n = quantizer_palette(q, palette);
+    IndexedPicture want = indexed_reference(ref);
     EXPECT_EQ(picture_info.colours, 0);
-    for (int i = 0; i < n; i++) {
+    for (int i = 0; i < want.colours; i++) {
         for (int c = 0; c < 3; c++) {
-            ASSERT_EQ(picture_info.palette[i][c], palette[i][c]) << "entry " << i;
+            ASSERT_EQ(picture_info.palette[i][c], want.palette[i][c]) << "entry " << i;
         }
     }
-    Rows samples = laid_over_black(ref, components);
-    Rows want;
-    for (auto& row : samples) {
-        std::vector<uint8_t> indexes(size_t(ref.width));
-        quantize_row(q, row.data(), indexes.data());
-        want.push_back(indexes);
-    }
-    EXPECT_TRUE(capture.rows == want);
+    EXPECT_TRUE(capture.rows == want.rows);
 }
 
 // Header, index rows and RGB rows of the file as the library gives them.

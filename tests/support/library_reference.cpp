@@ -1,4 +1,5 @@
 #include "support/library_reference.h"
+#include "readers/jpeg_quantize.h"
 #include <cstring>
 #include <libheif/heif.h>
 #include <spng.h>
@@ -77,6 +78,29 @@ RgbaPicture webp_reference(const std::string& bytes)
     return out;
 }
 
+RgbaPicture webp_scaled_reference(const std::string& bytes, int width, int height)
+{
+    RgbaPicture out;
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config)) {
+        return out;
+    }
+    out.width = width;
+    out.height = height;
+    out.rgba.resize(size_t(width) * size_t(height) * 4);
+    config.options.use_scaling = 1;
+    config.options.scaled_width = width;
+    config.options.scaled_height = height;
+    config.output.colorspace = MODE_RGBA;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = out.rgba.data();
+    config.output.u.RGBA.stride = width * 4;
+    config.output.u.RGBA.size = out.rgba.size();
+    out.ok = WebPDecode(bytes_of(bytes), bytes.size(), &config) == VP8_STATUS_OK;
+    WebPFreeDecBuffer(&config.output);
+    return out;
+}
+
 RgbaPicture heif_reference(const std::string& bytes)
 {
     RgbaPicture out;
@@ -106,6 +130,75 @@ RgbaPicture heif_reference(const std::string& bytes)
     heif_image_release(image);
     heif_image_handle_release(handle);
     heif_context_free(ctx);
+    return out;
+}
+
+namespace {
+
+uint8_t over_black(uint8_t sample, uint8_t alpha)
+{
+    return uint8_t((sample * alpha + 127) / 255);
+}
+
+const uint8_t* pixel(const RgbaPicture& ref, int x, int y)
+{
+    return &ref.rgba[(size_t(y) * size_t(ref.width) + size_t(x)) * 4];
+}
+
+} // namespace
+
+Rows laid_over_black(const RgbaPicture& ref, int channels)
+{
+    Rows rows;
+    for (int y = 0; y < ref.height; y++) {
+        std::vector<uint8_t> row;
+        for (int x = 0; x < ref.width; x++) {
+            const uint8_t* p = pixel(ref, x, y);
+            for (int c = 0; c < channels; c++) {
+                row.push_back(over_black(p[c], p[3]));
+            }
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+IndexedPicture indexed_reference(const RgbaPicture& ref)
+{
+    IndexedPicture out;
+    if (!ref.palette.empty()) {
+        out.colours = int(ref.palette.size());
+        for (size_t i = 0; i < ref.palette.size(); i++) {
+            for (size_t c = 0; c < 3; c++) {
+                out.palette[i][c] = over_black(ref.palette[i][c], ref.palette[i][3]) >> 2;
+            }
+        }
+        for (int y = 0; y < ref.height; y++) {
+            std::vector<uint8_t> row;
+            for (int x = 0; x < ref.width; x++) {
+                const uint8_t* p = pixel(ref, x, y);
+                size_t i = 0;
+                while (i + 1 < ref.palette.size() &&
+                       std::memcmp(ref.palette[i].data(), p, 4) != 0) {
+                    i++;
+                }
+                row.push_back(uint8_t(i));
+            }
+            out.rows.push_back(row);
+        }
+        return out;
+    }
+    int components = ref.grey ? 1 : 3;
+    JpegQuantizer q;
+    make_colour_map(q, components, true);
+    std::vector<int16_t> errors(quantize_error_count(ref.width, components));
+    start_quantizer(q, ref.width, errors.data());
+    out.colours = quantizer_palette(q, out.palette);
+    for (const std::vector<uint8_t>& samples : laid_over_black(ref, components)) {
+        std::vector<uint8_t> indexes(size_t(ref.width));
+        quantize_row(q, samples.data(), indexes.data());
+        out.rows.push_back(indexes);
+    }
     return out;
 }
 
