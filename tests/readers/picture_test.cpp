@@ -111,4 +111,31 @@ TEST_F(PictureTest, OperationsGoToTheReaderOfTheKind)
     EXPECT_EQ(messages(), "");
 }
 
+// A file that is no picture of its kind is refused by that kind's reader,
+// naming the file, whichever way it is reached.
+TEST_F(PictureTest, NewKindsGoToTheirReaders)
+{
+    struct Case {
+        PicKind kind;
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {PIC_KIND_PNG, "T.PNG", "Can't read PNG file T.PNG: invalid signature\n"},
+        {PIC_KIND_WEBP, "T.WEB", "Can't read WebP file T.WEB: bitstream error\n"},
+        {PIC_KIND_HEIF, "T.HEI", "Can't read HEIF file T.HEI: Invalid input: No 'ftyp' box\n"},
+        {PIC_KIND_HEIF, "T.AVF", "Can't read HEIF file T.AVF: Invalid input: No 'ftyp' box\n"},
+    };
+    open_test_group(72, 54);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(c.name, "GIF89a" + std::string(100, '*'));
+        EXPECT_EQ(read_picture_info(c.name, c.kind), 0);
+        EXPECT_EQ(decode_picture(c.name, c.kind, capture_sink), 0);
+        EXPECT_EQ(make_miv_for_group(c.name, c.kind), 0);
+        EXPECT_EQ(messages(), std::string(c.message) + c.message + c.message);
+    }
+    EXPECT_TRUE(capture.rows.empty());
+}
+
 } // namespace
