@@ -8,6 +8,8 @@
 #include "reference_decode.h"
 #include "support/library_reference.h"
 #include "support/picture_tools.h"
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
