@@ -118,12 +118,12 @@ TEST_F(LibraryViewerTest, ShownAsAGifOrAJpegIs)
         for (bool hicolor : {true, false}) {
             SCOPED_TRACE(hicolor ? "HiColor offered" : "256 colours only");
             offer(hicolor ? VideoConfig{}.modes : NO_HICOLOR);
-            std::string before = text_cells();
+            std::string before = screen_now().cells;
             Seen seen = shown(p.name, p.kind);
             EXPECT_EQ(seen.bits, hicolor && colour ? 16 : 8);
             expect_drawn(seen, ref);
             EXPECT_FALSE(video.graphics);
-            EXPECT_EQ(text_cells(), before);
+            EXPECT_EQ(screen_now().cells, before);
         }
     }
 }
@@ -210,7 +210,7 @@ TEST_F(LibraryViewerTest, FailuresShowTheirMessageInTextMode)
         if (c.name[0] == 'T') {
             write_file(c.name, c.bytes);
         }
-        std::string before = text_cells();
+        std::string before = screen_now().cells;
         on_waits([&](int) {
             EXPECT_FALSE(video.graphics);
             EXPECT_NE(headless_screen().find(c.message), std::string::npos) << headless_screen();
@@ -218,7 +218,7 @@ TEST_F(LibraryViewerTest, FailuresShowTheirMessageInTextMode)
         EXPECT_EQ(show_picture(c.name, c.kind), c.result);
         EXPECT_EQ(waits, 1) << "the message's key only";
         EXPECT_FALSE(video.graphics);
-        EXPECT_EQ(text_cells(), before);
+        EXPECT_EQ(screen_now().cells, before);
     }
 
     write_file("T.PNG", png);
