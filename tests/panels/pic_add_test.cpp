@@ -6,6 +6,7 @@
 #include "platform/dos.h"
 #include "setup/setup_options.h"
 #include "store/group_store.h"
+#include "support/picture_tools.h"
 #include "textui/keys.h"
 #include <cerrno>
 #include <filesystem>
@@ -160,6 +161,45 @@ TEST_F(PicAddTest, RefusedPicUnderTheCursorLosesItsStandInMark)
     press(KEY_F1);
     EXPECT_EQ(group.header.miv_count, 0);
     EXPECT_EQ(marks(), (std::vector<int>{0}));
+}
+
+// PNG, WebP and AVIF pictures are added as GIFs are, each record naming its
+// PIC by the 8.3 name it is listed with; a damaged one stops the command
+// with its message, the group as it was.
+TEST_F(PicAddTest, NewKindsAreAddedUnderTheirListedNames)
+{
+    REQUIRE_TOOLS("convert", "cwebp", "avifenc");
+    const std::string plasma = "convert -seed 7 -size 96x72 plasma:fractal";
+    std::string png = make_with_tools(plasma + " PNG24:o.png", "o.png");
+    write_file("shot.png", png);
+    write_file("z broken.png", png.substr(0, png.size() / 2));
+    write_file("Web Picture.webp",
+               make_with_tools(plasma + " i.png && cwebp -q 80 i.png -o o.webp", "o.webp"));
+    write_file("photo.avif",
+               make_with_tools(plasma + " i.png && avifenc -s 10 i.png o.avif", "o.avif"));
+    ASSERT_NO_FATAL_FAILURE(open_test_group(0));
+    ASSERT_EQ(names(), (std::vector<std::string>{"shot.png", "zbroke~1.png", "webpic~1.web",
+                                                 "photo~1.avf"}));
+    press(KEY_F4);
+    keep_screens(screens, {KEY_ENTER});
+    press(KEY_F1);
+    ASSERT_EQ(screens.size(), 1u);
+    EXPECT_TRUE(screens[0].has("Can't read PNG file zbroke~1.png")) << screens[0].text;
+    EXPECT_EQ(group.header.miv_count, 1);
+    EXPECT_EQ(group_length(), group_size(1));
+    EXPECT_EQ(marks(), (std::vector<int>{0, 1, 1, 1}));
+
+    pic_list.marks[1] = MARK_OFF;
+    press(KEY_F1);
+    ASSERT_EQ(group.header.miv_count, 3);
+    const char* const added[] = {"shot.png", "webpic~1.web", "photo~1.avf"};
+    for (int i = 0; i < 3; ++i) {
+        MivHeader m = record_header(i);
+        EXPECT_STREQ(m.pic_name, added[i]);
+        EXPECT_EQ(int(m.pic_width), 96);
+        EXPECT_EQ(int(m.pic_height), 72);
+    }
+    EXPECT_EQ(marks(), (std::vector<int>{0, 0, 0, 0}));
 }
 
 // The disk fills up after the first MIV: each later PIC is made, its append

@@ -1,13 +1,37 @@
-// "Info": the PIC information box of GIF and JPEG pictures.
+// "Info": the PIC information box of every kind of picture.
 #include "host/headless.h"
 #include "panels/detail/pic_state.h"
 #include "panels/pic_fixture.h"
 #include "panels/pic_panel.h"
+#include "support/picture_tools.h"
 #include "textui/keys.h"
 
 namespace {
 
-using PicInfoTest = PicPanelTest;
+class PicInfoTest : public PicPanelTest {
+  protected:
+    // F3 on the PIC of that name: the box's four rows, and that its title
+    // was there and it is gone after.
+    std::string box_of(const std::string& name)
+    {
+        draw_pic_panel();
+        for (int i = 0; i < pic_list.count; ++i) {
+            if (pic_entry(i).name == name) {
+                move_to(i);
+            }
+        }
+        std::string box, title;
+        headless_on_wait([&] {
+            box = headless_text(30, 10, 19, 4);
+            title = headless_text(29, 9, 21, 1);
+            headless_key(KEY_ESC);
+        });
+        press(KEY_F3);
+        EXPECT_EQ(title, "┌──PIC information──┐");
+        EXPECT_EQ(headless_screen().find("PIC information"), std::string::npos);
+        return box;
+    }
+};
 
 // The box is 21 x 6 at 29, 9: four rows of 19 columns inside.
 TEST_F(PicInfoTest, BoxShowsNameSizeAndColours)
@@ -34,22 +58,35 @@ TEST_F(PicInfoTest, BoxShowsNameSizeAndColours)
         } else {
             write_file(c.name, make_gif(80, 60));
         }
-        draw_pic_panel();
-        for (int i = 0; i < pic_list.count; ++i) {
-            if (std::string(pic_entry(i).name) == c.name) {
-                move_to(i);
-            }
-        }
-        std::string box, title;
-        headless_on_wait([&] {
-            box = headless_text(30, 10, 19, 4);
-            title = headless_text(29, 9, 21, 1);
-            headless_key(KEY_ESC);
-        });
-        press(KEY_F3);
-        EXPECT_EQ(box, c.box) << c.name;
-        EXPECT_EQ(title, "┌──PIC information──┐");
-        EXPECT_EQ(headless_screen().find("PIC information"), std::string::npos);
+        EXPECT_EQ(box_of(c.name), c.box) << c.name;
+    }
+}
+
+// A palette PNG's colour count, a grey one's "Gray scale", and "Truecolor"
+// with the size as shown (an AVIF turned a quarter) for the others.
+TEST_F(PicInfoTest, NewKindsShowTheirSizeAndColours)
+{
+    REQUIRE_TOOLS("convert", "cwebp", "avifenc");
+    const std::string plasma = "convert -seed 7 -size 96x72 plasma:fractal";
+    struct Case {
+        std::string command; // makes o.png, o.webp or o.avif
+        const char* file;    // written as
+        const char* name;    // listed as
+        const char* box;
+    } cases[] = {
+        {plasma + " -colors 100 PNG8:o.png", "pal.png", "pal.png",
+         "Name        pal.png\nWidth            96\nHeight           72\nColors          100"},
+        {plasma + " -colorspace Gray -define png:color-type=0 o.png", "grey.png", "grey.png",
+         "Name       grey.png\nWidth            96\nHeight           72\nGray scale         "},
+        {plasma + " i.png && cwebp -q 80 i.png -o o.webp", "a.webp", "a~1.web",
+         "Name        a~1.web\nWidth            96\nHeight           72\nTruecolor          "},
+        {plasma + " i.png && avifenc -s 10 --irot 1 i.png o.avif", "turned.avif", "turned~1.avf",
+         "Name   turned~1.avf\nWidth            72\nHeight           96\nTruecolor          "},
+    };
+    for (const Case& c : cases) {
+        std::string ext = std::string(c.file).substr(std::string(c.file).rfind('.'));
+        write_file(c.file, make_with_tools(c.command, "o" + ext));
+        EXPECT_EQ(box_of(c.name), c.box) << c.name;
     }
 }
 
