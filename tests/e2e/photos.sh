@@ -59,97 +59,6 @@ wait_length() {
     e2e_fail "photos.grp is $(group_length) bytes, not $1"
 }
 
-# A record of the group file against the upright picture's MIV: its name,
-# image and picture sizes, and how far its colours are from the reference
-# (mean of a channel on the 8-bit scale).
-miv_report() {
-    perl -e '
-        use strict; use warnings;
-        my ($file, $n, $ref, $record) = @ARGV;
-        open my $g, "<:raw", $file or die; local $/; my $all = <$g>;
-        open my $r, "<:raw", $ref or die; my $want = <$r>;
-        my $rec = substr($all, 40 + $n * $record, $record);
-        my ($name, $iw, $ih, $pw, $ph) = unpack("Z13 x12 C C v v", $rec);
-        my ($off, $cells) = (0, 0);
-        for my $i (0 .. $iw * $ih - 1) {
-            my $w = unpack("v", substr($rec, 41 + 2 * $i, 2));
-            my @got = (($w >> 10 & 31) * 255 / 31, ($w >> 5 & 31) * 255 / 31, ($w & 31) * 255 / 31);
-            for my $c (0 .. 2) { $off += abs($got[$c] - ord(substr($want, 3 * $i + $c, 1))); $cells++ }
-        }
-        printf "%s %dx%d %dx%d %.0f\n", $name, $iw, $ih, $pw, $ph, $off / ($cells || 1);
-    ' "$home_dir/photos.grp" "$1" "$ref/miv.rgb" "$RECORD"
-}
-
-# The colour of the picture on screen at a quarter and three quarters of
-# its width and height, one letter each (R G B Y, "." for anything else):
-# tmux reports every cell's colours (24-bit, 256 or 16 of them); a blank
-# cell shows its background, a full block its foreground.
-quarter_colours() {
-    e2e_tmux capture-pane -p -e -N | perl -e '
-        use strict; use warnings;
-        binmode STDIN, ":encoding(UTF-8)";
-        my @ansi = ([0,0,0], [205,0,0], [0,205,0], [205,205,0], [0,0,238], [205,0,205],
-                    [0,205,205], [229,229,229], [127,127,127], [255,0,0], [0,255,0],
-                    [255,255,0], [92,92,255], [255,0,255], [0,255,255], [255,255,255]);
-        sub indexed { my $i = shift; return $ansi[$i] if $i < 16;
-            if ($i < 232) { $i -= 16; my @l = map { $_ ? 55 + 40 * $_ : 0 } ($i / 36 % 6, $i / 6 % 6, $i % 6);
-                return [@l] }
-            my $g = 8 + 10 * ($i - 232); return [$g, $g, $g]; }
-        my %named = (R => [255,0,0], G => [0,255,0], B => [0,0,255], Y => [255,255,0],
-                     K => [0,0,0], W => [255,255,255], C => [0,255,255], M => [255,0,255],
-                     g => [128,128,128]);
-        sub named { my $c = shift; return "." unless $c;
-            my ($best, $dist) = (".", 1e9);
-            for my $k (keys %named) {
-                my $d = 0; $d += ($c->[$_] - $named{$k}[$_])**2 for 0 .. 2;
-                ($best, $dist) = ($k, $d) if $d < $dist;
-            }
-            return $best =~ /^[RGBY]$/ && $dist < 150**2 ? $best : "."; }
-        my @grid;
-        while (my $line = <STDIN>) {
-            chomp $line;
-            my ($fg, $bg, $rev, @row) = (undef, undef, 0);
-            while (length $line) {
-                if ($line =~ s/^\e\[([0-9;]*)m//) {
-                    my @p = split /;/, ($1 eq "" ? "0" : $1);
-                    while (@p) {
-                        my $v = shift @p;
-                        if ($v == 0) { ($fg, $bg, $rev) = (undef, undef, 0) }
-                        elsif ($v == 7) { $rev = 1 } elsif ($v == 27) { $rev = 0 }
-                        elsif (($v == 38 || $v == 48) && @p >= 4 && $p[0] == 2) {
-                            shift @p; my $c = [splice @p, 0, 3];
-                            if ($v == 38) { $fg = $c } else { $bg = $c } }
-                        elsif (($v == 38 || $v == 48) && @p >= 2 && $p[0] == 5) {
-                            shift @p; my $c = indexed(shift @p);
-                            if ($v == 38) { $fg = $c } else { $bg = $c } }
-                        elsif ($v >= 30 && $v <= 37) { $fg = $ansi[$v - 30] }
-                        elsif ($v >= 90 && $v <= 97) { $fg = $ansi[$v - 82] }
-                        elsif ($v >= 40 && $v <= 47) { $bg = $ansi[$v - 40] }
-                        elsif ($v >= 100 && $v <= 107) { $bg = $ansi[$v - 92] }
-                        elsif ($v == 39) { $fg = undef } elsif ($v == 49) { $bg = undef }
-                    }
-                } else {
-                    my $ch = substr($line, 0, 1, "");
-                    my ($f, $b) = $rev ? ($bg, $fg) : ($fg, $bg);
-                    push @row, $ch eq " " ? named($b) : $ch eq "\x{2588}" ? named($f) : ".";
-                }
-            }
-            push @grid, \@row;
-        }
-        # The bounding box of the coloured cells is the picture.
-        my ($x0, $y0, $x1, $y1) = (1e9, 1e9, -1, -1);
-        for my $y (0 .. $#grid) { for my $x (0 .. $#{$grid[$y]}) {
-            next if $grid[$y][$x] eq ".";
-            $x0 = $x if $x < $x0; $x1 = $x if $x > $x1; $y0 = $y if $y < $y0; $y1 = $y if $y > $y1 } }
-        if ($x1 - $x0 < 8 || $y1 - $y0 < 4) { print "none\n"; exit }
-        my @at;
-        for my $fy (0.25, 0.75) { for my $fx (0.25, 0.75) {
-            my $x = int($x0 + $fx * ($x1 - $x0) + 0.5); my $y = int($y0 + $fy * ($y1 - $y0) + 0.5);
-            push @at, $grid[$y][$x] // "." } }
-        print join("", @at), "\n";
-    '
-}
-
 e2e_start "$binary"
 e2e_wait_for "VIMBRAL v1.0" 10 || e2e_fail "no start screen"
 e2e_wait_for "PICS  " 5 || e2e_fail "the start directory does not list PICS"
@@ -175,7 +84,7 @@ e2e_wait_for "o8       jpg•" 30 || e2e_fail "the MIV panel does not list o8.jp
 
 for ((n = 0; n < count; ++n)); do
     name=${names[$((n + 1))]}
-    read -r got_name miv pic off <<<"$(miv_report "$n")"
+    read -r got_name miv pic off <<<"$(e2e_miv_report "$home_dir/photos.grp" "$n" "$RECORD" color "$ref/miv.rgb")"
     [ "$got_name" = "$name" ] || e2e_fail "record $n is $got_name, not $name"
     want=${size[$name]:-400 300}
     [ "$miv" = 72x54 ] || e2e_fail "$name: MIV of $miv"
@@ -206,7 +115,7 @@ for ((n = 1; n <= count; ++n)); do
     seen=
     for ((i = 0; i < 200; ++i)); do
         if ! e2e_screen | grep -qF "VIMBRAL v1.0"; then
-            seen=$(quarter_colours)
+            seen=$(e2e_quarter_colours)
             [ "$seen" = RGBY ] && break
         fi
         sleep 0.05
