@@ -53,6 +53,10 @@ count=${#names[@]}
 row_text() {
     printf '%-8s%4s' "${1%.*}" "${1##*.}"
 }
+# group_open N: the MIV panel's title is G<N>.
+group_open() {
+    e2e_screen | sed -n 3p | grep -qE "│ +G$1 +│"
+}
 group_length() {
     stat -c %s "$home_dir/$1.grp" 2>/dev/null
 }
@@ -126,8 +130,7 @@ for t in 0 1 2; do
     wait_length "g$t" 40
     # The new group is listed last; Ins opens it.
     e2e_step PageDown Insert
-    e2e_wait_until eval 'e2e_screen | sed -n 3p | grep -qE "│ +G$t +│"' ||
-        e2e_fail "the new group G$t is not open"
+    e2e_wait_until group_open "$t" || e2e_fail "the new group G$t is not open"
     e2e_step Tab
     e2e_wait_for "Add to group" 5 || e2e_fail "Tab did not go back to the PIC panel"
     e2e_step F4 F1
