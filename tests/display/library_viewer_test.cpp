@@ -1,7 +1,8 @@
 // PNG, WebP, HEIC and AVIF pictures full screen through picture access: a
 // palette PNG as a GIF, any other as a JPEG (HiColor where allowed, else
 // the quantizer's 256 colours), reduced to fit when larger than every mode.
-#include "display/colour_pack.h"
+#include "display/viewer.h"
+#include "graphics/colour_pack.h"
 #include "host/headless.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
