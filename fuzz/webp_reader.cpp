@@ -8,8 +8,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
+namespace {
+
+// Half the input's last bytes ask for the picture scaled down by the
+// library to about a third, as a showing reduced to fit does.
+void scale_down(WebpReading& webp, uint8_t choice)
+{
+    if (choice & 2) {
+        webp.scale_width = uint16_t(picture_info.width / 3 + 1);
+        webp.scale_height = uint16_t(picture_info.height / 3 + 1);
+    }
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     return fuzz::read_hostile<WebpReading, webp_read_info, webp_decode>("pic.web", "PIC.WEB", data,
-                                                                        size);
+                                                                        size, scale_down);
 }

@@ -32,7 +32,7 @@ struct PictureInfo {
     char name[13];
     uint16_t width;
     uint16_t height;
-    uint16_t colours;        // table size; 257 colour JPEG, 258 grey JPEG, 0 after a JPEG decoding
+    uint16_t colours; // table size; PICTURE_COLOUR or PICTURE_GREY without one, 0 once quantized
     uint8_t palette[256][3]; // 6-bit levels
     RowLayout layout;        // how decode_picture's rows make up the upright picture
 };
