@@ -129,8 +129,8 @@ TEST_F(LibraryMivTest, EveryKindMakesTheMivOfItsLibrarysRows)
             SCOPED_TRACE(colour ? "colour" : "grey");
             Made made = make_file(s.name, s.kind, colour);
             ASSERT_EQ(made.result, 1) << headless_take_stdout();
-            EXPECT_EQ(made.header.pic_width, width);
-            EXPECT_EQ(made.header.pic_height, height);
+            EXPECT_EQ(int(made.header.pic_width), width);
+            EXPECT_EQ(int(made.header.pic_height), height);
             uint8_t image_width = made.header.image_width, image_height = made.header.image_height;
             ref.info.width = uint16_t(s.width);
             ref.info.height = uint16_t(s.height);
