@@ -48,7 +48,7 @@ void draw_rgb_row(ColourShowing& s, uint32_t y, const uint8_t* rgb)
 {
     if (s.hicolor) {
         for (uint32_t x = 0; x < s.width; ++x) {
-            const uint8_t* p = rgb + 3 * x;
+            const uint8_t* p = rgb + size_t(3) * x;
             s.words[x] = pack_rgb555(p[0], p[1], p[2]);
         }
         draw_upright_row16(s.words.get(), y, s.width, s.height, ORIENTATION_UPRIGHT);

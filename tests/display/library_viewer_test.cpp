@@ -36,9 +36,11 @@ class LibraryViewerTest : public ShowTest {
             seen.width = video.width;
             seen.height = video.height;
             seen.bits = video.bits;
-            for (int y = 0; y < video.height; ++y)
-                for (int x = 0; x < video.width; ++x)
+            for (int y = 0; y < video.height; ++y) {
+                for (int x = 0; x < video.width; ++x) {
                     seen.raw.push_back(headless_pixel(x, y));
+                }
+            }
             std::memcpy(seen.dac, video.dac, sizeof seen.dac);
         });
         EXPECT_EQ(show_picture(name, kind), 1);
@@ -67,7 +69,7 @@ void expect_drawn(const Seen& seen, const RgbaPicture& ref)
     Rows rgb = laid_over_black(ref, 3);
     IndexedPicture indexed = indexed_reference(ref);
     int wrong = 0;
-    for (int y = 0; y < seen.height; ++y)
+    for (int y = 0; y < seen.height; ++y) {
         for (int x = 0; x < seen.width; ++x) {
             uint16_t want = 0;
             if (x < ref.width && y < ref.height) {
@@ -76,6 +78,7 @@ void expect_drawn(const Seen& seen, const RgbaPicture& ref)
             }
             wrong += seen.at(x, y) != want;
         }
+    }
     EXPECT_EQ(wrong, 0);
     if (!hicolor) {
         EXPECT_EQ(std::memcmp(seen.dac, indexed.palette, size_t(indexed.colours) * 3), 0);
@@ -85,11 +88,6 @@ void expect_drawn(const Seen& seen, const RgbaPicture& ref)
 TEST_F(LibraryViewerTest, ShownAsAGifOrAJpegIs)
 {
     REQUIRE_TOOLS("convert", "cwebp", "img2webp", "avifenc");
-    std::vector<uint8_t> stored; // 72 x 96, turned upright to 96 x 72
-    for (int y = 0; y < 96; y++)
-        for (int x = 0; x < 72; x++)
-            for (int c = 0; c < 3; c++)
-                stored.push_back(uint8_t(c == 0 ? x * 3 : c == 1 ? y * 2 : (x ^ y) * 4));
     const Picture pictures[] = {
         {"palette PNG", PIC_KIND_PNG, "T.PNG",
          make_with_tools(PLASMA + " -colors 100 PNG8:o.png", "o.png"), png_reference},
@@ -103,8 +101,7 @@ TEST_F(LibraryViewerTest, ShownAsAGifOrAJpegIs)
                                   "img2webp -lossy a.png b.png -o o.webp",
                          "o.webp"),
          webp_reference},
-        {"HEIC turned a quarter", PIC_KIND_HEIF, "T.HEI", heic_with_orientation(72, 96, stored, 6),
-         heif_reference},
+        {"HEIC turned a quarter", PIC_KIND_HEIF, "T.HEI", quarter_turned_heic(), heif_reference},
         {"AVIF with alpha", PIC_KIND_HEIF, "T.AVF",
          make_with_tools(FADING + " PNG32:i.png && avifenc -s 10 i.png o.avif", "o.avif"),
          heif_reference},
@@ -155,7 +152,7 @@ TEST_F(LibraryViewerTest, LargerThanEveryModeIsShownWholeReduced)
             ASSERT_EQ(seen.width, 800);
             ASSERT_EQ(seen.bits, hicolor ? 16 : 8);
             int wrong = 0;
-            for (int y = 0; y < 600; ++y)
+            for (int y = 0; y < 600; ++y) {
                 for (int x = 0; x < 800; ++x) {
                     int dx = 2 * x + 1 - 785, dy = 2 * y + 1 - 600; // from the middle
                     uint16_t got = seen.at(x, y);
@@ -169,6 +166,7 @@ TEST_F(LibraryViewerTest, LargerThanEveryModeIsShownWholeReduced)
                                             seen.dac[got][2] != c[2] >> 2);
                     }
                 }
+            }
             EXPECT_EQ(wrong, 0);
         }
     }

@@ -72,11 +72,6 @@ const std::string FADING = PLASMA + " -alpha set -channel A -fx 'i/w' +channel";
 TEST_F(LibraryMivTest, EveryKindMakesTheMivOfItsLibrarysRows)
 {
     REQUIRE_TOOLS("convert", "cwebp", "img2webp", "avifenc");
-    std::vector<uint8_t> stored; // 72 x 96, turned upright to 96 x 72
-    for (int y = 0; y < 96; y++)
-        for (int x = 0; x < 72; x++)
-            for (int c = 0; c < 3; c++)
-                stored.push_back(uint8_t(c == 0 ? x * 3 : c == 1 ? y * 2 : (x ^ y) * 4));
     const Sample samples[] = {
         {"palette PNG", PIC_KIND_PNG, "T.PNG",
          make_with_tools(PLASMA + " -colors 200 PNG8:o.png", "o.png"), 96, 72},
@@ -96,8 +91,7 @@ TEST_F(LibraryMivTest, EveryKindMakesTheMivOfItsLibrarysRows)
                                   "img2webp -lossy a.png b.png -o o.webp",
                          "o.webp"),
          96, 72},
-        {"HEIC turned a quarter", PIC_KIND_HEIF, "T.HEI", heic_with_orientation(72, 96, stored, 6),
-         96, 72},
+        {"HEIC turned a quarter", PIC_KIND_HEIF, "T.HEI", quarter_turned_heic(), 96, 72},
         {"AVIF with alpha", PIC_KIND_HEIF, "T.AVF",
          make_with_tools(FADING + " PNG32:i.png && avifenc -s 10 i.png o.avif", "o.avif"), 96, 72},
         // Beyond 4000 pixels: straight through the area average, or scaled

@@ -88,6 +88,7 @@ TEST_F(PicListTest, NewKindsFollowJpegsKindByKind)
     EXPECT_EQ(names(), (std::vector<std::string>{"y.gif", "x.jpg", "z.png", "m~1.web", "a~1.hei",
                                                  "b~1.avf", "c.hei"}));
     std::vector<int> kinds;
+    kinds.reserve(size_t(pic_list.count));
     for (int i = 0; i < pic_list.count; ++i) {
         kinds.push_back(pic_entry(i).kind);
     }

@@ -284,3 +284,16 @@ std::string heic_with_orientation(int width, int height, const std::vector<uint8
     }
     return file;
 }
+
+std::string quarter_turned_heic()
+{
+    std::vector<uint8_t> stored;
+    for (int y = 0; y < 96; y++) {
+        for (int x = 0; x < 72; x++) {
+            for (int c = 0; c < 3; c++) {
+                stored.push_back(uint8_t(c == 0 ? x * 3 : c == 1 ? y * 2 : (x ^ y) * 4));
+            }
+        }
+    }
+    return heic_with_orientation(72, 96, stored, 6);
+}

@@ -44,3 +44,6 @@ IndexedPicture indexed_reference(const RgbaPicture& ref);
 // EXIF orientation (1..8): the rows are the stored picture.
 std::string heic_with_orientation(int width, int height, const std::vector<uint8_t>& rgb,
                                   int orientation);
+// A 96 x 72 picture of gradients and a pattern, stored as 72 x 96 in such a
+// HEIC, turned a quarter clockwise (orientation 6).
+std::string quarter_turned_heic();
