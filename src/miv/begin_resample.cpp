@@ -1,6 +1,7 @@
 // Setting up a making: the MIV's size, the steps and the progress window.
 #include "miv/detail/making.h"
 #include "miv/resample.h"
+#include "platform/quiet_thread.h"
 #include "setup/setup_options.h"
 #include "store/group_store.h"
 #include "textui/dialog.h"
@@ -156,8 +157,15 @@ int begin_resample(bool colour, const RowLayout* rows)
         return 0;
     }
 
-    char title[32];
-    std::snprintf(title, sizeof title, "^Resizing %.12s", picture_info.name);
-    open_dialog(30, 3, title, "ESC to abort");
+    if (!quiet_thread()) {
+        open_resizing_window(picture_info.name);
+    }
     return 1;
+}
+
+void open_resizing_window(const char* name)
+{
+    char title[32];
+    std::snprintf(title, sizeof title, "^Resizing %.12s", name);
+    open_dialog(30, 3, title, "ESC to abort");
 }

@@ -3,6 +3,7 @@
 #include "graphics/colour_pack.h"
 #include "miv/detail/dither_error.h"
 #include "miv/resample.h"
+#include "platform/quiet_thread.h"
 #include "readers/picture.h"
 #include "textui/dialog.h"
 #include "textui/text_screen.h"
@@ -60,11 +61,14 @@ void dither_row(const MivOutput& out, ErrorRow& current, ErrorRow& next, int wid
 
 void dither_miv()
 {
-    char title[32];
-    std::snprintf(title, sizeof title, "^Dithering %.12s", picture_info.name);
-    open_dialog(30, 3, title, "");
-    goto_xy(4, 0);
-    write_fmt("working, please wait");
+    bool shown = !quiet_thread();
+    if (shown) {
+        char title[32];
+        std::snprintf(title, sizeof title, "^Dithering %.12s", picture_info.name);
+        open_dialog(30, 3, title, "");
+        goto_xy(4, 0);
+        write_fmt("working, please wait");
+    }
 
     ErrorRow rows[2];
     std::memset(rows, 0, sizeof rows);
@@ -79,5 +83,7 @@ void dither_miv()
         current = next;
         next = used;
     }
-    close_dialog();
+    if (shown) {
+        close_dialog();
+    }
 }

@@ -1,6 +1,7 @@
 // The two makers: a picture decoded row by row into a grey or colour MIV.
 #include "miv/detail/making.h"
 #include "miv/resample.h"
+#include "platform/quiet_thread.h"
 #include "textui/dialog.h"
 #include <cstddef>
 #include <vector>
@@ -16,7 +17,9 @@ int make_miv(const char* name, PicKind kind, bool colour)
     ResampleState& r = *current_resample;
     flush_last_row(r, colour);
     turn_miv_upright(r, colour);
-    close_dialog();
+    if (!quiet_thread()) {
+        close_dialog();
+    }
     release_work_areas(r);
     // Only a positive answer means the whole picture arrived.
     return decoded > 0 ? 1 : 0;

@@ -4,6 +4,7 @@ void use_making(MivMaking& making)
 {
     use_reader(making.reader);
     making.resample.target = MivOutput{making.pixels, &making.header};
+    making.resample.percent_done = &making.percent_done;
     current_resample = &making.resample;
 }
 

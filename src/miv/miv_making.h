@@ -8,12 +8,14 @@
 #include "miv/resample.h"
 #include "readers/reader_state.h"
 #include "store/group_store.h"
+#include <atomic>
 
 struct MivMaking {
     ReaderState reader;
     ResampleState resample;
     MivHeader header;                                   // image and picture sizes
     alignas(uint16_t) uint8_t pixels[PIXEL_BLOCK_SIZE]; // as the PixelBlock
+    std::atomic<int> percent_done;                      // of the making under way
 };
 
 // Points this thread's readers, its resampling and dither_miv at the

@@ -2,6 +2,7 @@
 #pragma once
 #include "readers/picture.h"
 #include "store/group_store.h"
+#include <atomic>
 #include <cstdint>
 
 // Where a making puts the MIV: its pixels (PIXEL_BLOCK_SIZE bytes, aligned
@@ -39,6 +40,9 @@ struct ResampleState {
     MivOutput target;
     // What the making writes to, from begin_resample on.
     MivOutput out;
+    // Where the making's percentage goes besides its window, for an owner
+    // on another thread; null for none.
+    std::atomic<int>* percent_done;
 };
 
 // The main thread's making.

@@ -2,6 +2,7 @@
 #include "graphics/colour_pack.h"
 #include "miv/detail/making.h"
 #include "miv/resample.h"
+#include "platform/quiet_thread.h"
 #include "textui/keys.h"
 #include "textui/text_screen.h"
 
@@ -133,11 +134,23 @@ void flush_last_row(ResampleState& r, bool colour)
     ++r.rows_done;
 }
 
+// A making ahead has no window: its owner shows the percentage in its turn.
 void progress(const ResampleState& r, int row_number)
 {
-    goto_xy(4, 0);
     uint32_t rows = r.rows.height ? r.rows.height : 1;
-    write_fmt("working... %3d%% done", int(uint32_t(row_number) * 100 / rows));
+    int percent = int(uint32_t(row_number) * 100 / rows);
+    if (r.percent_done) {
+        r.percent_done->store(percent, std::memory_order_relaxed);
+    }
+    if (!quiet_thread()) {
+        show_percent_done(percent);
+    }
+}
+
+void show_percent_done(int percent)
+{
+    goto_xy(4, 0);
+    write_fmt("working... %3d%% done", percent);
 }
 
 void show_progress(int row_number)

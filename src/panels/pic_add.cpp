@@ -1,17 +1,50 @@
 // "Add to group": each marked PIC becomes a new last MIV of the open group.
 #include "miv/group_miv.h"
+#include "miv/making_ahead.h"
 #include "panels/detail/pic_state.h"
 #include "panels/miv_panel.h"
 #include "store/group_store.h"
 #include "textui/messages.h"
 #include "textui/text_screen.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
-// Makes the MIV of one PIC and appends it; false stops the command.
-bool add_one(int index, bool* made)
+// The marked PICs in list order, as the workers make them.
+std::vector<AheadPicture> marked_pictures()
+{
+    std::vector<AheadPicture> pictures;
+    for (int i = 0; i < pic_list.count; ++i) {
+        if (pic_list.marks[i] == MARK_ON) {
+            AheadPicture p{};
+            snprintf(p.name, sizeof p.name, "%s", pic_entry(i).name);
+            p.kind = pic_entry(i).kind;
+            pictures.push_back(p);
+        }
+    }
+    return pictures;
+}
+
+// The MIV made ahead, else made now; false stops the command.
+bool make_in_turn(int turn, const char* name, PicKind kind)
+{
+    switch (take_made_ahead(turn)) {
+    case AHEAD_MADE:
+        return true;
+    case AHEAD_STOPPED:
+        return false;
+    case AHEAD_REDO:
+        break;
+    }
+    return make_miv_for_group(name, kind) != 0;
+}
+
+// Makes the MIV of one PIC (the turn-th marked one) and appends it; false
+// stops the command.
+bool add_one(int index, int turn, bool* made)
 {
     if (group.header.miv_count >= MAX_MIVS) {
         message_box("Group full");
@@ -19,7 +52,7 @@ bool add_one(int index, bool* made)
     }
     char name[13];
     snprintf(name, sizeof name, "%s", pic_entry(index).name);
-    if (!make_miv_for_group(name, pic_entry(index).kind)) {
+    if (!make_in_turn(turn, name, pic_entry(index).kind)) {
         return false;
     }
     memset(current_header.pic_name, 0, sizeof current_header.pic_name);
@@ -46,11 +79,16 @@ void add_to_group()
     }
     bool marked_here = mark_cursor_if_none(pic_list);
     bool made = false;
-    for (int i = 0; i < pic_list.count; ++i) {
-        if (pic_list.marks[i] == MARK_ON && !add_one(i, &made)) {
+    // Never more than the group has room for: past it only "Group full" comes.
+    std::vector<AheadPicture> pictures = marked_pictures();
+    int room = MAX_MIVS - group.header.miv_count;
+    start_making_ahead(pictures.data(), std::clamp(int(pictures.size()), 0, room));
+    for (int i = 0, turn = 0; i < pic_list.count; ++i) {
+        if (pic_list.marks[i] == MARK_ON && !add_one(i, turn++, &made)) {
             break;
         }
     }
+    stop_making_ahead();
     unmark_cursor(pic_list, marked_here);
     if (made) {
         push_view();

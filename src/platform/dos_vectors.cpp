@@ -1,6 +1,7 @@
 // Interrupt vectors, version, standard output, exit and reset of the DOS service.
 #include "platform/detail/dos_state.h"
 #include "platform/host.h"
+#include "platform/quiet_thread.h"
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,9 @@ uint16_t dos_version()
 
 void dos_write_stdout(const char* text, size_t length)
 {
+    if (refuse_on_quiet_thread()) {
+        return;
+    }
     host().write_stdout(text, length);
 }
 

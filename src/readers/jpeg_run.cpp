@@ -2,6 +2,7 @@
 // served from the input buffer, and the steps of one decompression.
 #include "platform/dos.h"
 #include "platform/memory.h"
+#include "platform/quiet_thread.h"
 #include "readers/input_buffer.h"
 #include "readers/jpeg.h"
 #include "readers/jpeg_hooks.h"
@@ -107,9 +108,12 @@ static void on_jpeg_progress(j_common_ptr cinfo)
 
 static void set_up_memory_and_progress(JpegRun& run)
 {
+    // Makings ahead on several threads share one making's memory; one that
+    // runs short is made again in its turn with the whole share.
     uint64_t share = host_memory_size() / JPEG_MEMORY_SHARE;
-    run.info.mem->max_memory_to_use =
-        long(share > 0 ? std::min(share, JPEG_MEMORY_MAX) : JPEG_MEMORY_MAX);
+    share = (share > 0 ? std::min(share, JPEG_MEMORY_MAX) : JPEG_MEMORY_MAX) /
+            uint64_t(quiet_sharing());
+    run.info.mem->max_memory_to_use = long(share);
     run.progress = jpeg_progress_mgr{};
     run.progress.progress_monitor = on_jpeg_progress;
 }

@@ -2,7 +2,8 @@
 #pragma once
 #include <cstdint>
 
-extern uint8_t critical_error_flag;
+// Each thread's own: a failure is remembered for the code that made the call.
+extern thread_local uint8_t critical_error_flag;
 
 bool take_critical_error();
 void install_text_error_handler();

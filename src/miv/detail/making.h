@@ -23,6 +23,9 @@ void release_work_areas(ResampleState& r);
 void grey_pass(ResampleState& r, uint8_t* row, uint16_t length);
 void colour_pass(ResampleState& r, const uint8_t* row, uint16_t length);
 void progress(const ResampleState& r, int row_number);
+// The making's window ("Resizing") and its percentage line.
+void open_resizing_window(const char* name);
+void show_percent_done(int percent);
 
 // Writes one finished MIV row into the pixels from the column sums and the
 // current work row's share y_weight (nothing once out_height rows are in).
