@@ -1,5 +1,6 @@
 // "Add to group": which PICs are made into MIVs, and what stops the command.
 #include "host/headless.h"
+#include "miv/making_ahead.h"
 #include "panels/detail/pic_state.h"
 #include "panels/pic_fixture.h"
 #include "panels/pic_panel.h"
@@ -13,12 +14,20 @@
 
 namespace {
 
-class PicAddTest : public PicPanelTest {
+// Each case runs with one worker (each MIV made in its turn) and with many
+// making ahead.
+class PicAddTest : public PicPanelTest, public ::testing::WithParamInterface<int> {
   protected:
     void SetUp() override
     {
         PicPanelTest::SetUp();
         setup.keep_aspect = 1;
+        set_making_workers(GetParam());
+    }
+    void TearDown() override
+    {
+        set_making_workers(0);
+        PicPanelTest::TearDown();
     }
     // Opens "test.grp", a "gray" group of `records` 72 x 54 MIVs, and draws
     // the panel over the files the test wrote.
@@ -46,7 +55,7 @@ class PicAddTest : public PicPanelTest {
     }
 };
 
-TEST_F(PicAddTest, NoOpenGroupIsRefused)
+TEST_P(PicAddTest, NoOpenGroupIsRefused)
 {
     write_file("a.gif", make_gif(80, 60));
     draw_pic_panel();
@@ -56,7 +65,7 @@ TEST_F(PicAddTest, NoOpenGroupIsRefused)
     EXPECT_TRUE(screens[0].has("No group to add to"));
 }
 
-TEST_F(PicAddTest, DirectoryUnderTheCursorAddsNothing)
+TEST_P(PicAddTest, DirectoryUnderTheCursorAddsNothing)
 {
     make_dir("DIR");
     write_file("a.gif", make_gif(80, 60));
@@ -69,7 +78,7 @@ TEST_F(PicAddTest, DirectoryUnderTheCursorAddsNothing)
     EXPECT_EQ(marks(), (std::vector<int>{2, 0}));
 }
 
-TEST_F(PicAddTest, NothingMarkedAddsThePicUnderTheCursor)
+TEST_P(PicAddTest, NothingMarkedAddsThePicUnderTheCursor)
 {
     dos_set_drives({DriveEntry{'C', root.string(), "PICTURES2024"}});
     dos_set_current_host_dir(root.string());
@@ -90,7 +99,7 @@ TEST_F(PicAddTest, NothingMarkedAddsThePicUnderTheCursor)
     EXPECT_EQ(marks(), (std::vector<int>{0, 0}));
 }
 
-TEST_F(PicAddTest, MarkedPicsAreAddedInListOrderAndUnmarked)
+TEST_P(PicAddTest, MarkedPicsAreAddedInListOrderAndUnmarked)
 {
     dos_set_drives({DriveEntry{'C', root.string(), ""}});
     dos_set_current_host_dir(root.string());
@@ -110,7 +119,7 @@ TEST_F(PicAddTest, MarkedPicsAreAddedInListOrderAndUnmarked)
 
 // All three marked: a.gif is added, then b.gif stops the command with a
 // message, and b.gif and c.gif stay marked.
-TEST_F(PicAddTest, AStopAtTheSecondPicKeepsTheRestMarked)
+TEST_P(PicAddTest, AStopAtTheSecondPicKeepsTheRestMarked)
 {
     struct Stop {
         const char* message;
@@ -140,7 +149,7 @@ TEST_F(PicAddTest, AStopAtTheSecondPicKeepsTheRestMarked)
     }
 }
 
-TEST_F(PicAddTest, EscDuringTheMakingStopsAndKeepsTheMarks)
+TEST_P(PicAddTest, EscDuringTheMakingStopsAndKeepsTheMarks)
 {
     write_file("a.gif", make_gif(200, 150));
     write_file("b.gif", make_gif(80, 60));
@@ -153,7 +162,7 @@ TEST_F(PicAddTest, EscDuringTheMakingStopsAndKeepsTheMarks)
     EXPECT_EQ(marks(), (std::vector<int>{1, 1}));
 }
 
-TEST_F(PicAddTest, RefusedPicUnderTheCursorLosesItsStandInMark)
+TEST_P(PicAddTest, RefusedPicUnderTheCursorLosesItsStandInMark)
 {
     write_file("a.gif", make_gif(60, 60));
     ASSERT_NO_FATAL_FAILURE(open_test_group(0));
@@ -166,7 +175,7 @@ TEST_F(PicAddTest, RefusedPicUnderTheCursorLosesItsStandInMark)
 // PNG, WebP and AVIF pictures are added as GIFs are, each record naming its
 // PIC by the 8.3 name it is listed with; a damaged one stops the command
 // with its message, the group as it was.
-TEST_F(PicAddTest, NewKindsAreAddedUnderTheirListedNames)
+TEST_P(PicAddTest, NewKindsAreAddedUnderTheirListedNames)
 {
     REQUIRE_TOOLS("convert", "cwebp", "avifenc");
     const std::string plasma = "convert -seed 7 -size 96x72 plasma:fractal";
@@ -205,7 +214,7 @@ TEST_F(PicAddTest, NewKindsAreAddedUnderTheirListedNames)
 // The disk fills up after the first MIV: each later PIC is made, its append
 // fails with a message, and it keeps its mark, so the marks show what is
 // missing from the group.
-TEST_F(PicAddTest, AFailedAppendKeepsTheMark)
+TEST_P(PicAddTest, AFailedAppendKeepsTheMark)
 {
     write_gifs({"a.gif", "b.gif", "c.gif"});
     ASSERT_NO_FATAL_FAILURE(open_test_group(0));
@@ -228,5 +237,7 @@ TEST_F(PicAddTest, AFailedAppendKeepsTheMark)
     EXPECT_STREQ(record_header(2).pic_name, "c.gif");
     EXPECT_EQ(marks(), (std::vector<int>{0, 0, 0}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Workers, PicAddTest, ::testing::Values(1, 8));
 
 } // namespace
