@@ -56,15 +56,17 @@ e2e_need_unprivileged() {
 # E2E_COLUMNS x E2E_ROWS (100 x 30) in E2E_CWD ($E2E_DIR) with its own home
 # and none of the caller's terminal settings (the runs look for 16-colour
 # attributes); its exit code goes to $E2E_DIR/exit, then a shell with the
-# prompt "e2e$ " takes over the pane.
+# prompt "e2e$ " takes over the pane. E2E_WORKERS, when set, is how many
+# workers make MIVs (else the machine's cores).
 e2e_start() {
     local cmd
     cmd=$(printf '%q ' "$@")
+    [ -n "${E2E_WORKERS:-}" ] && cmd="VIMBRAL_WORKERS=$E2E_WORKERS $cmd"
     e2e_tmux kill-server 2>/dev/null
     mkdir -p "$E2E_DIR/home"
     rm -f "$E2E_DIR/exit"
     e2e_tmux new-session -d -x "${E2E_COLUMNS:-100}" -y "${E2E_ROWS:-30}" \
-        "cd '${E2E_CWD:-$E2E_DIR}'; env -u COLORTERM -u XTERM_VERSION -u VIMBRAL_GRAPHICS HOME='$E2E_DIR/home' XDG_DATA_HOME= TERM=screen $cmd; echo EXIT=\$? > '$E2E_DIR/exit'; PS1='e2e\$ ' exec bash --norc --noprofile -i"
+        "cd '${E2E_CWD:-$E2E_DIR}'; env -u COLORTERM -u XTERM_VERSION -u VIMBRAL_GRAPHICS -u VIMBRAL_WORKERS HOME='$E2E_DIR/home' XDG_DATA_HOME= TERM=screen $cmd; echo EXIT=\$? > '$E2E_DIR/exit'; PS1='e2e\$ ' exec bash --norc --noprofile -i"
 }
 
 e2e_screen() {

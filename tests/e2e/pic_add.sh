@@ -4,8 +4,17 @@
 # "Resizing" window, the MIV rows), a picture too small, a full group, and the
 # group files' lengths on disk.
 set -u
-source "$(dirname "$0")/lib.bash"
 binary=${1:?usage: pic_add.sh path/to/vimbral}
+# The whole run with one worker (each MIV made in its turn), then with many.
+if [ -z "${E2E_WORKERS:-}" ]; then
+    for workers in 1 8; do
+        E2E_WORKERS=$workers bash "$0" "$@"
+        code=$?
+        [ "$code" = 0 ] || exit "$code"
+    done
+    exit 0
+fi
+source "$(dirname "$0")/lib.bash"
 e2e_need_tmux
 e2e_need_convert
 e2e_need_corpus
@@ -116,4 +125,4 @@ sleep 0.2
 [ "$(length_of test.grp)" = $(e2e_group_size 3) ] || e2e_fail "test.grp changed"
 
 e2e_quit
-echo "PASS: adding PICs to groups"
+echo "PASS: adding PICs to groups with $E2E_WORKERS workers"
