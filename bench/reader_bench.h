@@ -41,16 +41,18 @@ inline void bench_machine_remove()
 }
 
 // Keeps each benchmark's time per iteration (the median when repeated), to
-// print ours / reference.
+// print ours / reference. Runs are kept by the name they were registered
+// with, whatever time, iteration or repetition settings they carry.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     std::map<std::string, double> per_iteration;
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                per_iteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-            } else if (run.aggregate_name == "median") {
+            if (run.error_occurred) {
+                continue;
+            }
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
                 per_iteration[run.run_name.function_name] = run.GetAdjustedRealTime();
             }
         }
