@@ -88,6 +88,11 @@ int jpeg_colour_map(j_decompress_ptr cinfo, uint8_t palette[][3])
     return quantizer_palette(quantizing(cinfo).quantizer, palette);
 }
 
+JpegQuantizer& jpeg_quantizer(j_decompress_ptr cinfo)
+{
+    return quantizing(cinfo).quantizer;
+}
+
 const uint8_t* jpeg_indexes(j_decompress_ptr cinfo, const JSAMPLE* row)
 {
     Quantizing& q = quantizing(cinfo);

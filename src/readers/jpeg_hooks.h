@@ -19,7 +19,9 @@ struct JpegHooks {
 };
 using JpegHeaderHook = void (*)(j_decompress_ptr cinfo);
 
-struct Quantizing;  // jpeg_colours.cpp
+struct Quantizing; // jpeg_colours.cpp
+struct RowPipe;    // jpeg_row_pipe.cpp
+struct JpegQuantizer;
 struct JpegShowing; // display/jpeg_viewer.cpp
 struct InputState;  // input_buffer.h
 
@@ -55,6 +57,8 @@ struct JpegRun {
     // The MIV use's copy of one row for the sink: obtained by its header
     // hook, released by jpeg_decode.
     uint8_t* jpeg_row_buffer;
+    // The MIV use's quantizing thread, when it has one.
+    RowPipe* pipe;
 };
 
 JpegRun& jpeg_run(j_decompress_ptr cinfo);
@@ -100,3 +104,23 @@ int jpeg_colour_map(j_decompress_ptr cinfo, uint8_t palette[][3]);
 // The palette indexes of one row, until the next call; rows top to bottom.
 const uint8_t* jpeg_indexes(j_decompress_ptr cinfo, const JSAMPLE* row);
 void on_output_end(j_decompress_ptr cinfo);
+// The run's quantizer, once quantize_to_256 has set it.
+JpegQuantizer& jpeg_quantizer(j_decompress_ptr cinfo);
+
+// Quantizing on a thread of its own (jpeg_row_pipe.cpp): rows of `width`
+// pixels go in in order, decoded straight into the pipe's slots of
+// `slot_bytes`, and their indexes come out in order. False when the thread
+// could not be had; the run then quantizes each row itself.
+bool start_row_pipe(JpegRun& run, JpegQuantizer& quantizer, size_t width, size_t slot_bytes);
+// Whether the next row must wait until the owner takes one.
+bool pipe_full(const RowPipe& pipe);
+// Where the next row goes, and that it is there; never while full.
+uint8_t* pipe_slot(RowPipe& pipe);
+void put_pipe_row(RowPipe& pipe);
+// The indexes of the next row in order, valid until the next put; null
+// when every row put has been taken, or when the next is not ready and
+// `wait` is false.
+const uint8_t* next_pipe_row(RowPipe& pipe, bool wait);
+// Stops the thread and lets the pipe go; before the library's memory goes,
+// however the run ends. Nothing without a pipe.
+void stop_row_pipe(JpegRun& run);

@@ -1,5 +1,6 @@
 // The JPEG reader's MIV and header-only uses: rows of palette indexes for a
 // RowSink, or the picture's size and kind from its header.
+#include "platform/quiet_thread.h"
 #include "readers/exif_orientation.h"
 #include "readers/jpeg.h"
 #include "readers/jpeg_hooks.h"
@@ -93,6 +94,11 @@ static void on_output_start_miv(j_decompress_ptr cinfo)
     decoding.jpeg_key_stop = false;
     decoding.jpeg_screen_row = 0;
     quantize_to_256(cinfo);
+    // A making ahead on a worker has the other cores busy already.
+    if (!quiet_thread()) {
+        start_row_pipe(jpeg_run(cinfo), jpeg_quantizer(cinfo), cinfo->output_width,
+                       size_t(cinfo->output_width) * size_t(cinfo->output_components));
+    }
 }
 
 static void on_colour_map_miv(j_decompress_ptr cinfo)
@@ -100,14 +106,46 @@ static void on_colour_map_miv(j_decompress_ptr cinfo)
     jpeg_colour_map(cinfo, picture_info.palette);
 }
 
+static int sink_indexes(JpegRun& run, const uint8_t* indexes)
+{
+    uint16_t width = picture_info.layout.width;
+    memcpy(run.jpeg_row_buffer, indexes, width);
+    return run.decoding->row_sink(run.jpeg_row_buffer, width);
+}
+
+// The rows through the quantizing thread, which the library decodes into
+// the pipe's slot (one at a time): each ready row goes to the sink as soon
+// as it is, the last ones once the library has given its last row. The
+// pipe is left with room for the next row.
+static int pipe_rows(j_decompress_ptr cinfo, RowPipe& pipe, int count)
+{
+    JpegRun& run = jpeg_run(cinfo);
+    int result = 0;
+    if (count > 0) {
+        put_pipe_row(pipe);
+    }
+    for (const uint8_t* ready; result >= 0 && (ready = next_pipe_row(pipe, false));) {
+        result = sink_indexes(run, ready);
+    }
+    while (result >= 0 && pipe_full(pipe)) {
+        result = sink_indexes(run, next_pipe_row(pipe, true));
+    }
+    bool last = cinfo->output_scanline >= cinfo->output_height;
+    for (const uint8_t* ready; last && result >= 0 && (ready = next_pipe_row(pipe, true));) {
+        result = sink_indexes(run, ready);
+    }
+    return result;
+}
+
 static void on_rows_miv(j_decompress_ptr cinfo, JSAMPARRAY rows, int count)
 {
     JpegRun& run = jpeg_run(cinfo);
-    uint16_t width = picture_info.layout.width;
     int result = 0;
-    for (int i = 0; i < count && result >= 0; i++) {
-        memcpy(run.jpeg_row_buffer, jpeg_indexes(cinfo, rows[i]), width);
-        result = run.decoding->row_sink(run.jpeg_row_buffer, width);
+    if (run.pipe) {
+        result = pipe_rows(cinfo, *run.pipe, count);
+    }
+    for (int i = 0; !run.pipe && i < count && result >= 0; i++) {
+        result = sink_indexes(run, jpeg_indexes(cinfo, rows[i]));
     }
     if (result == STOPPED_BY_USER) {
         run.decoding->jpeg_failed = true;

@@ -204,11 +204,14 @@ static void deliver_rows(JpegRun& run)
     JSAMPARRAY rows =
         (*cinfo->mem->alloc_sarray)(j_common_ptr(cinfo), JPOOL_IMAGE, JDIMENSION(row_bytes), group);
     while (cinfo->output_scanline < cinfo->output_height) {
-        int count = int(jpeg_read_scanlines(cinfo, rows, JDIMENSION(group)));
+        // A quantizing thread takes each row where the library puts it.
+        JSAMPROW slot = run.pipe ? pipe_slot(*run.pipe) : nullptr;
+        JSAMPARRAY into = run.pipe ? &slot : rows;
+        int count = int(jpeg_read_scanlines(cinfo, into, JDIMENSION(run.pipe ? 1 : group)));
         for (int i = 0; run.cmyk && i < count; ++i) {
-            cmyk_to_rgb(rows[i], cinfo->output_width, run.inverted);
+            cmyk_to_rgb(into[i], cinfo->output_width, run.inverted);
         }
-        run.hooks.rows(cinfo, rows, count);
+        run.hooks.rows(cinfo, into, count);
     }
 }
 
@@ -278,6 +281,7 @@ int run_jpeg_with(const char* name, JpegUse use, JpegRun& run)
     run.input = current_input;
     run.use = use;
     run.quantizing = nullptr;
+    run.pipe = nullptr;
     run.cmyk = false;
     run.message[0] = 0;
     run.exception = nullptr;
@@ -285,10 +289,12 @@ int run_jpeg_with(const char* name, JpegUse use, JpegRun& run)
     try {
         ran = run_library(name, run);
     } catch (...) {
+        stop_row_pipe(run);
         jpeg_destroy_decompress(&run.info);
         close_input();
         throw;
     }
+    stop_row_pipe(run);
     jpeg_destroy_decompress(&run.info);
     close_input();
     if (run.exception) {

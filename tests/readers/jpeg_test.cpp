@@ -186,12 +186,16 @@ TEST_F(JpegTest, RefusedFilesShowTheLibraryMessage)
 TEST_F(JpegTest, SinkStopsTheDecoding)
 {
     write_file("T.JPG", make_jpeg(40, 64, 3, 80, false));
-    capture.stop_after = 5;
-    capture.stop_code = STOPPED_BY_USER;
-    EXPECT_EQ(jpeg_decode("T.JPG", capture_sink), 0);
-    EXPECT_EQ(capture.rows.size(), 5u);
-    EXPECT_EQ(messages(), "");
-    EXPECT_TRUE(main_jpeg.jpeg_failed);
+    // Early, and once rows have gone round the quantizing thread's slots.
+    for (int stop : {5, 45}) {
+        capture = Capture{};
+        capture.stop_after = stop;
+        capture.stop_code = STOPPED_BY_USER;
+        EXPECT_EQ(jpeg_decode("T.JPG", capture_sink), 0);
+        EXPECT_EQ(capture.rows.size(), size_t(stop));
+        EXPECT_EQ(messages(), "");
+        EXPECT_TRUE(main_jpeg.jpeg_failed);
+    }
 
     capture = Capture{};
     capture.stop_after = 1;
