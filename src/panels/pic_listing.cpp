@@ -125,6 +125,8 @@ bool alloc_pic_entries()
 
 void list_pics()
 {
+    // One reading of the directory serves all the searches below.
+    dos_begin_listing();
     read_volume_label();
     pic_list.count = 0;
     list_directories();
@@ -134,6 +136,7 @@ void list_pics()
     list_files({"*.web"}, PIC_KIND_WEBP);
     list_files({"*.hei", "*.avf"}, PIC_KIND_HEIF);
     draw_pic_header();
+    dos_end_listing();
 }
 
 void draw_pic_header()

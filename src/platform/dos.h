@@ -104,6 +104,13 @@ int dos_delete(const char* path);
 // AH=4Eh and AH=4Fh. The pattern may carry a drive and directory.
 int dos_find_first(const char* pattern, uint8_t attrib, DosFindData* dta);
 int dos_find_next(DosFindData* dta);
+// Not DOS calls: one listing, the searches a program makes of a directory
+// one after another. In between, each host directory is read and each entry
+// stat'ed once, however many searches and path look-ups need them: the
+// listing sees the disk as it was when first read, but for changes made
+// through this DOS, which drop what was read. The next listing reads anew.
+void dos_begin_listing();
+void dos_end_listing();
 
 // Whether searches list a file of this name as itself (upper-cased), so a
 // name the program makes is seen again as it was given: a valid 8.3 name of
@@ -178,6 +185,13 @@ void dos_inject_fault(const DosFault& fault);
 void dos_clear_faults();
 // Injected faults not yet spent: a test tells by it whether its call came.
 int dos_faults_left();
+
+// The host work of directory searches: a directory's entries read, or one
+// entry stat'ed. A test watches it to tell what a listing cost; null
+// watches nothing. The watcher is called from whichever thread searches.
+enum class DosTouch { READ_DIR, STAT };
+using DosTouchWatcher = void (*)(DosTouch touch, const std::string& host_path);
+void dos_watch_touches(DosTouchWatcher watcher);
 
 // The program stopped as if killed: thrown at the stop a test asked for.
 struct DosStopped {};

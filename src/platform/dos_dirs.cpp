@@ -71,13 +71,17 @@ std::string host_join(const std::string& root, const std::vector<std::string>& p
     return path;
 }
 
-bool list_host_dir(const std::string& host_dir, std::vector<DirEntry>* entries)
+DirEntries list_host_dir(const std::string& host_dir)
 {
-    entries->clear();
+    if (DirEntries kept = listed_dir(host_dir)) {
+        return kept;
+    }
+    touched(DosTouch::READ_DIR, host_dir);
     DIR* dir = opendir(host_dir.c_str());
     if (!dir) {
-        return false;
+        return nullptr;
     }
+    auto entries = std::make_shared<std::vector<DirEntry>>();
     while (const dirent* d = readdir(dir)) {
         std::string name = d->d_name;
         bool is_dir = false;
@@ -90,6 +94,7 @@ bool list_host_dir(const std::string& host_dir, std::vector<DirEntry>* entries)
     std::sort(entries->begin(), entries->end(),
               [](const DirEntry& a, const DirEntry& b) { return a.host_name < b.host_name; });
     std::vector<std::string> names;
+    names.reserve(entries->size());
     for (const DirEntry& e : *entries) {
         names.push_back(e.host_name);
     }
@@ -97,25 +102,28 @@ bool list_host_dir(const std::string& host_dir, std::vector<DirEntry>* entries)
     // keeps paths (its current directory, the group path) that must not move
     // to a sibling, and across runs, as a group keeps the PICs' 8.3 names.
     std::string dir_key = real_path(host_dir);
-    std::lock_guard<std::mutex> lock(alias_lock);
-    DirAliases& aliases = dir_aliases[dir_key];
-    if (!aliases.loaded) {
-        aliases.kept = alias_store_load(dir_key);
-        aliases.loaded = true;
-    }
-    std::vector<std::string> shown = make_83_names(names, aliases.kept);
-    bool given = false;
-    for (size_t i = 0; i < entries->size(); i++) {
-        (*entries)[i].dos_name = shown[i];
-        if (shown[i] != upper_ascii(names[i]) && aliases.kept[names[i]] != shown[i]) {
-            aliases.kept[names[i]] = shown[i];
-            given = true;
+    {
+        std::lock_guard<std::mutex> lock(alias_lock);
+        DirAliases& aliases = dir_aliases[dir_key];
+        if (!aliases.loaded) {
+            aliases.kept = alias_store_load(dir_key);
+            aliases.loaded = true;
+        }
+        std::vector<std::string> shown = make_83_names(names, aliases.kept);
+        bool given = false;
+        for (size_t i = 0; i < entries->size(); i++) {
+            (*entries)[i].dos_name = shown[i];
+            if (shown[i] != upper_ascii(names[i]) && aliases.kept[names[i]] != shown[i]) {
+                aliases.kept[names[i]] = shown[i];
+                given = true;
+            }
+        }
+        if (given) {
+            alias_store_save(dir_key, &aliases.kept);
         }
     }
-    if (given) {
-        alias_store_save(dir_key, &aliases.kept);
-    }
-    return true;
+    keep_listed_dir(host_dir, entries);
+    return entries;
 }
 
 bool dos_name_shows_as_itself(const char* name)
@@ -125,6 +133,7 @@ bool dos_name_shows_as_itself(const char* name)
 
 void dos_forget_aliases()
 {
+    drop_listed(); // its names may have been given under the old aliases
     std::lock_guard<std::mutex> lock(alias_lock);
     dir_aliases.clear();
     alias_store_open("");
@@ -171,11 +180,11 @@ bool find_entry(const std::string& host_dir, const std::string& component, DirEn
         *entry = DirEntry{component, "", S_ISDIR(st.st_mode)};
         return true;
     }
-    std::vector<DirEntry> entries;
-    if (!list_host_dir(host_dir, &entries)) {
+    DirEntries entries = list_host_dir(host_dir);
+    if (!entries) {
         return false;
     }
-    const DirEntry* found = match_entry(entries, component);
+    const DirEntry* found = match_entry(*entries, component);
     if (found) {
         *entry = *found;
     }

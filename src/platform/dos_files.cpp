@@ -192,6 +192,7 @@ int dos_create(const char* path, uint8_t attrib, uint16_t* handle)
         return DOSERR_ACCESS_DENIED;
     }
     stop_point(false);
+    drop_listed();
     mode_t mode = (attrib & DOS_ATTR_READONLY) ? 0444 : 0666;
     return open_handle(DosOp::CREATE, host_path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, mode,
                        DOS_OPEN_READWRITE, handle);
@@ -324,6 +325,7 @@ int dos_write(uint16_t handle, const void* buffer, uint16_t count, uint16_t* don
         return DOSERR_ACCESS_DENIED;
     }
     const auto* bytes = static_cast<const uint8_t*>(buffer);
+    drop_listed(); // the file's size and time change
     if (stop_point(true)) {
         write_plain(file->fd, bytes, uint16_t(count / 2));
         stop_now();
@@ -440,6 +442,7 @@ int dos_delete(const char* path)
         return DOSERR_ACCESS_DENIED;
     }
     stop_point(false);
+    drop_listed();
     long value = 0;
     int error = 0;
     HostOutcome outcome = host_call(
@@ -549,6 +552,7 @@ int dos_rename_over(const char* from, const char* to)
         chmod(from_host.c_str(), st.st_mode & 07777);
     }
     stop_point(false);
+    drop_listed();
     long value = 0;
     int error = 0;
     HostOutcome outcome = host_call(

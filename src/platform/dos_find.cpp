@@ -13,10 +13,7 @@ constexpr unsigned SEARCH_SLOTS = 16; // searches left unfinished are dropped in
 
 struct Found {
     std::string name;
-    uint8_t attrib = 0;
-    uint16_t time = 0;
-    uint16_t date = 0;
-    uint32_t size = 0;
+    EntryFacts facts;
 };
 
 struct Search {
@@ -43,10 +40,16 @@ void dos_time_of(time_t when, uint16_t* time, uint16_t* date)
     *date = uint16_t(std::min(year - 1980, 127) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
 }
 
-Found found_of(const std::string& host_path, const std::string& name, bool is_dir)
+EntryFacts facts_of(const std::string& host_path, bool is_dir)
 {
-    Found f;
-    f.name = name;
+    EntryFacts f;
+    uint8_t kind = is_dir ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
+    if (listed_facts(host_path, &f) &&
+        (f.attrib & DOS_ATTR_DIRECTORY) == (kind & DOS_ATTR_DIRECTORY)) {
+        return f;
+    }
+    f = EntryFacts{};
+    touched(DosTouch::STAT, host_path);
     struct stat st;
     if (stat(host_path.c_str(), &st) == 0) {
         dos_time_of(st.st_mtime, &f.time, &f.date);
@@ -57,8 +60,14 @@ Found found_of(const std::string& host_path, const std::string& name, bool is_di
             f.attrib = read_only ? DOS_ATTR_READONLY : 0;
         }
     }
-    f.attrib |= is_dir ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
+    f.attrib |= kind;
+    keep_listed_facts(host_path, f);
     return f;
+}
+
+Found found_of(const std::string& host_path, const std::string& name, bool is_dir)
+{
+    return Found{name, facts_of(host_path, is_dir)};
 }
 
 // A label as DOS lists it: a name of 8 and an extension of 3 characters.
@@ -72,26 +81,23 @@ bool name_wanted(const std::string& pattern, const DirEntry& entry, const DirEnt
     return has_wildcards(pattern) ? wildcard_match(pattern, entry.dos_name) : &entry == exact;
 }
 
-// Fills `found` with what the search shows; a DOS error or DOS_OK.
-int collect(const ResolvedName& where, uint8_t attrib, std::vector<Found>* found)
+// The directory's entries, from the open listing or read now; a DOS error
+// or DOS_OK, with no entries where the read was ignored.
+int dir_entries(const std::string& dir_host, DirEntries* entries)
 {
-    const std::string& pattern = where.name;
-    if (attrib & DOS_ATTR_VOLUME) {
-        std::string label = label_name(dos_drives[where.drive].label);
-        if (!label.empty() && wildcard_match(pattern, label)) {
-            Found f;
-            f.name = label;
-            f.attrib = DOS_ATTR_VOLUME;
-            found->push_back(f);
-        }
+    *entries = listed_dir(dir_host);
+    if (*entries) {
         return DOS_OK;
     }
-    std::vector<DirEntry> entries;
     long value = 0;
     int error = 0;
     HostOutcome outcome = host_call(
-        DosOp::FIND, where.dir_host,
-        [&]() -> long { return list_host_dir(where.dir_host, &entries) ? 0 : -1; }, &value, &error);
+        DosOp::FIND, dir_host,
+        [&]() -> long {
+            *entries = list_host_dir(dir_host);
+            return *entries ? 0 : -1;
+        },
+        &value, &error);
     if (outcome == HostOutcome::FAILED) {
         return DOSERR_FAIL_ON_INT24;
     }
@@ -99,7 +105,28 @@ int collect(const ResolvedName& where, uint8_t attrib, std::vector<Found>* found
         return dos_error_of(error, DOSERR_PATH_NOT_FOUND);
     }
     if (outcome == HostOutcome::IGNORED) {
-        return DOS_OK; // as if the directory were empty
+        entries->reset(); // as if the directory were empty
+    }
+    return DOS_OK;
+}
+
+// Fills `found` with what the search shows; a DOS error or DOS_OK.
+int collect(const ResolvedName& where, uint8_t attrib, std::vector<Found>* found)
+{
+    const std::string& pattern = where.name;
+    if (attrib & DOS_ATTR_VOLUME) {
+        std::string label = label_name(dos_drives[where.drive].label);
+        if (!label.empty() && wildcard_match(pattern, label)) {
+            found->push_back(Found{label, EntryFacts{DOS_ATTR_VOLUME, 0, 0, 0}});
+        }
+        return DOS_OK;
+    }
+    DirEntries entries;
+    if (int error = dir_entries(where.dir_host, &entries)) {
+        return error;
+    }
+    if (!entries) {
+        return DOS_OK;
     }
     bool want_dirs = attrib & DOS_ATTR_DIRECTORY;
     if (want_dirs && !where.dir.empty()) {
@@ -112,15 +139,20 @@ int collect(const ResolvedName& where, uint8_t attrib, std::vector<Found>* found
                 found_of(host_join(dos_drives[where.drive].host_root, parent), "..", true));
         }
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const DirEntry& a, const DirEntry& b) { return a.dos_name < b.dos_name; });
-    const DirEntry* exact = has_wildcards(pattern) ? nullptr : match_entry(entries, pattern);
-    for (const DirEntry& entry : entries) {
-        if ((entry.is_dir && !want_dirs) || !name_wanted(pattern, entry, exact)) {
-            continue;
+    // Only the entries wanted are put in 8.3 name order (no two share one).
+    const DirEntry* exact = has_wildcards(pattern) ? nullptr : match_entry(*entries, pattern);
+    std::vector<const DirEntry*> wanted;
+    for (const DirEntry& entry : *entries) {
+        if ((!entry.is_dir || want_dirs) && name_wanted(pattern, entry, exact)) {
+            wanted.push_back(&entry);
         }
+    }
+    std::sort(wanted.begin(), wanted.end(),
+              [](const DirEntry* a, const DirEntry* b) { return a->dos_name < b->dos_name; });
+    found->reserve(found->size() + wanted.size());
+    for (const DirEntry* entry : wanted) {
         found->push_back(
-            found_of(host_child(where.dir_host, entry.host_name), entry.dos_name, entry.is_dir));
+            found_of(host_child(where.dir_host, entry->host_name), entry->dos_name, entry->is_dir));
     }
     return DOS_OK;
 }
@@ -133,10 +165,10 @@ int give_next(Search& search, DosFindData* dta)
         return DOSERR_NO_MORE_FILES;
     }
     const Found& f = search.found[search.next++];
-    dta->attrib = f.attrib;
-    dta->time = f.time;
-    dta->date = f.date;
-    dta->size = f.size;
+    dta->attrib = f.facts.attrib;
+    dta->time = f.facts.time;
+    dta->date = f.facts.date;
+    dta->size = f.facts.size;
     std::memset(dta->name, 0, sizeof dta->name);
     std::memcpy(dta->name, f.name.c_str(), std::min(f.name.size(), sizeof dta->name - 1));
     dta->search_id = search.id;
@@ -147,6 +179,7 @@ int give_next(Search& search, DosFindData* dta)
 
 void dos_forget_searches()
 {
+    dos_end_listing();
     for (Search& search : searches) {
         search = Search{};
     }

@@ -148,13 +148,13 @@ std::string dos_dir_text(int drive, const std::vector<std::string>& host_parts)
 {
     std::string text;
     std::string dir = dos_drives[drive].host_root;
-    std::vector<DirEntry> entries;
     for (const std::string& part : host_parts) {
         std::string name = upper_ascii(part);
-        if (!list_host_dir(dir, &entries)) {
+        DirEntries entries = list_host_dir(dir);
+        if (!entries) {
             name = part; // where nothing can be listed only the exact name leads back
         } else {
-            for (const DirEntry& e : entries) {
+            for (const DirEntry& e : *entries) {
                 if (e.host_name == part) {
                     name = e.dos_name;
                     break;

@@ -1,7 +1,8 @@
 #include "platform/detail/dos_names.h"
+#include <algorithm>
 #include <cstring>
-#include <map>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -86,40 +87,40 @@ std::string alias_name(const AliasParts& parts, int number)
     return parts.ext.empty() ? name : name + "." + parts.ext;
 }
 
-// One field of an FCB-style name: padded with spaces, "*" filled with "?".
-std::string fcb_field(const std::string& part, size_t width)
+constexpr size_t FCB_BASE = 8, FCB_NAME = 11;
+
+// One field of an FCB-style name: upper case, padded with spaces, "*" filled
+// with "?". Built in place: searches match every name of a directory.
+void fcb_field(const char* part, size_t length, char* out, size_t width)
 {
-    std::string out;
-    for (char c : part) {
-        if (out.size() == width) {
-            break;
-        }
+    size_t n = 0;
+    for (size_t i = 0; i < length && n < width; i++) {
+        char c = part[i];
         if (c == '*') {
-            out.append(width - out.size(), '?');
+            while (n < width) {
+                out[n++] = '?';
+            }
             break;
         }
-        out += c;
+        out[n++] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
     }
-    out.append(width - out.size(), ' ');
-    return upper_ascii(out);
+    while (n < width) {
+        out[n++] = ' ';
+    }
 }
 
-std::string fcb_name(const std::string& name)
+void fcb_name(const std::string& name, char out[FCB_NAME])
 {
     size_t dot = name.find('.');
-    std::string base = dot == std::string::npos ? name : name.substr(0, dot);
-    std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
-    return fcb_field(base, 8) + fcb_field(ext, 3);
+    size_t base = dot == std::string::npos ? name.size() : dot;
+    size_t ext = dot == std::string::npos ? name.size() : dot + 1;
+    fcb_field(name.data(), base, out, FCB_BASE);
+    fcb_field(name.data() + ext, name.size() - ext, out + FCB_BASE, FCB_NAME - FCB_BASE);
 }
 
-bool fields_match(const std::string& pattern, const std::string& name)
+bool all_are(const char* field, size_t width, char c)
 {
-    for (size_t i = 0; i < pattern.size(); i++) {
-        if (pattern[i] != '?' && pattern[i] != name[i]) {
-            return false;
-        }
-    }
-    return true;
+    return std::count(field, field + width, c) == long(width);
 }
 
 } // namespace
@@ -188,17 +189,19 @@ bool shows_as_itself(const std::string& name)
 std::vector<std::string> make_83_names(const std::vector<std::string>& sorted_host_names,
                                        const KeptAliases& kept)
 {
-    std::map<std::string, int> upper_count;
+    // Looked up once or twice a name: a directory may hold thousands.
+    std::unordered_map<std::string, int> upper_count;
     for (const std::string& name : sorted_host_names) {
         upper_count[upper_ascii(name)]++;
     }
     std::vector<std::string> shown(sorted_host_names.size());
-    std::set<std::string> used;
+    std::unordered_set<std::string> used;
     std::vector<size_t> need_alias;
     for (size_t i = 0; i < sorted_host_names.size(); i++) {
         const std::string& name = sorted_host_names[i];
-        if (shows_as_itself(name) && upper_count[upper_ascii(name)] == 1) {
-            shown[i] = upper_ascii(name);
+        std::string upper = upper_ascii(name);
+        if (shows_as_itself(name) && upper_count[upper] == 1) {
+            shown[i] = std::move(upper);
             used.insert(shown[i]);
         } else {
             need_alias.push_back(i);
@@ -218,11 +221,11 @@ std::vector<std::string> make_83_names(const std::vector<std::string>& sorted_ho
         }
     }
     // A name not here now may come back: its alias is not given to another.
-    std::set<std::string> reserved;
+    std::unordered_set<std::string> reserved;
     for (const auto& entry : kept) {
         reserved.insert(entry.second);
     }
-    std::map<std::string, int> next_number;
+    std::unordered_map<std::string, int> next_number;
     for (size_t i : fresh) {
         AliasParts parts = alias_parts(sorted_host_names[i]);
         int& number = next_number[parts.base + "." + parts.ext];
@@ -252,11 +255,21 @@ bool has_wildcards(const std::string& pattern)
 
 bool wildcard_match(const std::string& pattern, const std::string& name83)
 {
-    std::string p = fcb_name(pattern);
+    char p[FCB_NAME];
+    fcb_name(pattern, p);
     if (name83 == "." || name83 == "..") {
         // Only all-wildcard patterns (or the name itself) find these.
-        return pattern == name83 ||
-               (p.substr(0, 8) == "????????" && (p.substr(8) == "???" || p.substr(8) == "   "));
+        const char* ext = p + FCB_BASE;
+        size_t ext_width = FCB_NAME - FCB_BASE;
+        return pattern == name83 || (all_are(p, FCB_BASE, '?') && (all_are(ext, ext_width, '?') ||
+                                                                   all_are(ext, ext_width, ' ')));
     }
-    return fields_match(p, fcb_name(name83));
+    char n[FCB_NAME];
+    fcb_name(name83, n);
+    for (size_t i = 0; i < FCB_NAME; i++) {
+        if (p[i] != '?' && p[i] != n[i]) {
+            return false;
+        }
+    }
+    return true;
 }

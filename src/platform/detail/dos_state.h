@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/dos.h"
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,12 @@ struct DirEntry {
     bool is_dir = false;
 };
 
+using DirEntries = std::shared_ptr<const std::vector<DirEntry>>;
+
 // A host directory as DOS sees it: regular files and directories in host
-// name order, each with its 8.3 name. False (errno set) when it cannot be read.
-bool list_host_dir(const std::string& host_dir, std::vector<DirEntry>* entries);
+// name order, each with its 8.3 name. Null (errno set) when it cannot be
+// read. An open listing reads each directory once.
+DirEntries list_host_dir(const std::string& host_dir);
 // The entry a DOS path component names: by exact name, 8.3 name or name
 // without regard to case. Null when there is none.
 const DirEntry* match_entry(const std::vector<DirEntry>& entries, const std::string& component);
@@ -81,6 +85,29 @@ int dos_error_of(int error, int missing);
 // half done (the caller writes the half, then calls stop_now).
 bool stop_point(bool is_write);
 [[noreturn]] void stop_now();
+
+// ---- listings (dos_listing.cpp) ----
+
+// What a search shows of an entry besides its name, from one stat of it.
+struct EntryFacts {
+    uint8_t attrib = 0;
+    uint16_t time = 0;
+    uint16_t date = 0;
+    uint32_t size = 0;
+};
+
+// The directory as the open listing read it; null when no listing is open
+// or it has not been read in this one.
+DirEntries listed_dir(const std::string& host_dir);
+// Keeps a directory just read for the rest of the open listing, if any.
+void keep_listed_dir(const std::string& host_dir, const DirEntries& entries);
+// The facts of the entry at host_path as the open listing stat'ed it.
+bool listed_facts(const std::string& host_path, EntryFacts* facts);
+void keep_listed_facts(const std::string& host_path, const EntryFacts& facts);
+// A disk is about to change through this DOS: what was read may go stale.
+void drop_listed();
+// Tells the watcher of dos_watch_touches, if any.
+void touched(DosTouch touch, const std::string& host_path);
 
 // ---- reset hooks ----
 void dos_close_all_files();
