@@ -5,7 +5,11 @@
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
 #include "platform/memory.h"
+#include "support/dos_touches.h"
+#include "textui/keys.h"
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -138,6 +142,72 @@ TEST_F(PicListTest, LongDirectoryIsShortenedToTwentyColumns)
         draw_pic_panel();
         EXPECT_EQ(headless_text(2, 2, 20, 1), c.shown) << c.dir;
     }
+}
+
+// However many kinds the list looks for, entering a directory reads it once
+// and stats each of its entries once; each listing after reads it anew and
+// sees what changed meanwhile.
+TEST_F(PicListTest, AListingReadsItsDirectoryOnceAndTheNextOneAnew)
+{
+    make_dir("PICS/SUB");
+    const char* const files[] = {"a.gif",  "b.jpg",  "Camera shot.jpeg", "d.png",
+                                 "e.webp", "f.heic", "g.avif",           "notes.txt"};
+    for (const char* name : files) {
+        write_file(std::string("PICS/") + name, "x");
+    }
+    draw_pic_panel();
+    ASSERT_EQ(names(), std::vector<std::string>{"PICS"});
+    std::string pics = host("PICS").string();
+    DosTouches touches;
+    press(KEY_ENTER);
+    EXPECT_EQ(names(), (std::vector<std::string>{"..", "SUB", "a.gif", "b.jpg", "camera~1.jpg",
+                                                 "d.png", "e~1.web", "f~1.hei", "g~1.avf"}));
+    EXPECT_EQ(touches.count(DosTouch::READ_DIR, pics), 1);
+    EXPECT_EQ(touches.count(DosTouch::STAT, host("PICS/SUB").string()), 1);
+    for (const char* name : files) {
+        EXPECT_EQ(touches.count(DosTouch::STAT, host(std::string("PICS/") + name).string()), 1)
+            << name;
+    }
+
+    struct Change {
+        const char* what;
+        void (*make)(const std::filesystem::path& pics);
+        std::vector<std::string> listed;
+    };
+    const Change changes[] = {
+        {"a picture added",
+         [](const std::filesystem::path& dir) { std::ofstream(dir / "c.gif") << "x"; },
+         {"..", "SUB", "a.gif", "c.gif", "b.jpg", "camera~1.jpg", "d.png", "e~1.web", "f~1.hei",
+          "g~1.avf"}},
+        {"pictures removed",
+         [](const std::filesystem::path& dir) {
+             std::filesystem::remove(dir / "a.gif");
+             std::filesystem::remove(dir / "Camera shot.jpeg");
+         },
+         {"..", "SUB", "c.gif", "b.jpg", "d.png", "e~1.web", "f~1.hei", "g~1.avf"}},
+        {"a directory removed and one made",
+         [](const std::filesystem::path& dir) {
+             std::filesystem::remove(dir / "SUB");
+             std::filesystem::create_directory(dir / "NEW");
+         },
+         {"..", "NEW", "c.gif", "b.jpg", "d.png", "e~1.web", "f~1.hei", "g~1.avf"}},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make(host("PICS"));
+        touches.clear();
+        list_pics(); // as F2 to the same drive and a deletion do
+        EXPECT_EQ(names(), change.listed);
+        EXPECT_EQ(touches.count(DosTouch::READ_DIR, pics), 1);
+    }
+    // Up and back in again: entering reads the directory anew.
+    write_file("PICS/h.gif", "x");
+    press(KEY_ENTER);
+    ASSERT_EQ(names(), std::vector<std::string>{"PICS"});
+    touches.clear();
+    press(KEY_ENTER);
+    EXPECT_EQ(names()[3], "h.gif");
+    EXPECT_EQ(touches.count(DosTouch::READ_DIR, pics), 1);
 }
 
 TEST_F(PicListTest, NoMemoryForTheEntriesEndsTheProgram)

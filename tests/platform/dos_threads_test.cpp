@@ -13,8 +13,6 @@ namespace {
 constexpr int THREADS = 8;
 constexpr int FILES_EACH = 24;
 
-using DosThreadsTest = MachineTest;
-
 std::string dir_name(int t, int i)
 {
     return "T" + std::to_string(t) + "_" + std::to_string(i);
@@ -51,16 +49,36 @@ std::string read_whole(const std::string& path)
     return bytes;
 }
 
-TEST_F(DosThreadsTest, ThreadsReadTheirOwnFilesAtOnce)
+// What thread t reads wrong of its files.
+int read_own_files(int t)
 {
-    for (int t = 0; t < THREADS; ++t) {
-        for (int i = 0; i < FILES_EACH; ++i) {
-            make_dir(dir_name(t, i));
-            // A long name: opened by its alias, which needs the directory listed.
-            write_file(dir_name(t, i) + "/Holiday picture.jpeg", content(t, i));
-            write_file(dir_name(t, i) + "/short.gif", content(t, i + FILES_EACH));
+    int wrong = 0;
+    for (int i = 0; i < FILES_EACH; ++i) {
+        std::string dir = "C:\\" + dir_name(t, i) + "\\";
+        wrong += read_whole(dir + "HOLIDA~1.JPG") != content(t, i);
+        wrong += read_whole(dir + "SHORT.GIF") != content(t, i + FILES_EACH);
+    }
+    return wrong;
+}
+
+class DosThreadsTest : public MachineTest {
+  protected:
+    void make_files() const
+    {
+        for (int t = 0; t < THREADS; ++t) {
+            for (int i = 0; i < FILES_EACH; ++i) {
+                make_dir(dir_name(t, i));
+                // A long name: opened by its alias, which needs the directory listed.
+                write_file(dir_name(t, i) + "/Holiday picture.jpeg", content(t, i));
+                write_file(dir_name(t, i) + "/short.gif", content(t, i + FILES_EACH));
+            }
         }
     }
+};
+
+TEST_F(DosThreadsTest, ThreadsReadTheirOwnFilesAtOnce)
+{
+    make_files();
     std::atomic<int> wrong{0};
     std::atomic<int> ready{0};
     std::vector<std::thread> threads;
@@ -71,11 +89,7 @@ TEST_F(DosThreadsTest, ThreadsReadTheirOwnFilesAtOnce)
             while (ready < THREADS) {
                 std::this_thread::yield();
             }
-            for (int i = 0; i < FILES_EACH; ++i) {
-                std::string dir = "C:\\" + dir_name(t, i) + "\\";
-                wrong += read_whole(dir + "HOLIDA~1.JPG") != content(t, i);
-                wrong += read_whole(dir + "SHORT.GIF") != content(t, i + FILES_EACH);
-            }
+            wrong += read_own_files(t);
         });
     }
     for (std::thread& thread : threads) {
@@ -90,6 +104,44 @@ TEST_F(DosThreadsTest, ThreadsReadTheirOwnFilesAtOnce)
     for (uint16_t handle : handles) {
         dos_close(handle);
     }
+}
+
+// The main thread lists the same directories over and over meanwhile, as
+// the PIC panel may while pictures are read: the threads' look-ups share
+// what a listing read, and both get what they should.
+TEST_F(DosThreadsTest, ThreadsReadTheirFilesWhileDirectoriesAreListed)
+{
+    make_files();
+    std::atomic<int> wrong{0};
+    std::atomic<int> running{THREADS};
+    std::vector<std::thread> threads;
+    threads.reserve(THREADS);
+    for (int t = 0; t < THREADS; ++t) {
+        threads.emplace_back([&, t] {
+            wrong += read_own_files(t);
+            --running;
+        });
+    }
+    int listings = 0;
+    int wrong_listings = 0;
+    while (running > 0 || listings < THREADS * FILES_EACH) {
+        int n = listings++ % (THREADS * FILES_EACH);
+        std::string pattern = "C:\\" + dir_name(n / FILES_EACH, n % FILES_EACH) + "\\*.*";
+        std::vector<std::string> names;
+        dos_begin_listing();
+        DosFindData dta{};
+        for (int error = dos_find_first(pattern.c_str(), 0, &dta); error == DOS_OK;
+             error = dos_find_next(&dta)) {
+            names.emplace_back(dta.name);
+        }
+        dos_end_listing();
+        wrong_listings += names != std::vector<std::string>{"HOLIDA~1.JPG", "SHORT.GIF"};
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(wrong_listings, 0);
 }
 
 } // namespace
