@@ -43,7 +43,7 @@ std::string make_directory(const char* name, int pictures, int others)
         } else {
             snprintf(file, sizeof file, "PXL_20240612_%06d.%s", i, ending);
         }
-        write_bytes(dir / file, size_t(100 + i));
+        write_bytes(dir / file, 100 + size_t(i));
     }
     for (int i = 0; i < others; ++i) {
         const char* ending = OTHER_ENDINGS[i % std::size(OTHER_ENDINGS)];
