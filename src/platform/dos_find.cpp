@@ -44,6 +44,7 @@ EntryFacts facts_of(const std::string& host_path, bool is_dir)
 {
     EntryFacts f;
     uint8_t kind = is_dir ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
+    // Kept as the other kind, it was another entry of that name: stat'ed anew.
     if (listed_facts(host_path, &f) &&
         (f.attrib & DOS_ATTR_DIRECTORY) == (kind & DOS_ATTR_DIRECTORY)) {
         return f;

@@ -1,5 +1,6 @@
-// Listings: what one run of searches over a directory read of the host, kept
-// until it ends, so the searches for each kind of file share one reading.
+// Listings: what the searches of a listing read of the host is kept until it
+// ends, so the searches for each kind of file share one reading of the
+// directory and one stat of each entry.
 #include "platform/detail/dos_state.h"
 #include <atomic>
 #include <mutex>

@@ -1,6 +1,7 @@
 // Several threads reading pictures at once, as makings on worker threads
 // do: each opens, reads and closes its own files (some by their 8.3 alias,
-// in directories no one listed before) and gets exactly its own bytes.
+// in directories no one listed before) and gets exactly its own bytes, also
+// while the main thread lists those directories.
 #include "platform/dos.h"
 #include "support/machine.h"
 #include <atomic>
