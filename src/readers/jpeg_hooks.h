@@ -107,11 +107,11 @@ void on_output_end(j_decompress_ptr cinfo);
 // The run's quantizer, once quantize_to_256 has set it.
 JpegQuantizer& jpeg_quantizer(j_decompress_ptr cinfo);
 
-// Quantizing on a thread of its own (jpeg_row_pipe.cpp): rows of `width`
-// pixels go in in order, decoded straight into the pipe's slots of
-// `slot_bytes`, and their indexes come out in order. False when the thread
-// could not be had; the run then quantizes each row itself.
-bool start_row_pipe(JpegRun& run, JpegQuantizer& quantizer, size_t width, size_t slot_bytes);
+// Quantizing on threads of its own, one per component (jpeg_row_pipe.cpp):
+// rows of `width` pixels go in in order, decoded straight into the pipe's
+// slots of `slot_bytes`, and their indexes come out in order. False when
+// the threads could not be had; the run then quantizes each row itself.
+bool start_row_pipe(JpegRun& run, const JpegQuantizer& quantizer, size_t width, size_t slot_bytes);
 // Whether the next row must wait until the owner takes one.
 bool pipe_full(const RowPipe& pipe);
 // Where the next row goes, and that it is there; never while full.

@@ -79,8 +79,10 @@ template <int N> void quantize_row_of(JpegQuantizer& q, const uint8_t* samples, 
     const uint8_t* in = samples + ptrdiff_t(column) * N;
     uint8_t* out = indexes + column;
     const int32_t* pick[N];
+    const int32_t* pick_ahead[N];
     for (int c = 0; c < N; ++c) {
         pick[c] = q.pick[c] + QUANTIZE_REACH;
+        pick_ahead[c] = q.pick_ahead[c] + QUANTIZE_REACH;
     }
     // Per component: 7/16 for the next pixel plus the 8 that rounds, and
     // the shares already gathered for the pixels below this one and below
@@ -97,14 +99,14 @@ template <int N> void quantize_row_of(JpegQuantizer& q, const uint8_t* samples, 
 #pragma GCC unroll 4
         for (int c = 0; c < N; ++c) {
             // >> rounds down for either sign, so the 8 rounds to nearest.
-            int carried = (ahead[c] + error[sample_step + c]) >> 4;
-            int32_t picked = pick[c][in[c] + carried];
-            index += picked & 0xFF;
-            int miss = picked >> 8;
+            int at = in[c] + ((ahead[c] + error[sample_step + c]) >> 4);
+            int32_t found = pick_ahead[c][at];
+            index += found & 0xFF;
+            int miss = pick[c][at] >> 8;
             error[c] = int16_t(below_behind[c] + 3 * miss);
             below_behind[c] = below[c] + 5 * miss;
             below[c] = miss;
-            ahead[c] = 7 * miss + 8;
+            ahead[c] = found >> 8; // 7 * miss + 8
         }
         *out = uint8_t(index);
         in += sample_step;
@@ -115,6 +117,45 @@ template <int N> void quantize_row_of(JpegQuantizer& q, const uint8_t* samples, 
         error[c] = int16_t(below_behind[c]);
     }
     q.odd_row = !q.odd_row;
+}
+
+// quantize_row_of for one component of N, with errors of its own.
+template <int N>
+void quantize_part_of(const JpegQuantizer& q, QuantizePart& part, const uint8_t* samples,
+                      uint8_t* shares)
+{
+    const int width = q.width;
+    int step = 1;
+    int column = 0;
+    int16_t* error = part.errors;
+    if (part.odd_row) {
+        step = -1;
+        column = width - 1;
+        error = part.errors + ptrdiff_t(width) + 1;
+    }
+    const ptrdiff_t sample_step = ptrdiff_t(step) * N;
+    const uint8_t* in = samples + ptrdiff_t(column) * N + part.component;
+    uint8_t* out = shares + column;
+    const int32_t* pick = q.pick[part.component] + QUANTIZE_REACH;
+    const int32_t* pick_ahead = q.pick_ahead[part.component] + QUANTIZE_REACH;
+    int ahead = 8;
+    int below = 0;
+    int below_behind = 0;
+    for (int n = width; n > 0; --n) {
+        int at = *in + ((ahead + error[step]) >> 4);
+        int32_t found = pick_ahead[at];
+        *out = uint8_t(found & 0xFF);
+        int miss = pick[at] >> 8;
+        error[0] = int16_t(below_behind + 3 * miss);
+        below_behind = below + 5 * miss;
+        below = miss;
+        ahead = found >> 8;
+        in += sample_step;
+        out += step;
+        error += step;
+    }
+    error[0] = int16_t(below_behind);
+    part.odd_row = !part.odd_row;
 }
 
 } // namespace
@@ -141,6 +182,7 @@ void make_colour_map(JpegQuantizer& q, int components, bool rgb)
             }
             int miss = cut - level_value(j, count);
             q.pick[c][v + QUANTIZE_REACH] = int32_t(miss * 256 + j * run);
+            q.pick_ahead[c][v + QUANTIZE_REACH] = int32_t((7 * miss + 8) * 256 + j * run);
         }
     }
 }
@@ -172,6 +214,33 @@ void quantize_row(JpegQuantizer& q, const uint8_t* samples, uint8_t* indexes)
         break;
     default:
         quantize_row_of<4>(q, samples, indexes);
+        break;
+    }
+}
+
+void start_part(QuantizePart& part, int component, int16_t* errors, int width)
+{
+    part.component = component;
+    part.odd_row = false;
+    part.errors = errors;
+    std::fill_n(errors, size_t(std::max(width, 0)) + 2, int16_t(0));
+}
+
+void quantize_part_row(const JpegQuantizer& q, QuantizePart& part, const uint8_t* samples,
+                       uint8_t* shares)
+{
+    switch (q.components) {
+    case 1:
+        quantize_part_of<1>(q, part, samples, shares);
+        break;
+    case 2:
+        quantize_part_of<2>(q, part, samples, shares);
+        break;
+    case 3:
+        quantize_part_of<3>(q, part, samples, shares);
+        break;
+    default:
+        quantize_part_of<4>(q, part, samples, shares);
         break;
     }
 }

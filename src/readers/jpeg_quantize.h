@@ -26,6 +26,10 @@ struct JpegQuantizer {
     // that value cut to 0..255, its share of the nearest entry's index in
     // the low 8 bits and the value less the entry's value above them.
     int32_t pick[QUANTIZE_COMPONENTS_MAX][256 + 2 * QUANTIZE_REACH];
+    // The same share of the index in the low 8 bits, and above them what
+    // the miss carries to the next pixel (7/16 plus the 8 that rounds): the
+    // next pixel's look-up then waits on one look-up, not on the sums too.
+    int32_t pick_ahead[QUANTIZE_COMPONENTS_MAX][256 + 2 * QUANTIZE_REACH];
     // Errors in 1/16 carried to the next row: width + 2 columns of
     // `components` each, the first and last outside the row.
     int16_t* errors;
@@ -44,6 +48,20 @@ void start_quantizer(JpegQuantizer& q, int width, int16_t* errors);
 // One row of width x components samples into width indexes; rows go top
 // to bottom.
 void quantize_row(JpegQuantizer& q, const uint8_t* samples, uint8_t* indexes);
+// One component of a quantizing, for a thread that walks that component
+// alone: its own errors (width + 2 of them) and row direction.
+struct QuantizePart {
+    int component;
+    bool odd_row;
+    int16_t* errors;
+};
+// Starts a picture for the part, its errors cleared.
+void start_part(QuantizePart& part, int component, int16_t* errors, int width);
+// The component's share of each index of one row of q's samples into
+// `shares`; the shares of all components add up to quantize_row's indexes.
+// q is only read, so one thread per component may share it.
+void quantize_part_row(const JpegQuantizer& q, QuantizePart& part, const uint8_t* samples,
+                       uint8_t* shares);
 // The colour map as 6-bit palette entries (a grey map gives all three
 // levels); answers the number of entries.
 int quantizer_palette(const JpegQuantizer& q, uint8_t palette[][3]);

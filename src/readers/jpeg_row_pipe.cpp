@@ -1,11 +1,14 @@
-// A MIV making's quantizing on a thread of its own, beside the library's
-// decoding: the two take about as long on a photo, so a single making
-// takes little more than the decoding. The rows go through in order and
-// get exactly the indexes they get without the thread.
+// A MIV making's quantizing on threads of their own, one per component,
+// beside the library's decoding: each component's dithering is a chain of
+// its own, so the three run side by side and a single making takes little
+// more than the decoding. The rows go through in order and get exactly the
+// indexes they get without the threads.
 #include "readers/jpeg_hooks.h"
 #include "readers/jpeg_quantize.h"
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -16,27 +19,41 @@
 namespace {
 
 // Rows between the decoding and the quantizing.
-constexpr size_t PIPE_ROWS = 32;
+constexpr size_t PIPE_ROWS = 64;
+// A waiting side is woken once this many rows are ready for it, not for
+// each: a wake-up costs about as much as quantizing a short row.
+constexpr size_t WAKE_ROWS = PIPE_ROWS / 2;
+
+// One component's thread: its errors, its shares of each row's indexes and
+// how many rows it has done.
+struct PipePart {
+    QuantizePart part{};
+    std::vector<int16_t> errors;
+    std::vector<uint8_t> shares; // PIPE_ROWS rows
+    std::atomic<size_t> done{0};
+    std::thread thread;
+};
 
 } // namespace
 
 struct RowPipe {
-    JpegQuantizer* quantizer = nullptr;
+    const JpegQuantizer* quantizer = nullptr;
     size_t slot_bytes = 0; // room for a row as the library gives it
     size_t width = 0;      // a row's indexes
     std::vector<uint8_t> samples;
-    std::vector<uint8_t> indexes;
-    // Rows put in by the owner, quantized by the thread, taken by the owner.
+    std::vector<uint8_t> indexes; // the row taken last, its shares added up
+    int part_count = 0;
+    PipePart parts[QUANTIZE_COMPONENTS_MAX];
+    // Rows put in by the owner; rows taken by it.
     std::atomic<size_t> put{0};
-    std::atomic<size_t> quantized{0};
     size_t taken = 0;
     // Who sleeps: the one that moves a counter wakes the other.
-    std::atomic<bool> thread_waits{false};
+    std::atomic<int> parts_waiting{0};
     std::atomic<bool> owner_waits{false};
+    std::atomic<size_t> owner_wants{0}; // rows done by every part
     std::mutex lock;
     std::condition_variable wake;
     bool stop = false; // under the lock
-    std::thread thread;
 };
 
 namespace {
@@ -46,59 +63,111 @@ uint8_t* samples_of(RowPipe& p, size_t row)
     return p.samples.data() + row % PIPE_ROWS * p.slot_bytes;
 }
 
-uint8_t* indexes_of(RowPipe& p, size_t row)
+uint8_t* shares_of(RowPipe& p, const PipePart& part, size_t row)
 {
-    return p.indexes.data() + row % PIPE_ROWS * p.width;
+    return const_cast<uint8_t*>(part.shares.data()) + row % PIPE_ROWS * p.width;
 }
 
-void wake_up(RowPipe& p, const std::atomic<bool>& waits)
+// Rows every part has done.
+size_t rows_done(const RowPipe& p)
 {
-    if (waits) {
-        std::lock_guard<std::mutex> held(p.lock);
-        p.wake.notify_all();
+    size_t done = p.parts[0].done;
+    for (int i = 1; i < p.part_count; ++i) {
+        done = std::min(done, p.parts[i].done.load());
+    }
+    return done;
+}
+
+// The shares of one more component: they add up to an index below 256, so
+// eight bytes at a time add without a carry from one to the next.
+void add_shares(uint8_t* sums, const uint8_t* shares, size_t width)
+{
+    size_t x = 0;
+    for (; x + sizeof(uint64_t) <= width; x += sizeof(uint64_t)) {
+        uint64_t a = 0;
+        uint64_t b = 0;
+        std::memcpy(&a, sums + x, sizeof a);
+        std::memcpy(&b, shares + x, sizeof b);
+        a += b;
+        std::memcpy(sums + x, &a, sizeof a);
+    }
+    for (; x < width; ++x) {
+        sums[x] = uint8_t(sums[x] + shares[x]);
     }
 }
 
-void quantize_rows(RowPipe& p)
+void wake_all(RowPipe& p)
+{
+    std::lock_guard<std::mutex> held(p.lock);
+    p.wake.notify_all();
+}
+
+void quantize_part(RowPipe& p, PipePart& part)
 {
     for (;;) {
-        size_t row = p.quantized;
+        size_t row = part.done;
         if (row == p.put) {
             std::unique_lock<std::mutex> held(p.lock);
-            p.thread_waits = true;
+            ++p.parts_waiting;
             p.wake.wait(held, [&] { return p.stop || p.put != row; });
-            p.thread_waits = false;
+            --p.parts_waiting;
             if (p.stop) {
                 return;
             }
             continue;
         }
-        quantize_row(*p.quantizer, samples_of(p, row), indexes_of(p, row));
-        p.quantized = row + 1;
-        wake_up(p, p.owner_waits);
+        quantize_part_row(*p.quantizer, part.part, samples_of(p, row), shares_of(p, part, row));
+        part.done = row + 1;
+        if (p.owner_waits && rows_done(p) >= p.owner_wants) {
+            wake_all(p);
+        }
     }
+}
+
+bool start_parts(RowPipe& p, int components)
+{
+    p.part_count = components;
+    for (int i = 0; i < components; ++i) {
+        PipePart& part = p.parts[i];
+        part.errors.resize(p.width + 2);
+        part.shares.resize(PIPE_ROWS * p.width);
+        start_part(part.part, i, part.errors.data(), int(p.width));
+    }
+    for (int i = 0; i < components; ++i) {
+        try {
+            p.parts[i].thread = std::thread(quantize_part, std::ref(p), std::ref(p.parts[i]));
+        } catch (...) {
+            p.part_count = i; // the started ones are stopped with the pipe
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
 
-bool start_row_pipe(JpegRun& run, JpegQuantizer& quantizer, size_t width, size_t slot_bytes)
+bool start_row_pipe(JpegRun& run, const JpegQuantizer& quantizer, size_t width, size_t slot_bytes)
 {
     auto p = std::unique_ptr<RowPipe>(new (std::nothrow) RowPipe);
     if (!p) {
         return false;
     }
+    bool started = false;
     try {
         p->quantizer = &quantizer;
         p->width = width;
         p->slot_bytes = slot_bytes;
         p->samples.resize(PIPE_ROWS * slot_bytes);
-        p->indexes.resize(PIPE_ROWS * width);
-        p->thread = std::thread(quantize_rows, std::ref(*p));
+        p->indexes.resize(width);
+        started = start_parts(*p, quantizer.components);
     } catch (...) {
-        return false; // the rows are quantized in turn, as without a thread
+        started = false;
     }
     run.pipe = p.release();
-    return true;
+    if (!started) {
+        stop_row_pipe(run); // the rows are quantized in turn, as without threads
+    }
+    return started;
 }
 
 bool pipe_full(const RowPipe& p)
@@ -114,7 +183,9 @@ uint8_t* pipe_slot(RowPipe& p)
 void put_pipe_row(RowPipe& p)
 {
     p.put = p.put + 1;
-    wake_up(p, p.thread_waits);
+    if (p.parts_waiting > 0 && p.put - rows_done(p) >= WAKE_ROWS) {
+        wake_all(p);
+    }
 }
 
 const uint8_t* next_pipe_row(RowPipe& p, bool wait)
@@ -122,16 +193,29 @@ const uint8_t* next_pipe_row(RowPipe& p, bool wait)
     if (p.taken == p.put) {
         return nullptr;
     }
-    if (p.quantized == p.taken) {
+    if (rows_done(p) == p.taken) {
         if (!wait) {
             return nullptr;
         }
+        size_t wanted = std::min<size_t>(p.put, p.taken + WAKE_ROWS);
         std::unique_lock<std::mutex> held(p.lock);
+        p.owner_wants = wanted;
         p.owner_waits = true;
-        p.wake.wait(held, [&] { return p.quantized != p.taken; });
+        p.wake.notify_all(); // parts that wait for a fuller pipe go on now
+        p.wake.wait(held, [&] { return rows_done(p) >= wanted; });
         p.owner_waits = false;
     }
-    return indexes_of(p, p.taken++);
+    size_t row = p.taken++;
+    if (p.part_count == 1) {
+        return shares_of(p, p.parts[0], row);
+    }
+    uint8_t* out = p.indexes.data();
+    const uint8_t* first = shares_of(p, p.parts[0], row);
+    std::copy(first, first + p.width, out);
+    for (int i = 1; i < p.part_count; ++i) {
+        add_shares(out, shares_of(p, p.parts[i], row), p.width);
+    }
+    return out;
 }
 
 void stop_row_pipe(JpegRun& run)
@@ -145,6 +229,8 @@ void stop_row_pipe(JpegRun& run)
         p->stop = true;
     }
     p->wake.notify_all();
-    p->thread.join();
+    for (int i = 0; i < p->part_count; ++i) {
+        p->parts[i].thread.join();
+    }
     delete p;
 }
