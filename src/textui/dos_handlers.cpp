@@ -3,7 +3,7 @@
 #include "platform/dos.h"
 #include "textui/messages.h"
 
-thread_local uint8_t critical_error_flag = 0;
+thread_local constinit uint8_t critical_error_flag = 0;
 
 bool take_critical_error()
 {

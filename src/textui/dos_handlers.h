@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // Each thread's own: a failure is remembered for the code that made the call.
-extern thread_local uint8_t critical_error_flag;
+extern thread_local constinit uint8_t critical_error_flag;
 
 bool take_critical_error();
 void install_text_error_handler();
