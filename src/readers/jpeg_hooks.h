@@ -57,7 +57,7 @@ struct JpegRun {
     // The MIV use's copy of one row for the sink: obtained by its header
     // hook, released by jpeg_decode.
     uint8_t* jpeg_row_buffer;
-    // The MIV use's quantizing thread, when it has one.
+    // The MIV use's quantizing threads, when it has them.
     RowPipe* pipe;
 };
 
@@ -117,10 +117,10 @@ bool pipe_full(const RowPipe& pipe);
 // Where the next row goes, and that it is there; never while full.
 uint8_t* pipe_slot(RowPipe& pipe);
 void put_pipe_row(RowPipe& pipe);
-// The indexes of the next row in order, valid until the next put; null
-// when every row put has been taken, or when the next is not ready and
-// `wait` is false.
-const uint8_t* next_pipe_row(RowPipe& pipe, bool wait);
-// Stops the thread and lets the pipe go; before the library's memory goes,
+// The indexes of the next row in order into `indexes` (width of them);
+// false when every row put has been taken, or when the next is not ready
+// and `wait` is false.
+bool take_pipe_row(RowPipe& pipe, bool wait, uint8_t* indexes);
+// Stops the threads and lets the pipe go; before the library's memory goes,
 // however the run ends. Nothing without a pipe.
 void stop_row_pipe(JpegRun& run);

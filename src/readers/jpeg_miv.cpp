@@ -106,33 +106,33 @@ static void on_colour_map_miv(j_decompress_ptr cinfo)
     jpeg_colour_map(cinfo, picture_info.palette);
 }
 
-static int sink_indexes(JpegRun& run, const uint8_t* indexes)
+// The run's row buffer to the sink.
+static int sink_row(JpegRun& run)
 {
-    uint16_t width = picture_info.layout.width;
-    memcpy(run.jpeg_row_buffer, indexes, width);
-    return run.decoding->row_sink(run.jpeg_row_buffer, width);
+    return run.decoding->row_sink(run.jpeg_row_buffer, picture_info.layout.width);
 }
 
-// The rows through the quantizing thread, which the library decodes into
+// The rows through the quantizing threads, which the library decodes into
 // the pipe's slot (one at a time): each ready row goes to the sink as soon
 // as it is, the last ones once the library has given its last row. The
 // pipe is left with room for the next row.
 static int pipe_rows(j_decompress_ptr cinfo, RowPipe& pipe, int count)
 {
     JpegRun& run = jpeg_run(cinfo);
+    uint8_t* indexes = run.jpeg_row_buffer;
     int result = 0;
     if (count > 0) {
         put_pipe_row(pipe);
     }
-    for (const uint8_t* ready; result >= 0 && (ready = next_pipe_row(pipe, false));) {
-        result = sink_indexes(run, ready);
+    while (result >= 0 && take_pipe_row(pipe, false, indexes)) {
+        result = sink_row(run);
     }
-    while (result >= 0 && pipe_full(pipe)) {
-        result = sink_indexes(run, next_pipe_row(pipe, true));
+    while (result >= 0 && pipe_full(pipe) && take_pipe_row(pipe, true, indexes)) {
+        result = sink_row(run);
     }
     bool last = cinfo->output_scanline >= cinfo->output_height;
-    for (const uint8_t* ready; last && result >= 0 && (ready = next_pipe_row(pipe, true));) {
-        result = sink_indexes(run, ready);
+    while (last && result >= 0 && take_pipe_row(pipe, true, indexes)) {
+        result = sink_row(run);
     }
     return result;
 }
@@ -145,7 +145,8 @@ static void on_rows_miv(j_decompress_ptr cinfo, JSAMPARRAY rows, int count)
         result = pipe_rows(cinfo, *run.pipe, count);
     }
     for (int i = 0; !run.pipe && i < count && result >= 0; i++) {
-        result = sink_indexes(run, jpeg_indexes(cinfo, rows[i]));
+        memcpy(run.jpeg_row_buffer, jpeg_indexes(cinfo, rows[i]), picture_info.layout.width);
+        result = sink_row(run);
     }
     if (result == STOPPED_BY_USER) {
         run.decoding->jpeg_failed = true;

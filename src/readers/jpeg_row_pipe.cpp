@@ -41,7 +41,6 @@ struct RowPipe {
     size_t slot_bytes = 0; // room for a row as the library gives it
     size_t width = 0;      // a row's indexes
     std::vector<uint8_t> samples;
-    std::vector<uint8_t> indexes; // the row taken last, its shares added up
     int part_count = 0;
     PipePart parts[QUANTIZE_COMPONENTS_MAX];
     // Rows put in by the owner; rows taken by it.
@@ -158,7 +157,6 @@ bool start_row_pipe(JpegRun& run, const JpegQuantizer& quantizer, size_t width, 
         p->width = width;
         p->slot_bytes = slot_bytes;
         p->samples.resize(PIPE_ROWS * slot_bytes);
-        p->indexes.resize(width);
         started = start_parts(*p, quantizer.components);
     } catch (...) {
         started = false;
@@ -188,14 +186,14 @@ void put_pipe_row(RowPipe& p)
     }
 }
 
-const uint8_t* next_pipe_row(RowPipe& p, bool wait)
+bool take_pipe_row(RowPipe& p, bool wait, uint8_t* indexes)
 {
     if (p.taken == p.put) {
-        return nullptr;
+        return false;
     }
     if (rows_done(p) == p.taken) {
         if (!wait) {
-            return nullptr;
+            return false;
         }
         size_t wanted = std::min<size_t>(p.put, p.taken + WAKE_ROWS);
         std::unique_lock<std::mutex> held(p.lock);
@@ -206,16 +204,12 @@ const uint8_t* next_pipe_row(RowPipe& p, bool wait)
         p.owner_waits = false;
     }
     size_t row = p.taken++;
-    if (p.part_count == 1) {
-        return shares_of(p, p.parts[0], row);
-    }
-    uint8_t* out = p.indexes.data();
     const uint8_t* first = shares_of(p, p.parts[0], row);
-    std::copy(first, first + p.width, out);
+    std::copy(first, first + p.width, indexes);
     for (int i = 1; i < p.part_count; ++i) {
-        add_shares(out, shares_of(p, p.parts[i], row), p.width);
+        add_shares(indexes, shares_of(p, p.parts[i], row), p.width);
     }
-    return out;
+    return true;
 }
 
 void stop_row_pipe(JpegRun& run)

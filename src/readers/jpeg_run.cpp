@@ -204,7 +204,7 @@ static void deliver_rows(JpegRun& run)
     JSAMPARRAY rows =
         (*cinfo->mem->alloc_sarray)(j_common_ptr(cinfo), JPOOL_IMAGE, JDIMENSION(row_bytes), group);
     while (cinfo->output_scanline < cinfo->output_height) {
-        // A quantizing thread takes each row where the library puts it.
+        // The quantizing threads take each row where the library puts it.
         JSAMPROW slot = run.pipe ? pipe_slot(*run.pipe) : nullptr;
         JSAMPARRAY into = run.pipe ? &slot : rows;
         int count = int(jpeg_read_scanlines(cinfo, into, JDIMENSION(run.pipe ? 1 : group)));
