@@ -10,12 +10,9 @@
 #include "miv/making_ahead.h"
 #include "quantize_bench.h"
 #include "readers/picture.h"
-#include "setup/setup_options.h"
 #include "store/group_store.h"
 #include "support/giflib_writer.h"
 #include "support/group_files.h"
-#include "textui/dialog.h"
-#include "textui/text_screen.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -131,15 +128,9 @@ bool make_pictures()
 // adds pictures to it.
 bool start_machine()
 {
-    bench_machine();
-    restore_text_mode();
-    init_text_screen();
-    screen_ready = true;
-    reset_dialogs();
-    if (!alloc_pixel_block()) {
+    if (!bench_making_machine()) {
         return false;
     }
-    setup.keep_aspect = 0;
     if (!write_bytes(host_path("BENCH.GRP"),
                      group_file(group_header(GROUP_DITHERED, MIV_WIDTH, MIV_HEIGHT, 0)))) {
         return false;

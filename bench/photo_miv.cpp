@@ -6,11 +6,9 @@
 #include "reader_bench.h"
 #include "readers/jpeg_hooks.h"
 #include "readers/picture.h"
-#include "setup/setup_options.h"
 #include "store/group_store.h"
 #include "support/jpeg_writer.h"
 #include "textui/dialog.h"
-#include "textui/text_screen.h"
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -54,15 +52,9 @@ bool write_photo(const Photo& p)
 
 bool start_machine()
 {
-    bench_machine();
-    restore_text_mode();
-    init_text_screen();
-    screen_ready = true;
-    reset_dialogs();
-    if (!alloc_pixel_block()) {
+    if (!bench_making_machine()) {
         return false;
     }
-    setup.keep_aspect = 0;
     group.miv_width = 72;
     group.miv_height = 54;
     return true;

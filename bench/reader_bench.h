@@ -6,7 +6,10 @@
 #include "platform/memory.h"
 #include "platform/video.h"
 #include "readers/input_buffer.h"
+#include "setup/setup_options.h"
 #include "support/machine.h"
+#include "textui/dialog.h"
+#include "textui/text_screen.h"
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +35,22 @@ inline std::string bench_machine()
         std::exit(1);
     }
     return root;
+}
+
+// The machine as a MIV making needs it: the text screen up with no dialog
+// open, a PixelBlock, and no aspect question; false without memory.
+inline bool bench_making_machine()
+{
+    bench_machine();
+    restore_text_mode();
+    init_text_screen();
+    screen_ready = true;
+    reset_dialogs();
+    if (!alloc_pixel_block()) {
+        return false;
+    }
+    setup.keep_aspect = 0;
+    return true;
 }
 
 inline void bench_machine_remove()
