@@ -66,19 +66,65 @@ constexpr LabelFont make_font()
     return font;
 }
 
-// The glyph of a character: its index in the set, or the box for any other.
-int glyph_of(char c)
+constexpr NameGlyphs make_name_glyphs()
+{
+    NameGlyphs glyphs{"!#$%&'()@^`{}~",
+                      {1, 5, 5, 5, 5, 1, 2, 2, 5, 3, 2, 3, 3, 4},
+                      {},
+                      {
+                          0x5F,                         // !
+                          0x14, 0x7F, 0x14, 0x7F, 0x14, // #
+                          0x24, 0x2A, 0x7F, 0x2A, 0x12, // $
+                          0x23, 0x13, 0x08, 0x64, 0x62, // %
+                          0x36, 0x49, 0x55, 0x22, 0x50, // &
+                          0x03,                         // '
+                          0x3E, 0x41,                   // (
+                          0x41, 0x3E,                   // )
+                          0x3E, 0x41, 0x5D, 0x55, 0x1E, // @
+                          0x02, 0x01, 0x02,             // ^
+                          0x01, 0x02,                   // `
+                          0x08, 0x36, 0x41,             // {
+                          0x41, 0x36, 0x08,             // }
+                          0x08, 0x04, 0x08, 0x04,       // ~
+                      }};
+    int start = 0;
+    for (int i = 0; i < NAME_FONT_CHARS; ++i) {
+        glyphs.start[i] = uint8_t(start);
+        start += glyphs.width[i];
+    }
+    return glyphs;
+}
+
+struct Glyph {
+    const uint8_t* columns;
+    int width;
+};
+
+int index_in(const char* charset, int count, unsigned char c)
+{
+    for (int i = 0; i < count; ++i) {
+        if (static_cast<unsigned char>(charset[i]) == c) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The glyph of a character: from the set, else from the names' glyphs, else
+// the box.
+Glyph glyph_of(char c)
 {
     unsigned char u = static_cast<unsigned char>(c);
     if (u >= 'a' && u <= 'z') {
         u = uint8_t(u - 'a' + 'A');
     }
-    for (int i = 0; i < FONT_CHARS; ++i) {
-        if (static_cast<unsigned char>(label_font.charset[i]) == u) {
-            return i;
-        }
+    int i = index_in(label_font.charset, FONT_CHARS, u);
+    int n = i < 0 ? index_in(name_glyphs.charset, NAME_FONT_CHARS, u) : -1;
+    if (n >= 0) {
+        return Glyph{name_glyphs.columns + name_glyphs.start[n], name_glyphs.width[n]};
     }
-    return BOX_GLYPH;
+    i = i < 0 ? BOX_GLYPH : i;
+    return Glyph{label_font.columns + label_font.start[i], label_font.width[i]};
 }
 
 // Plots the set pixels of every glyph, one address computation per pixel.
@@ -86,17 +132,15 @@ template <void (*PLOT)(int16_t, int16_t, uint16_t)>
 void draw_label(int16_t x, int16_t y, uint16_t colour, const char* text)
 {
     for (; *text; ++text) {
-        int glyph = glyph_of(*text);
-        int width = label_font.width[glyph];
-        const uint8_t* columns = label_font.columns + label_font.start[glyph];
-        for (int j = 0; j < width; ++j) {
+        Glyph glyph = glyph_of(*text);
+        for (int j = 0; j < glyph.width; ++j) {
             for (int k = 0; k < FONT_HEIGHT; ++k) {
-                if (columns[j] >> k & 1) {
+                if (glyph.columns[j] >> k & 1) {
                     PLOT(int16_t(x + j), int16_t(y + k), colour);
                 }
             }
         }
-        x = int16_t(x + width + 1);
+        x = int16_t(x + glyph.width + 1);
     }
 }
 
@@ -104,13 +148,16 @@ void draw_label(int16_t x, int16_t y, uint16_t colour, const char* text)
 
 constexpr LabelFont label_font = make_font();
 static_assert(label_font.start[FONT_CHARS - 1] + label_font.width[FONT_CHARS - 1] == FONT_COLUMNS);
+constexpr NameGlyphs name_glyphs = make_name_glyphs();
+static_assert(name_glyphs.start[NAME_FONT_CHARS - 1] + name_glyphs.width[NAME_FONT_CHARS - 1] ==
+              NAME_FONT_COLUMNS);
 
 // Pixels across, the gap after the last character included.
 int label_width(const char* text)
 {
     int width = 0;
     for (; *text; ++text) {
-        width += label_font.width[glyph_of(*text)] + 1;
+        width += glyph_of(*text).width + 1;
     }
     return width;
 }

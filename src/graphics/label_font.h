@@ -13,6 +13,19 @@ struct LabelFont {
 };
 extern const LabelFont label_font;
 
+// The characters 8.3 names may hold beyond the set above (the "~" of every
+// alias among them), in the same style: glyphs found after the set's.
+constexpr int NAME_FONT_CHARS = 14;
+constexpr int NAME_FONT_COLUMNS = 46;
+
+struct NameGlyphs {
+    const char* charset;
+    uint8_t width[NAME_FONT_CHARS];
+    uint8_t start[NAME_FONT_CHARS];
+    uint8_t columns[NAME_FONT_COLUMNS];
+};
+extern const NameGlyphs name_glyphs;
+
 int label_width(const char* text);
 void draw_label8(int16_t x, int16_t y, uint16_t colour, const char* text);
 void draw_label16(int16_t x, int16_t y, uint16_t colour, const char* text);

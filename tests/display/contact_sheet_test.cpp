@@ -16,6 +16,7 @@
 #include "targa/targa.h"
 #include "textui/keys.h"
 #include "textui/text_screen.h"
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -157,23 +158,31 @@ class ContactSheetTest : public MachineTest {
     }
 
     // Sets the pixels of a label in a picture of the box, glyph by glyph:
-    // capitals for small letters, the box glyph for anything outside the font.
+    // capitals for small letters, the glyphs of 8.3 names' other characters,
+    // the box glyph for anything else.
     static void paint_label(std::vector<uint16_t>& picture, int width, int x, int y,
                             const std::string& text, uint16_t colour)
     {
         for (char ch : text) {
             char up = char(std::toupper(static_cast<unsigned char>(ch)));
             const char* found = std::strchr(label_font.charset + 1, up);
+            const char* named = std::strchr(name_glyphs.charset, up);
             int index = up && found ? int(found - label_font.charset) : 0;
-            for (int j = 0; j < label_font.width[index]; ++j) {
-                uint8_t column = label_font.columns[label_font.start[index] + j];
+            const uint8_t* columns = label_font.columns + label_font.start[index];
+            int glyph_width = label_font.width[index];
+            if (up && !found && named) {
+                int n = int(named - name_glyphs.charset);
+                columns = name_glyphs.columns + name_glyphs.start[n];
+                glyph_width = name_glyphs.width[n];
+            }
+            for (int j = 0; j < glyph_width; ++j) {
                 for (int k = 0; k < 7; ++k) {
-                    if (column >> k & 1) {
+                    if (columns[j] >> k & 1) {
                         picture[(y + k) * width + x + j] = colour;
                     }
                 }
             }
-            x += label_font.width[index] + 1;
+            x += glyph_width + 1;
         }
     }
 
@@ -314,7 +323,8 @@ TEST_F(ContactSheetTest, EachGroupTypeDrawsInItsModeAndColours)
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.type));
         // MIVs that kept their aspect ratio sit centred with box colour round them;
-        // characters outside the font are drawn as the box glyph.
+        // an alias's "~" is drawn as itself, characters outside the font as the
+        // box glyph.
         make_group({c.type, c.display_mode, 100, 80, 10, 10},
                    {{"a.gif", "none", 100, 80, 320, 200},
                     {"tall~1.jpg", "x:y", 41, 80, 41, 80},
@@ -446,6 +456,35 @@ TEST_F(ContactSheetTest, F9SavesThePageAsShown)
         EXPECT_EQ(waits_seen, 2);
         close_group();
     }
+}
+
+// The label of an aliased PIC in a saved page: its "~" is a tilde (two
+// rows of alternate pixels at mid height), not the box of a character
+// outside the font.
+TEST_F(ContactSheetTest, AnAliasLabelKeepsItsTildeInTheSavedPage)
+{
+    REQUIRE_IMAGE_READER();
+    setup = SetupOptions{1, 1, 1, 0, 1, 0, 0};
+    make_group(SMALL_PAGE, {{"img_2~10.jpg", "none", 80, 60, 4000, 3000}});
+    show(nullptr, [](int wait) { return wait == 0 ? KEY_F9 : KEY_SPACE; });
+    ReadImage page = read_image(host("out/vl00.tga").string());
+    ASSERT_TRUE(page.ok);
+    // The box at (25, 21), its label line at 84; the label 55 pixels wide
+    // starts at 25 + 2 + 12 and "IMG_2" before the tilde takes 24 of them.
+    auto label_at = [&](int x, int y) {
+        const uint8_t* corner = &page.rgb[(size_t(21) * page.width + 25) * 3];
+        const uint8_t* at = &page.rgb[(size_t(y) * page.width + x) * 3];
+        return !std::equal(at, at + 3, corner);
+    };
+    const char* const tilde[7] = {".....", ".....", ".#.#.", "#.#..", ".....", ".....", "....."};
+    for (int k = 0; k < 7; ++k) {
+        std::string row;
+        for (int j = 0; j < 5; ++j) {
+            row += label_at(63 + j, 84 + k) ? '#' : '.';
+        }
+        EXPECT_EQ(row, tilde[k]) << "row " << k;
+    }
+    EXPECT_TRUE(label_at(39, 84)) << "the label starts with the I's top";
 }
 
 TEST_F(ContactSheetTest, AFailedWriteEndsTheShowWithItsMessage)

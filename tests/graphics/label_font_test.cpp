@@ -3,6 +3,7 @@
 #include "graphics/video_modes.h"
 #include "platform/video.h"
 #include "support/machine.h"
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -112,4 +113,36 @@ TEST_F(LabelFontTest, OnlySetPixelsAreDrawnInTheGivenColour)
     EXPECT_EQ(get_pixel16(4, 7), 0x7C00); // the foot
     EXPECT_EQ(get_pixel16(5, 7), 0x001F);
     EXPECT_EQ(get_pixel16(1, 8), 0x001F);
+}
+
+// Every character an 8.3 name can hold draws a glyph of its own (only O and
+// 0 share one), seven rows high at most, never the box of characters outside
+// the font: an alias's "~" is read as a tilde on the sheet.
+TEST_F(LabelFontTest, EveryCharacterOfAnEightThreeNameHasItsOwnGlyph)
+{
+    set_video_mode(1);
+    const std::string box = "7F 41 41 7F";
+    const std::string name_chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!#$%&'()-@^_`{}~.";
+    std::vector<std::vector<int>> seen;
+    for (char c : name_chars) {
+        SCOPED_TRACE(std::string(1, c));
+        const char text[2] = {c, 0};
+        int width = label_width(text) - 1;
+        ASSERT_GE(width, 1);
+        ASSERT_LE(width, 5);
+        fill_box8(0, 0, 320, 200, 0);
+        draw_label8(10, 20, 7, text);
+        std::vector<int> columns = drawn_columns(10, 20, width);
+        EXPECT_NE(columns, column_bytes(box.c_str()));
+        for (int column : columns) {
+            EXPECT_EQ(column & 0x80, 0);
+        }
+        EXPECT_EQ(drawn_columns(10, 12, width), std::vector<int>(size_t(width), 0));
+        EXPECT_EQ(drawn_columns(10 + width, 20, 2), std::vector<int>(2, 0));
+        if (c != '0') {
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), columns), 0);
+        }
+        seen.push_back(columns);
+    }
+    EXPECT_EQ(label_width("img_2~10.jpg"), label_width("IMG_2~10.JPG"));
 }
