@@ -45,17 +45,21 @@ struct GraphicsOutput {
     int canvas_key[4] = {};                // columns, rows, cell width, cell height of `canvas`
     SymbolCells symbol_cells;              // what the last picture in blocks covered
     std::vector<uint8_t> rgba;             // the frame
+    std::vector<uint8_t> shown;            // RGBA: the frame at its shown size, when cut
     std::vector<uint8_t> image;            // RGBA: the scaled picture and black around it
     std::vector<uint8_t> indexes;          // `image` as palette indexes, for sixel
     uint8_t palette[256][3] = {};
 };
 
-// Where a picture in pixels goes: the picture's size, the image drawn (the
-// picture at left, top in it, black around) and the cell it starts at.
+// Where a picture in pixels goes: the picture's size as drawn, the image
+// drawn (the picture at left, top in it, black around) and the cell it
+// starts at. A picture a few pixels larger than the window is drawn in part:
+// of its shown size, the rows and columns from cut_left, cut_top.
 struct PicturePlace {
     int width, height;
     int image_width, image_height, left, top;
     int column, row;
+    int shown_width = 0, shown_height = 0, cut_left = 0, cut_top = 0;
 };
 
 // VIMBRAL_GRAPHICS=kitty|sixel|iterm|symbols; false for anything else.
@@ -72,9 +76,9 @@ void frame_rgba(const FrameSource& frame, std::vector<uint8_t>& rgba);
 // How many cells a picture in Unicode blocks takes: as large as fits, with
 // the mode's shape (320 x 200 and 640 x 400 are shown 4:3, as on a PC monitor).
 void fit_picture(int width, int height, const TermGeometry& area, int* columns, int* rows);
-// Where a picture in pixels goes in the window: scaled as picture_size says
-// to fit above the last row (a picture that reaches it scrolls the screen)
-// and within the largest sixel picture the terminal takes, centred.
+// Where a picture in pixels goes in the window: scaled as fit_picture_in
+// says to fit above the last row (a picture that reaches it scrolls the
+// screen) and within the largest sixel picture the terminal takes, centred.
 PicturePlace place_picture(const GraphicsOutput& output, const FrameSource& frame,
                            const TermGeometry& terminal);
 // The image place_picture describes, in output.image.

@@ -29,7 +29,13 @@ PicturePlace place_picture(const GraphicsOutput& output, const FrameSource& fram
         }
     }
     PicturePlace place{};
-    picture_size(frame.width, frame.height, box_width, box_height, &place.width, &place.height);
+    PictureFit fit = fit_picture_in(frame.width, frame.height, box_width, box_height);
+    place.width = fit.visible_width;
+    place.height = fit.visible_height;
+    place.shown_width = fit.width;
+    place.shown_height = fit.height;
+    place.cut_left = fit.cut_left;
+    place.cut_top = fit.cut_top;
     if (sixel) {
         place.image_width = place.width;
         place.image_height = (place.height + 5) / 6 * 6;
@@ -58,8 +64,24 @@ void compose_picture(GraphicsOutput& output, const FrameSource& frame, const Pic
     }
     size_t stride = size_t(place.image_width) * 4;
     uint8_t* at = output.image.data() + size_t(place.top) * stride + size_t(place.left) * 4;
-    area_scale(output.rgba.data(), frame.width, frame.height, at, stride, place.width,
-               place.height);
+    if (place.width == place.shown_width && place.height == place.shown_height) {
+        area_scale(output.rgba.data(), frame.width, frame.height, at, stride, place.width,
+                   place.height);
+        return;
+    }
+    // Cut: the visible part of the picture at its shown size.
+    const uint8_t* shown = output.rgba.data();
+    if (place.shown_width != frame.width || place.shown_height != frame.height) {
+        output.shown.resize(size_t(place.shown_width) * size_t(place.shown_height) * 4);
+        area_scale(output.rgba.data(), frame.width, frame.height, output.shown.data(),
+                   size_t(place.shown_width) * 4, place.shown_width, place.shown_height);
+        shown = output.shown.data();
+    }
+    for (int y = 0; y < place.height; ++y) {
+        size_t from =
+            (size_t(place.cut_top + y) * size_t(place.shown_width) + size_t(place.cut_left)) * 4;
+        memcpy(at + size_t(y) * stride, shown + from, size_t(place.width) * 4);
+    }
 }
 
 void render_pixels(GraphicsOutput& output, const FrameSource& frame, const TermGeometry& terminal,

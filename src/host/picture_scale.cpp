@@ -65,15 +65,23 @@ uint8_t rounded_mean(uint64_t sum, uint64_t total, double inverse)
     return uint8_t(double(rounded) * inverse + 1e-9);
 }
 
+// The size a frame is shown at once: its own, but 4:3 for a 16:10 mode.
+void shape_of(int frame_width, int frame_height, int64_t* width, int64_t* height)
+{
+    *width = std::max(frame_width, 1);
+    *height = std::max(frame_height, 1);
+    if (*width * 5 == *height * 8) {
+        *height = *width * 3 / 4; // 16:10 modes filled a 4:3 monitor
+    }
+}
+
 } // namespace
 
 void picture_size(int frame_width, int frame_height, int box_width, int box_height, int* width,
                   int* height)
 {
-    int64_t shape_w = std::max(frame_width, 1), shape_h = std::max(frame_height, 1);
-    if (shape_w * 5 == shape_h * 8) {
-        shape_h = shape_w * 3 / 4; // 16:10 modes filled a 4:3 monitor
-    }
+    int64_t shape_w = 0, shape_h = 0;
+    shape_of(frame_width, frame_height, &shape_w, &shape_h);
     int64_t box_w = std::max(box_width, 1), box_h = std::max(box_height, 1);
     int64_t factor = std::min(box_w / shape_w, box_h / shape_h);
     if (factor >= 1) {
@@ -88,6 +96,31 @@ void picture_size(int frame_width, int frame_height, int box_width, int box_heig
     }
     *width = int(std::max<int64_t>(box_w, 1));
     *height = int(std::max<int64_t>(box_h, 1));
+}
+
+PictureFit fit_picture_in(int frame_width, int frame_height, int box_width, int box_height)
+{
+    int64_t shape_w = 0, shape_h = 0;
+    shape_of(frame_width, frame_height, &shape_w, &shape_h);
+    auto cut_fits = [](int64_t size, int64_t box) {
+        return size <= box || (size - box + 1) / 2 <= size * CUT_PERCENT / 100;
+    };
+    bool larger = shape_w > box_width || shape_h > box_height;
+    if (larger && box_width > 0 && box_height > 0 && cut_fits(shape_w, box_width) &&
+        cut_fits(shape_h, box_height)) {
+        int width = int(shape_w), height = int(shape_h);
+        int visible_width = std::min(width, box_width);
+        int visible_height = std::min(height, box_height);
+        return PictureFit{width,
+                          height,
+                          visible_width,
+                          visible_height,
+                          (width - visible_width) / 2,
+                          (height - visible_height) / 2};
+    }
+    int width = 0, height = 0;
+    picture_size(frame_width, frame_height, box_width, box_height, &width, &height);
+    return PictureFit{width, height, width, height, 0, 0};
 }
 
 void area_scale(const uint8_t* rgba, int width, int height, uint8_t* out, size_t out_stride,

@@ -202,12 +202,12 @@ TEST(GraphicsPresent, PicturesInPixelsAreScaledByWholeFactorsAndCentred)
     };
     // xterm's cells with DejaVu Sans Mono 11 are 9 x 19 pixels.
     const Case CASES[] = {
-        {"640x480 at 80x25: reduced",
+        {"640x480 at 80x25: as it is, 12 rows left out top and bottom",
          640,
          480,
          {80, 25, 9, 19},
          0,
-         {608, 456, 608, 456, 0, 0, 6, 0}},
+         {640, 456, 640, 456, 0, 0, 4, 0}},
         {"640x480 at 120x40: as it is",
          640,
          480,
@@ -262,6 +262,51 @@ TEST(GraphicsPresent, PicturesInPixelsAreScaledByWholeFactorsAndCentred)
         graphics_output_close(output);
     }
 }
+// A page 4 pixels taller (or wider) than the window is shown pixel for
+// pixel, its edge rows (or columns) left out evenly: every pixel shown is a
+// frame pixel, none a mean of several.
+TEST(GraphicsPresent, AFrameAFewPixelsTooLargeIsShownPixelForPixel)
+{
+    struct Case {
+        const char* what;
+        const char* setting;
+        TermGeometry terminal;
+        int width, height, cut_left, cut_top;
+    };
+    const Case CASES[] = {
+        {"kitty, 4 rows short", "VIMBRAL_GRAPHICS=kitty", {80, 29, 8, 17}, 640, 476, 0, 2},
+        {"kitty, 4 columns short", "VIMBRAL_GRAPHICS=kitty", {106, 31, 6, 16}, 636, 480, 2, 0},
+        {"sixel in bands of six rows", "VIMBRAL_GRAPHICS=sixel", {80, 29, 8, 17}, 640, 474, 0, 3},
+    };
+    TestFrame frame;
+    FrameSource source = frame.source(640, 480);
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.what);
+        Env env{"TERM=xterm-256color", c.setting};
+        GraphicsOutput output;
+        graphics_output_open(output, env.get(), false);
+        PicturePlace place = place_picture(output, source, c.terminal);
+        EXPECT_EQ(std::tie(place.width, place.height, place.cut_left, place.cut_top),
+                  std::tie(c.width, c.height, c.cut_left, c.cut_top));
+        compose_picture(output, source, place);
+        int wrong = 0;
+        for (int y = 0; y < place.height; ++y) {
+            for (int x = 0; x < place.width; ++x) {
+                const uint8_t* shown = &output.image[(size_t(place.top + y) * place.image_width +
+                                                      size_t(place.left + x)) *
+                                                     4];
+                const uint8_t* level =
+                    frame.dac[frame.pixels[size_t(y + c.cut_top) * 640 + size_t(x + c.cut_left)]];
+                for (int k = 0; k < 3; ++k) {
+                    wrong += shown[k] != (level[k] << 2 | level[k] >> 4);
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        graphics_output_close(output);
+    }
+}
+
 // The width and height a sixel picture declares ("1;1;width;height).
 std::pair<int, int> sixel_size(const std::string& out)
 {

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -114,6 +115,45 @@ TEST(PictureScale, WholeFactorsWhereTheyFitElseAsLargeAsFits)
     }
 }
 
+// A picture a few pixels larger than its box is shown as it is, its edges
+// left out evenly; more than CUT_PERCENT a side, it is reduced as before.
+TEST(PictureScale, AFewPixelsTooLargeIsCutAtTheEdgesNotReduced)
+{
+    struct Case {
+        const char* what;
+        int frame_width, frame_height, box_width, box_height;
+        PictureFit fit;
+    };
+    const Case CASES[] = {
+        {"4 rows short", 640, 480, 640, 476, {640, 480, 640, 476, 0, 2}},
+        {"4 columns short", 640, 480, 636, 480, {640, 480, 636, 480, 2, 0}},
+        {"xterm at 80 x 25", 640, 480, 720, 456, {640, 480, 640, 456, 0, 12}},
+        {"3 % a side both ways", 640, 480, 602, 452, {640, 480, 602, 452, 19, 14}},
+        {"an odd difference: the one over at the end",
+         640,
+         480,
+         640,
+         475,
+         {640, 480, 640, 475, 0, 2}},
+        {"a 16:10 mode at its 4:3 size", 640, 400, 640, 470, {640, 480, 640, 470, 0, 5}},
+        {"1280 x 1024, 24 rows short", 1280, 1024, 1400, 1000, {1280, 1024, 1280, 1000, 0, 12}},
+        {"fits: as it is", 640, 480, 640, 480, {640, 480, 640, 480, 0, 0}},
+        {"just over 3 % down: reduced", 640, 480, 720, 451, {601, 451, 601, 451, 0, 0}},
+        {"just over 3 % across: reduced", 640, 480, 601, 480, {601, 450, 601, 450, 0, 0}},
+        {"800 x 600 at 80 x 25: reduced", 800, 600, 720, 456, {608, 456, 608, 456, 0, 0}},
+        {"room for twice: enlarged", 640, 480, 1280, 960, {1280, 960, 1280, 960, 0, 0}},
+    };
+    for (const Case& c : CASES) {
+        PictureFit got = fit_picture_in(c.frame_width, c.frame_height, c.box_width, c.box_height);
+        const PictureFit& want = c.fit;
+        EXPECT_EQ(std::tie(got.width, got.height, got.visible_width, got.visible_height,
+                           got.cut_left, got.cut_top),
+                  std::tie(want.width, want.height, want.visible_width, want.visible_height,
+                           want.cut_left, want.cut_top))
+            << c.what;
+    }
+}
+
 namespace {
 
 constexpr int BOX_INDEX = 5, TEXT_INDEX = 9; // the grey page's box and label colours
@@ -160,13 +200,18 @@ TEST_F(LabelPageTest, EveryLabelPixelSurvivesScalingAsInTheTargaFile)
         const char* what;
         const char* setting;
         TermGeometry terminal;
+        bool cut;
     };
     const Case CASES[] = {
-        {"xterm at 80 x 25: reduced", "VIMBRAL_GRAPHICS=sixel", {80, 25, 9, 19}},
-        {"xterm at 120 x 40: as it is", "VIMBRAL_GRAPHICS=sixel", {120, 40, 9, 19}},
-        {"xterm at 200 x 60: doubled", "VIMBRAL_GRAPHICS=sixel", {200, 60, 9, 19}},
-        {"kitty at 120 x 40", "VIMBRAL_GRAPHICS=kitty", {120, 40, 10, 21}},
-        {"a small window: reduced to a third", "VIMBRAL_GRAPHICS=kitty", {30, 10, 8, 18}},
+        {"xterm at 80 x 25: as it is, 12 rows left out top and bottom",
+         "VIMBRAL_GRAPHICS=sixel",
+         {80, 25, 9, 19},
+         true},
+        {"xterm at 120 x 40: as it is", "VIMBRAL_GRAPHICS=sixel", {120, 40, 9, 19}, false},
+        {"xterm at 200 x 60: doubled", "VIMBRAL_GRAPHICS=sixel", {200, 60, 9, 19}, false},
+        {"kitty at 120 x 40", "VIMBRAL_GRAPHICS=kitty", {120, 40, 10, 21}, false},
+        {"a small window: reduced to a third", "VIMBRAL_GRAPHICS=kitty", {30, 10, 8, 18}, false},
+        {"xterm at 80 x 24: reduced", "VIMBRAL_GRAPHICS=sixel", {80, 24, 9, 19}, false},
     };
     FrameSource frame{video.vram.data(), video.vram.size(), video.width,
                       video.height,      video.bits,        video.dac};
@@ -178,35 +223,43 @@ TEST_F(LabelPageTest, EveryLabelPixelSurvivesScalingAsInTheTargaFile)
         graphics_output_open(output, environment, false);
         PicturePlace place = place_picture(output, frame, c.terminal);
         compose_picture(output, frame, place);
-        std::vector<double> want =
-            reference_scale(page.rgb.data(), page.width, page.height, place.width, place.height);
+        EXPECT_EQ(place.height < place.shown_height, c.cut);
+        std::vector<double> want = reference_scale(page.rgb.data(), page.width, page.height,
+                                                   place.shown_width, place.shown_height);
         auto shown = [&](int x, int y) {
             return &output.image[(size_t(place.top + y) * size_t(place.image_width) +
                                   size_t(place.left + x)) *
                                  4];
         };
+        auto wanted = [&](int x, int y, int c) {
+            size_t at =
+                size_t(place.cut_top + y) * size_t(place.shown_width) + size_t(place.cut_left + x);
+            return want[at * 3 + size_t(c)];
+        };
         // The screen's colours are the file's at the DAC's 6 bits.
         for (int y = 0; y < place.height; ++y) {
             for (int x = 0; x < place.width; ++x) {
                 for (int c = 0; c < 3; ++c) {
-                    ASSERT_NEAR(shown(x, y)[c], want[(size_t(y) * place.width + x) * 3 + c], 4.5)
+                    ASSERT_NEAR(shown(x, y)[c], wanted(x, y, c), 4.5)
                         << "pixel " << x << "," << y << " of " << place.width << "x"
                         << place.height;
                 }
             }
         }
-        // Every label pixel moves the shown pixel over its middle towards the
-        // label colour: none is dropped.
+        // Every label pixel the window shows moves the shown pixel over its
+        // middle towards the label colour: none is dropped.
         int label_pixels = 0;
         for (int y = 0; y < page.height; ++y) {
             for (int x = 0; x < page.width; ++x) {
                 const uint8_t* p = &page.rgb[(size_t(y) * 640 + size_t(x)) * 3];
-                if (!std::equal(p, p + 3, text)) {
+                int sx = int((x + 0.5) * place.shown_width / 640) - place.cut_left;
+                int sy = int((y + 0.5) * place.shown_height / 480) - place.cut_top;
+                if (!std::equal(p, p + 3, text) || sx < 0 || sy < 0 || sx >= place.width ||
+                    sy >= place.height) {
                     continue;
                 }
                 ++label_pixels;
-                const uint8_t* s =
-                    shown(int((x + 0.5) * place.width / 640), int((y + 0.5) * place.height / 480));
+                const uint8_t* s = shown(sx, sy);
                 double towards = 0;
                 for (int k = 0; k < 3; ++k) {
                     towards += (group.box_color[k] - s[k]) * (group.box_color[k] - text[k]);
