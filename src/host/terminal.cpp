@@ -5,7 +5,9 @@
 #include "host/key_decode.h"
 #include "host/key_word.h"
 #include "host/terminal_screen.h"
+#include "host/text_render.h"
 #include "host/tty.h"
+#include "platform/ending.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
@@ -27,10 +29,15 @@ Clock::time_point pending_since{};
 
 // Keys typed while the "needs 80 x 25" notice hides the screen are dropped:
 // they would answer what the user could not see (a delete question, the
-// exit prompt).
+// exit prompt). The one the notice names asks the program to end.
 void push_keys(const std::vector<int>& keys)
 {
     if (screen_text_hidden()) {
+        for (int k : keys) {
+            if (k == NOTICE_QUIT_KEY || k == (NOTICE_QUIT_KEY & ~0x20)) { // q or Q
+                request_quit();
+            }
+        }
         return;
     }
     for (int k : keys) {

@@ -137,8 +137,8 @@ void render_size_notice(int columns, int rows, std::string& out)
     char text[160];
     snprintf(text, sizeof text,
              "Vimbral needs 80 x 25 characters; this terminal has %d x %d. "
-             "Please make the window larger.",
-             columns, rows);
+             "Please make the window larger, or press %c to quit.",
+             columns, rows, NOTICE_QUIT_KEY);
     out += "\x1b[?2026h\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
     fill_black(0, 0, columns, rows, ColourKind::ANSI_16, out);
     out += "\x1b[";

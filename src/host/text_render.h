@@ -34,5 +34,7 @@ void render_text_frame(TextRenderer& renderer, const uint8_t* cells, const TextC
                        std::string& out);
 void text_render_reset(TextRenderer& renderer);
 // The notice shown instead of the screen while the terminal is too small,
-// wrapped at spaces to the window's width.
+// wrapped at spaces to the window's width. It names the key that ends the
+// program (in either case), the one way out besides a larger window.
+constexpr int NOTICE_QUIT_KEY = 'q';
 void render_size_notice(int columns, int rows, std::string& out);

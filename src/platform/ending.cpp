@@ -6,6 +6,8 @@ namespace {
 
 volatile sig_atomic_t holds = 0;
 volatile sig_atomic_t waiting_signal = 0;
+QuitHandler quit_handler = nullptr;
+bool quit_asked = false;
 
 } // namespace
 
@@ -33,4 +35,27 @@ bool ending_deferred(int signal_number)
     }
     waiting_signal = signal_number;
     return true;
+}
+
+void set_quit_handler(QuitHandler handler)
+{
+    quit_handler = handler;
+}
+
+void request_quit()
+{
+    quit_asked = true;
+}
+
+bool quit_requested()
+{
+    return quit_asked;
+}
+
+void quit_if_requested()
+{
+    if (quit_asked && quit_handler && holds == 0) {
+        quit_asked = false;
+        quit_handler();
+    }
 }

@@ -1,6 +1,7 @@
 // The keyboard service: INT 16h AH=10h and INT 21h AH=0Bh over the host's keys.
 #include "platform/keyboard.h"
 #include "platform/dos.h"
+#include "platform/ending.h"
 #include "platform/host.h"
 #include "platform/quiet_thread.h"
 #include <deque>
@@ -23,6 +24,7 @@ uint16_t bios_read_key()
         return ESC_WORD;
     }
     while (keys.empty()) {
+        quit_if_requested();
         host().present(true);
         host().wait_input(-1);
     }

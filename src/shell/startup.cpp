@@ -1,8 +1,10 @@
 // Bringing the program up and taking it down again, in a fixed order.
 #include "shell/startup.h"
 #include "graphics/video_modes.h"
+#include "miv/making_ahead.h"
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
+#include "platform/ending.h"
 #include "platform/para_block.h"
 #include "readers/input_buffer.h"
 #include "setup/setup_options.h"
@@ -88,6 +90,16 @@ void set_program_dir(const char* program_path)
     program_dir[length] = 0;
 }
 
+// The key the size notice names: the program ends as after a confirmed
+// exit, once the MIVs being made ahead are dropped.
+void end_on_request()
+{
+    stop_making_ahead();
+    shutdown();
+    print_exit_banner();
+    dos_exit(0);
+}
+
 } // namespace
 
 void startup(const char* program_path, bool vesa_info)
@@ -130,6 +142,7 @@ void startup(const char* program_path, bool vesa_info)
     }
     pixel_block = far_ptr(pixel_block_seg);
     pixel_words = reinterpret_cast<uint16_t*>(pixel_block);
+    set_quit_handler(end_on_request);
 }
 
 void shutdown()

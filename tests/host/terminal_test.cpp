@@ -1,6 +1,7 @@
 // The terminal host on a real pseudo-terminal: a child process runs a small
 // program over it while the test plays the terminal.
 #include "host/terminal.h"
+#include "platform/ending.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
@@ -45,11 +46,20 @@ void show_picture()
     memcpy(far_ptr(TEXT_SCREEN_SEG), saved, sizeof saved);
 }
 
+// The program's own end, as the key of the size notice asks for it.
+void child_quit()
+{
+    bios_set_mode(3);
+    host().write_stdout("bye by the notice\n", 18);
+    host().exit(0);
+}
+
 // The program in the child: a title, the code of each key read, ESC ends it
 // with a banner on standard output after the screen is blank again; "g"
 // shows a picture, "p" writes to standard output during the session.
 [[noreturn]] void child_program()
 {
+    set_quit_handler(child_quit);
     setenv("TERM", "xterm", 1);
     setenv("VIMBRAL_GRAPHICS", "sixel", 1);
     unsetenv("COLORTERM");
@@ -287,6 +297,29 @@ TEST_F(TerminalHostTest, KeysTypedWhileTheNoticeShowsAreDropped)
     child.type("c");
     EXPECT_TRUE(child.wait_for("key 1: 99.")) << child.output;
     EXPECT_EQ(child.output.find("key 2:"), std::string::npos);
+}
+
+// The key the notice names (either case) ends the program its own way, the
+// terminal given back; keys typed before it are still dropped.
+TEST_F(TerminalHostTest, TheNoticesKeyEndsTheProgramCleanly)
+{
+    for (const char* key : {"q", "Q"}) {
+        SCOPED_TRACE(key);
+        Child child;
+        child.start_answered(80, 24);
+        ASSERT_TRUE(child.wait_for("needs 80 x 25"));
+        ASSERT_TRUE(child.wait_for("press q to quit")) << child.output;
+        child.type("x");
+        child.type(key);
+        int status = child.wait_status();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        size_t screen_end = child.output.find("\x1b[?1049l");
+        ASSERT_NE(screen_end, std::string::npos);
+        EXPECT_GT(child.output.find("bye by the notice"), screen_end);
+        EXPECT_EQ(child.output.find("key 1:"), std::string::npos);
+        EXPECT_TRUE(child.modes_restored());
+    }
 }
 
 TEST_F(TerminalHostTest, WithoutATtyTheProgramEndsWithASentence)

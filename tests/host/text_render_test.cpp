@@ -359,11 +359,11 @@ TEST(TextRender, TheSizeNoticeWrapsAtSpacesOnBlack)
         {79,
          24,
          {"Vimbral needs 80 x 25 characters; this terminal has 79 x 24. Please make the",
-          "window larger."}},
+          "window larger, or press q to quit."}},
         {20,
          10,
          {"Vimbral needs 80 x", "25 characters; this", "terminal has 20 x", "10. Please make the",
-          "window larger."}},
+          "window larger, or", "press q to quit."}},
         {12, 3, {"Vimbral", "needs 80 x", "25"}}, // what does not fit is left out
         {8, 6, {"Vimbral", "needs 80", "x 25", "characte", "rs; this", "terminal"}},
     };

@@ -1,6 +1,9 @@
 // A request to end (SIGTERM, SIGHUP) waits while the program holds endings,
 // and comes when the last hold is released.
+#include "host/headless.h"
 #include "platform/ending.h"
+#include "platform/keyboard.h"
+#include "support/machine.h"
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -43,4 +46,43 @@ TEST(Ending, ARequestWaitsForTheLastRelease)
     EXPECT_EQ(ended, 2);
     EXPECT_EQ(deferred, 1);
     sigaction(SIGTERM, &before, nullptr);
+}
+
+namespace {
+
+struct Quit {};
+[[noreturn]] void quit_by_throwing()
+{
+    throw Quit{};
+}
+
+} // namespace
+
+using QuitRequest = MachineTest;
+
+// The user's request to end is carried out when the program waits for a key
+// with the queue empty and nothing held: a key already typed is read first,
+// and a file being changed is changed to its end.
+TEST_F(QuitRequest, ComesAtTheNextWaitForAKeyWithNothingHeld)
+{
+    set_quit_handler(quit_by_throwing);
+    int waits = 0;
+    headless_on_wait([&] { headless_key('a' + waits++); });
+    headless_key('k');
+    request_quit();
+    EXPECT_EQ(bios_read_key() & 0xFF, 'k') << "a key typed before is read";
+    hold_ending();
+    EXPECT_EQ(bios_read_key() & 0xFF, 'a') << "no end while a change is held";
+    release_ending();
+    EXPECT_TRUE(quit_requested());
+    EXPECT_THROW(bios_read_key(), Quit);
+    EXPECT_FALSE(quit_requested());
+    EXPECT_EQ(bios_read_key() & 0xFF, 'b') << "one request ends once";
+    set_quit_handler(nullptr);
+    request_quit();
+    EXPECT_EQ(bios_read_key() & 0xFF, 'c') << "no handler: the request waits";
+    set_quit_handler(quit_by_throwing);
+    EXPECT_THROW(bios_read_key(), Quit);
+    set_quit_handler(nullptr);
+    headless_on_wait(nullptr);
 }
