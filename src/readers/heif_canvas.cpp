@@ -9,8 +9,9 @@
 
 namespace {
 
-// More boxes in one box, items or extents than this: the file is not one
-// a camera or an editor writes, and the search gives up.
+// More boxes in one box or items than this: the file is not one a camera
+// or an editor writes. Too many items make the picture too big; too many
+// boxes end the search.
 constexpr uint64_t MAX_ENTRIES = 4096;
 
 struct Box {
@@ -92,21 +93,25 @@ struct Composed {
     uint64_t limit;
 };
 
-// The items whose type is grid or iovl, as iinf lists them.
-bool composed_items(PictureFile& f, const Meta& meta, std::vector<Composed>* items)
+// The items whose type is grid or iovl, as iinf lists them: CANVAS_READ,
+// CANVAS_TOO_MANY, or CANVAS_DAMAGED when iinf cannot be read.
+int composed_items(PictureFile& f, const Meta& meta, std::vector<Composed>* items)
 {
     Box iinf{};
     uint64_t version = 0;
     if (!find_box(f, meta.children, meta.box.end, "iinf", &iinf) ||
         !field(f, iinf.body, 1, iinf.end, &version)) {
-        return false;
+        return CANVAS_DAMAGED;
     }
     uint64_t at = iinf.body + 4 + (version == 0 ? 2 : 4);
     Box infe{};
-    for (uint64_t n = 0; at < iinf.end && n < MAX_ENTRIES; n++, at = infe.end) {
+    for (uint64_t n = 0; at < iinf.end; n++, at = infe.end) {
         uint64_t infe_version = 0;
+        if (n == MAX_ENTRIES) {
+            return CANVAS_TOO_MANY;
+        }
         if (!box_at(f, at, iinf.end, &infe) || !field(f, infe.body, 1, infe.end, &infe_version)) {
-            return false;
+            return CANVAS_DAMAGED;
         }
         uint64_t id_bytes = infe_version == 2 ? 2 : 4;
         uint64_t id = 0;
@@ -116,14 +121,14 @@ bool composed_items(PictureFile& f, const Meta& meta, std::vector<Composed>* ite
         }
         if (!field(f, infe.body + 4, id_bytes, infe.end, &id) ||
             !field(f, infe.body + 4 + id_bytes + 2, 4, infe.end, &type)) {
-            return false;
+            return CANVAS_DAMAGED;
         }
-        bool grid = type == 0x67726964;                                    // "grid"
-        if ((grid || type == 0x696F766C) && items->size() < MAX_ENTRIES) { // "iovl"
+        bool grid = type == 0x67726964;   // "grid"
+        if (grid || type == 0x696F766C) { // "iovl"
             items->push_back(Composed{id, grid, false, 0, 0});
         }
     }
-    return true;
+    return CANVAS_READ;
 }
 
 struct IlocLayout {
@@ -170,8 +175,9 @@ bool read_location(PictureFile& f, const IlocLayout& l, const Box& iloc, uint64_
 }
 
 // Where the composed items' data lies: at a file offset (construction
-// method 0) or in meta's idat (method 1).
-bool place_items(PictureFile& f, const Meta& meta, std::vector<Composed>* items)
+// method 0) or in meta's idat (method 1). CANVAS_READ when every one was
+// found, CANVAS_TOO_MANY, or CANVAS_DAMAGED.
+int place_items(PictureFile& f, const Meta& meta, std::vector<Composed>* items)
 {
     Box iloc{};
     uint64_t sizes = 0;
@@ -181,7 +187,7 @@ bool place_items(PictureFile& f, const Meta& meta, std::vector<Composed>* items)
         !field(f, iloc.body, 1, iloc.end, &l.version) ||
         !field(f, iloc.body + 4, 1, iloc.end, &sizes) ||
         !field(f, iloc.body + 5, 1, iloc.end, &more)) {
-        return false;
+        return CANVAS_DAMAGED;
     }
     l.offset_size = sizes >> 4;
     l.length_size = sizes & 15;
@@ -189,8 +195,11 @@ bool place_items(PictureFile& f, const Meta& meta, std::vector<Composed>* items)
     l.index_size = l.version == 1 || l.version == 2 ? more & 15 : 0;
     uint64_t count_bytes = l.version < 2 ? 2 : 4;
     uint64_t count = 0;
-    if (!field(f, iloc.body + 6, count_bytes, iloc.end, &count) || count > MAX_ENTRIES) {
-        return false;
+    if (!field(f, iloc.body + 6, count_bytes, iloc.end, &count)) {
+        return CANVAS_DAMAGED;
+    }
+    if (count > MAX_ENTRIES) {
+        return CANVAS_TOO_MANY;
     }
     Box idat{};
     bool has_idat = find_box(f, meta.children, meta.box.end, "idat", &idat);
@@ -200,7 +209,7 @@ bool place_items(PictureFile& f, const Meta& meta, std::vector<Composed>* items)
         uint64_t method = 0;
         uint64_t start = 0;
         if (!read_location(f, l, iloc, &at, &id, &method, &start)) {
-            return false;
+            return CANVAS_DAMAGED;
         }
         auto item = std::find_if(items->begin(), items->end(),
                                  [id](const Composed& c) { return c.id == id; });
@@ -212,10 +221,12 @@ bool place_items(PictureFile& f, const Meta& meta, std::vector<Composed>* items)
         } else if (method == 1 && has_idat && start <= idat.end - idat.body) {
             *item = Composed{id, item->grid, true, idat.body + start, idat.end};
         } else {
-            return false;
+            return CANVAS_DAMAGED;
         }
     }
-    return std::all_of(items->begin(), items->end(), [](const Composed& c) { return c.placed; });
+    bool all =
+        std::all_of(items->begin(), items->end(), [](const Composed& c) { return c.placed; });
+    return all ? CANVAS_READ : CANVAS_DAMAGED;
 }
 
 // A grid: version, flags, rows and columns less one, then the width and
@@ -244,23 +255,27 @@ int largest_canvas(PictureFile& f, uint64_t* pixels)
     Meta meta{};
     std::vector<Composed> items;
     if (!find_box(f, 0, f.size, "meta", &meta.box)) {
-        return 1;
+        return CANVAS_READ;
     }
     meta.children = meta.box.body + 4;
-    if (!composed_items(f, meta, &items) || items.empty()) {
-        return 1;
+    int listed = composed_items(f, meta, &items);
+    if (listed == CANVAS_TOO_MANY) {
+        return listed;
     }
-    if (!place_items(f, meta, &items)) {
-        return 0;
+    if (listed != CANVAS_READ || items.empty()) {
+        return CANVAS_READ;
+    }
+    if (int placed = place_items(f, meta, &items); placed != CANVAS_READ) {
+        return placed;
     }
     for (const Composed& c : items) {
         uint64_t canvas = 0;
         if (!canvas_pixels(f, c, &canvas)) {
-            return 0;
+            return CANVAS_DAMAGED;
         }
         *pixels = std::max(*pixels, canvas);
     }
-    return 1;
+    return CANVAS_READ;
 }
 
 } // namespace

@@ -121,10 +121,11 @@ int read_header(HeifReading& heif, const char* name)
 int check_canvas(HeifReading& heif, const char* name)
 {
     uint64_t pixels = 0;
-    if (!heif_largest_canvas(heif.file, &pixels)) {
+    int canvas = heif_largest_canvas(heif.file, &pixels);
+    if (canvas == CANVAS_DAMAGED) {
         return fail(heif, name, "damaged image grid");
     }
-    if (pixels > MAX_HELD_PIXELS) {
+    if (canvas == CANVAS_TOO_MANY || pixels > MAX_HELD_PIXELS) {
         show_too_big(name);
         return 0;
     }

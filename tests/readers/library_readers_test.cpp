@@ -506,7 +506,7 @@ TEST_F(LibraryReaderTest, AnAnimatedPngGivesItsFirstFrame)
 // beyond what PictureInfo holds.
 TEST_F(LibraryReaderTest, StatedSizesAreCheckedBeforeMemoryIsTaken)
 {
-    REQUIRE_TOOLS("convert", "heif-enc");
+    REQUIRE_TOOLS("convert", "heif-enc", "avifenc");
     std::string heic = make_with_tools(
         "convert -size 64x64 plasma:fractal i.png && heif-enc i.png -o o.heic", "o.heic");
     size_t ispe = heic.find("ispe");
@@ -519,6 +519,11 @@ TEST_F(LibraryReaderTest, StatedSizesAreCheckedBeforeMemoryIsTaken)
     ASSERT_NE(idat, std::string::npos);
     ASSERT_EQ(grid.substr(idat + 8, 4), std::string("\0\x29\0\x1e", 4)); // 41 x 30
     grid.replace(idat + 8, 4, "\x6a\x66\x69\x09");
+    // A sound grid of 64 x 64 tiles (of the smallest size AVIF allows): more
+    // parts than the reader looks through.
+    std::string tiles = make_with_tools("convert -size 4096x4096 xc:gray50 i.png && "
+                                        "avifenc -s 10 --grid 64x64 i.png o.avif",
+                                        "o.avif");
     struct Stated {
         const char* what;
         const Reader& reader;
@@ -539,6 +544,7 @@ TEST_F(LibraryReaderTest, StatedSizesAreCheckedBeforeMemoryIsTaken)
         {"HEIC of 16000 x 16000", HEIF, heic, 16000, 16000, "Picture too big: T.HEI\n"},
         {"HEIC whose grid is far larger than its picture", HEIF, grid, 41, 30,
          "Picture too big: T.HEI\n"},
+        {"AVIF of 4096 tiles", HEIF, tiles, 4096, 4096, "Picture too big: T.HEI\n"},
     };
     for (const Stated& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,8 +6,12 @@
 #include "readers/picture_file.h"
 #include <cstdint>
 
-// 1 with the pixels of the largest such canvas the file states (0 when it
-// has none, or when its boxes are too damaged to tell: libheif refuses
-// those itself); 0 when an image made of others has no canvas that can be
-// read. The file's position is left as it was.
+// What the search for the largest canvas found.
+constexpr int CANVAS_DAMAGED = 0;  // an image made of others has no canvas that can be read
+constexpr int CANVAS_READ = 1;     // `pixels` holds the largest (0: none, or boxes too
+                                   // damaged to tell, which libheif refuses itself)
+constexpr int CANVAS_TOO_MANY = 2; // more items than a file of a camera or an editor holds
+
+// One of the CANVAS_ answers, with the pixels of the largest such canvas
+// the file states. The file's position is left as it was.
 int heif_largest_canvas(PictureFile& f, uint64_t* pixels);
