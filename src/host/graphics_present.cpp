@@ -270,6 +270,13 @@ ChafaCanvas* canvas_for(GraphicsOutput& output, int columns, int rows, int cell_
     return output.canvas;
 }
 
+TermGeometry drawable_geometry(const TermGeometry& terminal)
+{
+    return TermGeometry{std::max(terminal.columns, 1), std::max(terminal.rows, 1),
+                        std::clamp(terminal.cell_width, 1, MAX_CELL_SIDE),
+                        std::clamp(terminal.cell_height, 1, MAX_CELL_SIDE)};
+}
+
 void render_picture(GraphicsOutput& output, const FrameSource& frame, const TermGeometry& terminal,
                     std::string& out)
 {
@@ -277,9 +284,9 @@ void render_picture(GraphicsOutput& output, const FrameSource& frame, const Term
         return;
     }
     if (output.mode == PixelMode::SYMBOLS) {
-        render_symbols(output, frame, terminal, out);
+        render_symbols(output, frame, drawable_geometry(terminal), out);
     } else {
-        render_pixels(output, frame, terminal, out);
+        render_pixels(output, frame, drawable_geometry(terminal), out);
     }
 }
 

@@ -29,6 +29,17 @@ struct TermGeometry {
     int cell_width, cell_height;
 };
 
+// No screen has more pixels than this either way (an 8K one has 7680 x
+// 4320), and no cell more than MAX_CELL_SIDE: sizes beyond them come from a
+// terminal's mistake or from an answer typed in, and a picture composed
+// for them would take gigabytes.
+constexpr int MAX_SCREEN_SIDE = 8192;
+constexpr int MAX_CELL_SIDE = 256;
+
+// The geometry a picture is drawn for: cells of 1 to MAX_CELL_SIDE pixels
+// each way, at least one of them.
+TermGeometry drawable_geometry(const TermGeometry& terminal);
+
 // Cells a picture in Unicode blocks was drawn into (none: 0 columns).
 struct SymbolCells {
     int column = 0, row = 0, columns = 0, rows = 0;
@@ -78,7 +89,8 @@ void frame_rgba(const FrameSource& frame, std::vector<uint8_t>& rgba);
 void fit_picture(int width, int height, const TermGeometry& area, int* columns, int* rows);
 // Where a picture in pixels goes in the window: scaled as fit_picture_in
 // says to fit above the last row (a picture that reaches it scrolls the
-// screen) and within the largest sixel picture the terminal takes, centred.
+// screen), within the largest sixel picture the terminal takes and within
+// MAX_SCREEN_SIDE, centred.
 PicturePlace place_picture(const GraphicsOutput& output, const FrameSource& frame,
                            const TermGeometry& terminal);
 // The image place_picture describes, in output.image.

@@ -14,11 +14,12 @@
 PicturePlace place_picture(const GraphicsOutput& output, const FrameSource& frame,
                            const TermGeometry& terminal)
 {
-    int cell_width = std::max(terminal.cell_width, 1);
-    int cell_height = std::max(terminal.cell_height, 1);
-    int rows = std::max(1, terminal.rows - 1);
-    int box_width = std::max(1, terminal.columns) * cell_width;
-    int box_height = rows * cell_height;
+    TermGeometry area = drawable_geometry(terminal);
+    int cell_width = area.cell_width;
+    int cell_height = area.cell_height;
+    int rows = std::max(1, area.rows - 1);
+    int box_width = int(std::min<int64_t>(int64_t(area.columns) * cell_width, MAX_SCREEN_SIDE));
+    int box_height = int(std::min<int64_t>(int64_t(rows) * cell_height, MAX_SCREEN_SIDE));
     bool sixel = output.mode == PixelMode::SIXEL;
     if (sixel) {
         // Sixel comes in bands of six rows: the last band must end above the last row.
@@ -48,7 +49,7 @@ PicturePlace place_picture(const GraphicsOutput& output, const FrameSource& fram
     }
     int image_columns = (place.image_width + cell_width - 1) / cell_width;
     int image_rows = (place.image_height + cell_height - 1) / cell_height;
-    place.column = std::max(0, (terminal.columns - image_columns) / 2);
+    place.column = std::max(0, (area.columns - image_columns) / 2);
     place.row = std::max(0, (rows - image_rows) / 2);
     return place;
 }
@@ -87,8 +88,8 @@ void compose_picture(GraphicsOutput& output, const FrameSource& frame, const Pic
 void render_pixels(GraphicsOutput& output, const FrameSource& frame, const TermGeometry& terminal,
                    std::string& out)
 {
-    int cell_width = std::max(terminal.cell_width, 1);
-    int cell_height = std::max(terminal.cell_height, 1);
+    int cell_width = terminal.cell_width; // drawable_geometry's: 1 and more
+    int cell_height = terminal.cell_height;
     PicturePlace place = place_picture(output, frame, terminal);
     compose_picture(output, frame, place);
     cursor_to(place.row, place.column, out);

@@ -245,6 +245,21 @@ TEST(GraphicsPresent, PicturesInPixelsAreScaledByWholeFactorsAndCentred)
          0,
          {640, 480, 648, 494, 4, 7, 24, 6},
          "VIMBRAL_GRAPHICS=kitty"},
+        // An answer "CSI 6 ; 9999999 ; 9999999 t" typed in: cells of 256 pixels at most,
+        // the picture no larger than a screen.
+        {"cells of millions of pixels",
+         640,
+         480,
+         {100, 30, 9999999, 9999999},
+         0,
+         {7680, 5760, 7680, 5760, 0, 0, 35, 3}},
+        {"a window of 65535 cells of 65535 pixels",
+         640,
+         480,
+         {65535, 3, 65535, 65535},
+         0,
+         {640, 480, 768, 512, 64, 16, 32766, 0},
+         "VIMBRAL_GRAPHICS=kitty"},
     };
     TestFrame frame;
     for (const Case& c : CASES) {
@@ -303,6 +318,31 @@ TEST(GraphicsPresent, AFrameAFewPixelsTooLargeIsShownPixelForPixel)
             }
         }
         EXPECT_EQ(wrong, 0);
+        graphics_output_close(output);
+    }
+}
+
+// Whatever cell sizes a terminal reports, a picture is drawn in every mode
+// and never made larger than a screen.
+TEST(GraphicsPresent, AbsurdCellSizesStillDrawAPicture)
+{
+    TestFrame frame;
+    FrameSource source = frame.source(320, 200);
+    const TermGeometry GEOMETRIES[] = {
+        {20, 8, 9999999, 9999999}, {100, 30, 0, 0}, {100, 30, -5, 16}, {1, 1, 65535, 65535}};
+    for (const char* setting : {"VIMBRAL_GRAPHICS=sixel", "VIMBRAL_GRAPHICS=kitty",
+                                "VIMBRAL_GRAPHICS=iterm", "VIMBRAL_GRAPHICS=symbols"}) {
+        Env env{"TERM=xterm-256color", "COLORTERM=truecolor", setting};
+        GraphicsOutput output;
+        graphics_output_open(output, env.get(), true);
+        for (const TermGeometry& g : GEOMETRIES) {
+            std::string out;
+            render_picture(output, source, g, out);
+            EXPECT_FALSE(out.empty()) << setting << " " << g.cell_width;
+            EXPECT_LE(output.image.size(), size_t(MAX_SCREEN_SIDE + MAX_CELL_SIDE) *
+                                               size_t(MAX_SCREEN_SIDE + MAX_CELL_SIDE) * 4)
+                << setting;
+        }
         graphics_output_close(output);
     }
 }
