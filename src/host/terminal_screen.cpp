@@ -74,19 +74,6 @@ void session_start()
     tty_write("\x1b[?1049h\x1b[?7l");
 }
 
-TermGeometry geometry()
-{
-    TermGeometry g{screen.size.columns, screen.size.rows, 8, 16};
-    if (screen.size.width_px > 0 && screen.size.height_px > 0 && g.columns > 0 && g.rows > 0) {
-        g.cell_width = screen.size.width_px / g.columns;
-        g.cell_height = screen.size.height_px / g.rows;
-    } else if (terminal_replies.cell_width > 0) {
-        g.cell_width = terminal_replies.cell_width;
-        g.cell_height = terminal_replies.cell_height;
-    }
-    return g;
-}
-
 void present_text()
 {
     std::string out;
@@ -131,7 +118,7 @@ void present_picture()
     clear_pictures(screen.graphics, out);
     FrameSource frame{video.vram.data(), video.vram.size(), video.width,
                       video.height,      video.bits,        video.dac};
-    render_picture(screen.graphics, frame, geometry(), out);
+    render_picture(screen.graphics, frame, window_geometry(screen.size, terminal_replies), out);
     out += "\x1b[?2026l";
     tty_write(out);
     screen.showing_picture = true;
@@ -140,6 +127,19 @@ void present_picture()
 }
 
 } // namespace
+
+TermGeometry window_geometry(const TtySize& size, const TerminalReplies& replies)
+{
+    TermGeometry g{size.columns, size.rows, 8, 16};
+    if (size.width_px > 0 && size.height_px > 0 && g.columns > 0 && g.rows > 0) {
+        g.cell_width = size.width_px / g.columns;
+        g.cell_height = size.height_px / g.rows;
+    } else if (replies.cell_width > 0) {
+        g.cell_width = replies.cell_width;
+        g.cell_height = replies.cell_height;
+    }
+    return g;
+}
 
 bool screen_session_on()
 {

@@ -2,10 +2,16 @@
 // the text cells or the frame buffer, started when the program first shows
 // something and ended before its standard output reaches the terminal again.
 #pragma once
+#include "host/graphics_present.h"
 #include "host/key_decode.h"
+#include "host/tty.h"
 
 // Answers the terminal gave to the start-up queries (read with the keys).
 extern TerminalReplies terminal_replies;
+
+// The cells of a window of `size` and the pixels of one: the tty's, else
+// the terminal's answer, else 8 x 16.
+TermGeometry window_geometry(const TtySize& size, const TerminalReplies& replies);
 
 bool screen_session_on();
 // Whether the program shows anything: a non-blank text screen or a graphics mode.
