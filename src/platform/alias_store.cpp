@@ -2,9 +2,11 @@
 // directory's real path, holding that path and then pairs of host name and
 // alias, every field ended by a zero byte (the one byte no name can hold).
 #include "platform/detail/alias_store.h"
+#include "platform/remembered_aliases.h"
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,4 +134,32 @@ void alias_store_save(const std::string& dir, KeptAliases* kept)
     if (!ok || rename(part.c_str(), path.c_str()) != 0) {
         unlink(part.c_str());
     }
+}
+
+std::vector<RememberedAlias> remembered_aliases()
+{
+    std::vector<RememberedAlias> all;
+    DIR* dir = alias_store_on() ? opendir(store_dir.c_str()) : nullptr;
+    if (!dir) {
+        return all;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        std::string path = store_dir + "/" + entry->d_name;
+        std::string bytes;
+        if (entry->d_name[0] == '.' || !read_all(path, &bytes)) {
+            continue;
+        }
+        std::vector<std::string> fields = fields_of(bytes);
+        // Only a directory's own file: not a part left by a run that ended.
+        if (fields.empty() || store_file(fields[0]) != path) {
+            continue;
+        }
+        for (size_t i = 1; i + 1 < fields.size(); i += 2) {
+            if (!fields[i].empty() && is_valid_83(fields[i + 1])) {
+                all.push_back(RememberedAlias{fields[0], fields[i], fields[i + 1]});
+            }
+        }
+    }
+    closedir(dir);
+    return all;
 }

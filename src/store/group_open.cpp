@@ -67,7 +67,7 @@ static bool fit_count()
     return true;
 }
 
-bool open_group(const char* name)
+static bool open_group_file(const char* name, uint8_t access)
 {
     // Callers close first; closing here too keeps a handle from leaking.
     close_group();
@@ -78,7 +78,7 @@ bool open_group(const char* name)
     }
 
     uint16_t handle;
-    if (dos_open(path, DOS_OPEN_READWRITE, &handle) != DOS_OK) { // INT 21h AH=3Dh
+    if (dos_open(path, access, &handle) != DOS_OK) { // INT 21h AH=3Dh
         return false;
     }
     uint16_t done = 0;
@@ -98,6 +98,16 @@ bool open_group(const char* name)
     fit_display_mode();
     snprintf(open_group_name, sizeof open_group_name, "%s", name);
     return true;
+}
+
+bool open_group(const char* name)
+{
+    return open_group_file(name, DOS_OPEN_READWRITE);
+}
+
+bool open_group_to_read(const char* name)
+{
+    return open_group_file(name, DOS_OPEN_READ);
 }
 
 void close_group()

@@ -65,6 +65,9 @@ extern uint8_t* pixel_block;  // byte access
 extern uint16_t* pixel_words; // 16-bit word access (little-endian host)
 
 bool open_group(const char* name);
+// The same for a reader that changes nothing (a file it may not write is
+// opened too); writes to the group then fail.
+bool open_group_to_read(const char* name);
 // Lowers the open group's display mode (in the header copy) to the nearest
 // usable mode of its list.
 void fit_display_mode();

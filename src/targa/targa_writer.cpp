@@ -152,6 +152,14 @@ bool write_page(const uint8_t* map)
 
 } // namespace
 
+bool next_targa_name(std::string* name)
+{
+    char file_name[NAME_LENGTH];
+    find_free_name(file_name);
+    *name = file_name;
+    return !name_taken(file_name);
+}
+
 bool targa_prefix_valid(const char* prefix)
 {
     char name[16];
