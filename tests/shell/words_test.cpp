@@ -30,6 +30,7 @@ class WordTest : public ShellTest {
         std::vector<std::string> words{"vimbral"};
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
+        argv.reserve(words.size() + 1);
         for (std::string& w : words) {
             argv.push_back(w.data());
         }
