@@ -132,13 +132,10 @@ std::string json_text(const std::string& name, const std::vector<ListedMiv>& miv
 int run_list_word(const WordRun& run, const CommandWord& word)
 {
     WordArgs args;
-    int code = WORD_FAILED;
     std::string name;
-    if (!begin_word(run, word, &args, &code) || !one_group_name(run, word, args, &name)) {
+    int code = WORD_FAILED;
+    if (!begin_group_word(run, word, &args, &name, &code)) {
         return code;
-    }
-    if (!start_on_group(run, word, name)) {
-        return WORD_FAILED;
     }
     std::vector<ListedMiv> mivs;
     bool read = read_mivs(&mivs);

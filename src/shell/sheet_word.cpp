@@ -75,13 +75,10 @@ int sheet_word_answer()
 int run_sheet_word(const WordRun& run, const CommandWord& word)
 {
     WordArgs args;
-    int code = WORD_FAILED;
     std::string name;
-    if (!begin_word(run, word, &args, &code) || !one_group_name(run, word, args, &name)) {
+    int code = WORD_FAILED;
+    if (!begin_group_word(run, word, &args, &name, &code)) {
         return code;
-    }
-    if (!start_on_group(run, word, name)) {
-        return WORD_FAILED;
     }
     sheet = SheetRun{&run, &word, false, "", 0, false};
     int count = group.header.miv_count;

@@ -199,6 +199,16 @@ bool start_on_group(const WordRun& run, const CommandWord& word, const std::stri
     return false;
 }
 
+bool begin_group_word(const WordRun& run, const CommandWord& word, WordArgs* args,
+                      std::string* name, int* code)
+{
+    if (!begin_word(run, word, args, code)) {
+        return false;
+    }
+    *code = WORD_FAILED;
+    return one_group_name(run, word, *args, name) && start_on_group(run, word, *name);
+}
+
 void stop_word()
 {
     close_group();

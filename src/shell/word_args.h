@@ -42,6 +42,10 @@ bool apply_place_options(const WordRun& run, const CommandWord& word, const Word
 // display modes and buffers), on no screen, and opens the group to read.
 // False, with a message naming what is wrong; the program is then down again.
 bool start_on_group(const WordRun& run, const CommandWord& word, const std::string& name);
+// All of the above for a word on one group: true when it goes on with the
+// group open, else false with the exit code in *code.
+bool begin_group_word(const WordRun& run, const CommandWord& word, WordArgs* args,
+                      std::string* name, int* code);
 // Closes the group and takes the program down again.
 void stop_word();
 

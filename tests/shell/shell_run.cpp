@@ -19,16 +19,22 @@ void ShellTest::SetUp()
     critical_error_flag = 0;
 }
 
-int ShellTest::run(const std::vector<std::string>& args, const std::vector<int>& keys)
+std::vector<char*> argv_of(std::vector<std::string>& words)
 {
-    std::vector<std::string> words{PROGRAM};
-    words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);
     for (std::string& w : words) {
         argv.push_back(w.data());
     }
     argv.push_back(nullptr);
+    return argv;
+}
+
+int ShellTest::run(const std::vector<std::string>& args, const std::vector<int>& keys)
+{
+    std::vector<std::string> words{PROGRAM};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv = argv_of(words);
 
     keep_screens(screens, keys);
     int code = -1;

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// The argv of these words, ended by a null; it points into them.
+std::vector<char*> argv_of(std::vector<std::string>& words);
+
 class ShellTest : public MachineTest {
   protected:
     void SetUp() override;

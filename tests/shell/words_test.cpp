@@ -29,12 +29,7 @@ class WordTest : public ShellTest {
         targa_prefix[0] = 0;
         std::vector<std::string> words{"vimbral"};
         words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        argv.reserve(words.size() + 1);
-        for (std::string& w : words) {
-            argv.push_back(w.data());
-        }
-        argv.push_back(nullptr);
+        std::vector<char*> argv = argv_of(words);
         const CommandWord* found = command_word(int(words.size()), argv.data());
         if (!found) {
             return -1;
