@@ -1,6 +1,8 @@
 // The PIC panel's listing of one directory: its searches for directories and
 // for each kind of picture, over 200 pictures of every kind among 1000 other
-// files (half of all names long, so aliased), and over a small directory.
+// files (half of all names long, so aliased), over a photo library's folder
+// of 10000 pictures among 5000 other files (all listed, the list's limit),
+// and over a small directory.
 #include "panels/detail/pic_state.h"
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
@@ -90,7 +92,10 @@ void list_directory(benchmark::State& state, const char* name)
 
 void BM_ListPics(benchmark::State& state)
 {
-    list_directory(state, state.range(1) > 0 ? "PHOTOS" : "FEW");
+    const char* name = state.range(0) >= MAX_LISTED ? "LIBRARY"
+                       : state.range(1) > 0         ? "PHOTOS"
+                                                    : "FEW";
+    list_directory(state, name);
 }
 
 } // namespace
@@ -98,6 +103,7 @@ void BM_ListPics(benchmark::State& state)
 BENCHMARK(BM_ListPics)
     ->ArgNames({"pictures", "others"})
     ->Args({200, 1000})
+    ->Args({MAX_LISTED, 5000})
     ->Args({20, 0})
     ->Unit(benchmark::kMicrosecond);
 

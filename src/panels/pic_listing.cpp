@@ -5,6 +5,7 @@
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
 #include "platform/para_block.h"
+#include "textui/messages.h"
 #include "textui/text_screen.h"
 #include <algorithm>
 #include <cctype>
@@ -14,17 +15,24 @@
 #include <vector>
 
 FarPtr pic_entries[MAX_PICS];
-uint8_t pic_marks[MAX_PICS];
+PicEntry pic_more_entries[MAX_LISTED - MAX_PICS];
+uint8_t pic_marks[MAX_LISTED];
 PanelList pic_list{0, 0, 0, pic_marks};
 char volume_label[12];
+int pic_left_out = 0;
 
 namespace {
 
 constexpr int HEADER_WIDTH = 20;
 
+// The directory whose entries left out were told last, so that listing it
+// again (after a deletion) does not tell again; another one is told anew.
+char told_dir[128] = "";
+bool left_out_told = true;
+
 bool list_full()
 {
-    return pic_list.count >= MAX_PICS;
+    return pic_list.count >= MAX_LISTED;
 }
 
 void add_entry(const DosFindData& found, PicKind kind, Mark mark)
@@ -70,9 +78,13 @@ void list_directories()
 {
     DosFindData found{};
     bool parent = false;
-    for (int error = dos_find_first("*.*", DOS_ATTR_DIRECTORY, &found);
-         error == DOS_OK && !list_full(); error = dos_find_next(&found)) {
+    for (int error = dos_find_first("*.*", DOS_ATTR_DIRECTORY, &found); error == DOS_OK;
+         error = dos_find_next(&found)) {
         if (strcmp(found.name, ".") != 0 && (found.attrib & DOS_ATTR_DIRECTORY)) {
+            if (list_full()) {
+                ++pic_left_out;
+                continue;
+            }
             add_entry(found, PIC_KIND_DIR, MARK_NEVER);
             parent = parent || strcmp(found.name, "..") == 0;
         }
@@ -85,16 +97,20 @@ void list_directories()
 }
 
 // The files of one kind, in name order whatever their extension, as many
-// as the list has room for.
+// as the list has room for; the others are counted as left out.
 void list_files(std::initializer_list<const char*> patterns, PicKind kind)
 {
     std::vector<DosFindData> files;
     for (const char* pattern : patterns) {
         DosFindData found{};
-        size_t room = files.size() + size_t(MAX_PICS - pic_list.count);
-        for (int error = dos_find_first(pattern, 0, &found); error == DOS_OK && files.size() < room;
+        size_t room = files.size() + size_t(MAX_LISTED - pic_list.count);
+        for (int error = dos_find_first(pattern, 0, &found); error == DOS_OK;
              error = dos_find_next(&found)) {
-            files.push_back(found);
+            if (files.size() < room) {
+                files.push_back(found);
+            } else {
+                ++pic_left_out;
+            }
         }
     }
     std::stable_sort(files.begin(), files.end(), [](const DosFindData& a, const DosFindData& b) {
@@ -102,9 +118,26 @@ void list_files(std::initializer_list<const char*> patterns, PicKind kind)
     });
     for (const DosFindData& found : files) {
         if (list_full()) {
-            break;
+            ++pic_left_out;
+            continue;
         }
         add_entry(found, kind, MARK_OFF);
+    }
+}
+
+// A listing of another directory than the last one told, with entries left
+// out, is to be told.
+void note_left_out()
+{
+    char cwd[128] = "";
+    snprintf(cwd, sizeof cwd, "%c:", 'A' + dos_current_drive());
+    dos_getcwd(0, cwd + 2);
+    if (pic_left_out == 0) {
+        told_dir[0] = 0;
+        left_out_told = true;
+    } else if (strcmp(cwd, told_dir) != 0) {
+        snprintf(told_dir, sizeof told_dir, "%s", cwd);
+        left_out_told = false;
     }
 }
 
@@ -120,6 +153,7 @@ bool alloc_pic_entries()
         pic_entries[i] = FarPtr{seg, uint16_t(i * PIC_ENTRY_SIZE)};
     }
     pic_list.count = 0;
+    told_dir[0] = 0; // a new run tells of every directory
     return true;
 }
 
@@ -129,14 +163,28 @@ void list_pics()
     dos_begin_listing();
     read_volume_label();
     pic_list.count = 0;
+    pic_left_out = 0;
     list_directories();
     list_files({"*.gif"}, PIC_KIND_GIF);
     list_files({"*.jpg"}, PIC_KIND_JPEG);
     list_files({"*.png"}, PIC_KIND_PNG);
     list_files({"*.web"}, PIC_KIND_WEBP);
     list_files({"*.hei", "*.avf"}, PIC_KIND_HEIF);
+    note_left_out();
     draw_pic_header();
     dos_end_listing();
+}
+
+void tell_left_out()
+{
+    if (left_out_told) {
+        return;
+    }
+    left_out_told = true;
+    char message[80];
+    snprintf(message, sizeof message, "%d %s not listed: a directory shows at most %d",
+             pic_left_out, pic_left_out == 1 ? "entry" : "entries", MAX_LISTED);
+    message_box(message);
 }
 
 void draw_pic_header()

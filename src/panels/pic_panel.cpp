@@ -92,7 +92,7 @@ void change_drive()
 
 ListBox panel_list()
 {
-    ListBox list = panel_list_box(pic_list, LIST, MAX_PICS);
+    ListBox list = panel_list_box(pic_list, LIST, MAX_LISTED);
     list.handler = pic_panel_keys;
     list.drawer = pic_row_text;
     return list;
@@ -162,6 +162,7 @@ void draw_pic_panel()
 
 int run_pic_panel()
 {
+    tell_left_out();
     return run_panel(PIC_LABELS, panel_list(), FRAME_X, FRAME_Y, FRAME_WIDTH, FRAME_HEIGHT);
 }
 
@@ -169,6 +170,7 @@ int pic_panel_keys(int key, int* cursor, int* top, int* count)
 {
     take_position(pic_list, cursor, top);
     int code = run_command(key);
+    tell_left_out();
     give_position(pic_list, cursor, top, count);
     return code;
 }

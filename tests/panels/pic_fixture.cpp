@@ -1,9 +1,11 @@
 #include "panels/pic_fixture.h"
 #include "host/headless.h"
+#include "miv/making_ahead.h"
 #include "panels/detail/pic_state.h"
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
 #include "readers/input_buffer.h"
+#include "setup/setup_options.h"
 #include "store/group_store.h"
 #include "support/gif_encoder.h"
 #include "support/group_files.h"
@@ -68,6 +70,19 @@ std::vector<std::string> PicPanelTest::names() const
 std::vector<int> PicPanelTest::marks() const
 {
     return std::vector<int>(pic_list.marks, pic_list.marks + pic_list.count);
+}
+
+void PicWorkersTest::SetUp()
+{
+    PicPanelTest::SetUp();
+    setup.keep_aspect = 1;
+    set_making_workers(GetParam());
+}
+
+void PicWorkersTest::TearDown()
+{
+    set_making_workers(0);
+    PicPanelTest::TearDown();
 }
 
 std::string make_gif(int width, int height)

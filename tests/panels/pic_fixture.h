@@ -22,6 +22,14 @@ class PicPanelTest : public GroupFileTest {
     std::vector<Screen> screens; // kept by keep_screens
 };
 
+// The same, run with the parameter's count of workers making MIVs (1 makes
+// each in its turn), pictures made keeping their aspect ratio.
+class PicWorkersTest : public PicPanelTest, public ::testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 // A GIF picture of width x height in four colours (stripes), written with
 // short LZW runs between clear codes.
 std::string make_gif(int width, int height);

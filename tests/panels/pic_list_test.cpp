@@ -43,7 +43,9 @@ TEST_F(PicListTest, LabelLosesItsDots)
     }
 }
 
-TEST_F(PicListTest, DirectoriesComeFirstAndShareTheTwoHundredPlaces)
+// Past the 200 places of the far block the list goes on: a folder of 251
+// entries lists them all, directories first.
+TEST_F(PicListTest, DirectoriesComeFirstAndTheListGoesOnPastTwoHundred)
 {
     for (int i = 0; i < 150; ++i) {
         char name[16];
@@ -57,16 +59,22 @@ TEST_F(PicListTest, DirectoriesComeFirstAndShareTheTwoHundredPlaces)
     }
     write_file("LAST.JPG", "jpeg");
     draw_pic_panel();
-    ASSERT_EQ(pic_list.count, 200);
+    ASSERT_EQ(pic_list.count, 251);
+    EXPECT_EQ(pic_left_out, 0);
     std::vector<std::string> listed = names();
     EXPECT_EQ(listed[0], "D000");
     EXPECT_EQ(listed[149], "D149");
     EXPECT_EQ(listed[150], "p000.gif");
-    EXPECT_EQ(listed[199], "p049.gif");
-    for (int i = 0; i < 200; ++i) {
-        EXPECT_EQ(pic_entry(i).kind, i < 150 ? PIC_KIND_DIR : PIC_KIND_GIF) << i;
+    EXPECT_EQ(listed[249], "p099.gif");
+    EXPECT_EQ(listed[250], "last.jpg");
+    for (int i = 0; i < 251; ++i) {
+        EXPECT_EQ(pic_entry(i).kind, i < 150   ? PIC_KIND_DIR
+                                     : i < 250 ? PIC_KIND_GIF
+                                               : PIC_KIND_JPEG)
+            << i;
         EXPECT_EQ(pic_list.marks[i], i < 150 ? MARK_NEVER : MARK_OFF) << i;
     }
+    EXPECT_EQ(rows()[250], "last     jpg       4");
 }
 
 TEST_F(PicListTest, GifsBeforeJpegsWhateverTheirNames)
@@ -81,7 +89,8 @@ TEST_F(PicListTest, GifsBeforeJpegsWhateverTheirNames)
 }
 
 // PNG, WebP and HEIF follow in turn; a HEIF's .HEI and .AVF files are one
-// kind in name order, also where the list fills up among them.
+// kind in name order (where the list fills up among them, the big folders'
+// tests show).
 TEST_F(PicListTest, NewKindsFollowJpegsKindByKind)
 {
     for (const char* name : {"b.avif", "a.heic", "c.HEI", "z.png", "m.webp", "y.gif", "x.jpg",
@@ -98,17 +107,6 @@ TEST_F(PicListTest, NewKindsFollowJpegsKindByKind)
     }
     EXPECT_EQ(kinds, (std::vector<int>{PIC_KIND_GIF, PIC_KIND_JPEG, PIC_KIND_PNG, PIC_KIND_WEBP,
                                        PIC_KIND_HEIF, PIC_KIND_HEIF, PIC_KIND_HEIF}));
-
-    for (int i = 0; i < 194; ++i) {
-        char name[16];
-        snprintf(name, sizeof name, "P%03d.GIF", i);
-        write_file(name, "GIF");
-    }
-    draw_pic_panel();
-    ASSERT_EQ(pic_list.count, 200);
-    std::vector<std::string> listed = names();
-    EXPECT_EQ(std::vector<std::string>(listed.end() - 3, listed.end()),
-              (std::vector<std::string>{"m~1.web", "a~1.hei", "b~1.avf"}));
 }
 
 TEST_F(PicListTest, RowTexts)

@@ -5,8 +5,13 @@
 #include "readers/picture.h"
 #include <cstdint>
 
+// The entries of the far block: the first of the list.
 constexpr int MAX_PICS = 200;
 constexpr int PIC_ENTRY_SIZE = 18;
+// The list goes on past them, up to MAX_LISTED entries, in memory of its
+// own: a photo library's folder takes nothing of the far heap that MIV
+// making and the viewers need.
+constexpr int MAX_LISTED = 10000;
 
 // One row of the list, in the far block of the entries.
 #pragma pack(push, 1)
@@ -18,24 +23,35 @@ struct PicEntry {
 #pragma pack(pop)
 static_assert(sizeof(PicEntry) == PIC_ENTRY_SIZE);
 
-// The list: its entries (far pointers into the entries' block), their marks
-// (a directory's is MARK_NEVER) and the panel's position in it.
+// The list: its entries (far pointers into the entries' block, then the
+// entries past them), their marks (a directory's is MARK_NEVER) and the
+// panel's position in it.
 extern FarPtr pic_entries[MAX_PICS];
-extern uint8_t pic_marks[MAX_PICS];
+extern PicEntry pic_more_entries[MAX_LISTED - MAX_PICS];
+extern uint8_t pic_marks[MAX_LISTED];
 extern PanelList pic_list;
 extern char volume_label[12];
+// Entries of the directory the last listing left out, past MAX_LISTED.
+extern int pic_left_out;
 
 // The list's visible rows.
 constexpr int PIC_ROWS = 18;
 
 inline PicEntry& pic_entry(int index)
 {
+    if (index >= MAX_PICS) {
+        return pic_more_entries[index - MAX_PICS];
+    }
     const FarPtr p = pic_entries[index];
     return *reinterpret_cast<PicEntry*>(far_ptr(p.seg, p.off));
 }
 
 // Points the entry table at a new far block; false when there is no memory.
 bool alloc_pic_entries();
+
+// Tells the user, once for each directory listed, how many entries the list
+// left out.
+void tell_left_out();
 
 // Commands of the panel, each acting on the list and its cursor.
 void add_to_group();
