@@ -1,7 +1,7 @@
 // The headless host for tests and for runs without a terminal.
 #include "host/headless.h"
-#include "host/cp437.h"
 #include "host/key_word.h"
+#include "platform/cp437.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"

@@ -2,7 +2,7 @@
 // SS3, terminfo, the ESC prefix for Alt) of what the filter lets through;
 // this file maps its keys onto the enhanced keyboard's codes.
 #include "host/key_decode.h"
-#include "host/cp437.h"
+#include "platform/cp437.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // frame is the difference from the last one; cursor moves only where a
 // changed cell does not follow the one drawn before it.
 #include "host/text_render.h"
-#include "host/cp437.h"
+#include "platform/cp437.h"
 #include <cstdio>
 #include <cstring>
 #include <vector>

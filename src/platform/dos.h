@@ -112,6 +112,13 @@ int dos_find_next(DosFindData* dta);
 void dos_begin_listing();
 void dos_end_listing();
 
+// The long name of the entry a search gave last (the search of `dta`), as
+// the long-name searches of later DOS (AX=714Eh, 714Fh) give it beside the
+// 8.3 name: the name on the disk, in code page 437 ("?" for what it lacks),
+// cut to out_size - 1 characters; a volume label, "." and ".." as found.
+// DOS_OK, or DOSERR_NO_MORE_FILES once that search has ended.
+int dos_found_long_name(const DosFindData* dta, char* out, size_t out_size);
+
 // Whether searches list a file of this name as itself (upper-cased), so a
 // name the program makes is seen again as it was given: a valid 8.3 name of
 // the characters DOS allows. Other names are listed under an alias.

@@ -1,4 +1,5 @@
 // Directory searches: find first and find next.
+#include "platform/cp437.h"
 #include "platform/detail/dos_names.h"
 #include "platform/detail/dos_state.h"
 #include <algorithm>
@@ -14,6 +15,7 @@ constexpr unsigned SEARCH_SLOTS = 16; // searches left unfinished are dropped in
 struct Found {
     std::string name;
     EntryFacts facts;
+    std::string host_name; // "" where the DOS name is the only one
 };
 
 struct Search {
@@ -66,9 +68,10 @@ EntryFacts facts_of(const std::string& host_path, bool is_dir)
     return f;
 }
 
-Found found_of(const std::string& host_path, const std::string& name, bool is_dir)
+Found found_of(const std::string& host_path, const std::string& name, bool is_dir,
+               const std::string& host_name = "")
 {
-    return Found{name, facts_of(host_path, is_dir)};
+    return Found{name, facts_of(host_path, is_dir), host_name};
 }
 
 // A label as DOS lists it: a name of 8 and an extension of 3 characters.
@@ -118,7 +121,7 @@ int collect(const ResolvedName& where, uint8_t attrib, std::vector<Found>* found
     if (attrib & DOS_ATTR_VOLUME) {
         std::string label = label_name(dos_drives[where.drive].label);
         if (!label.empty() && wildcard_match(pattern, label)) {
-            found->push_back(Found{label, EntryFacts{DOS_ATTR_VOLUME, 0, 0, 0}});
+            found->push_back(Found{label, EntryFacts{DOS_ATTR_VOLUME, 0, 0, 0}, ""});
         }
         return DOS_OK;
     }
@@ -152,8 +155,8 @@ int collect(const ResolvedName& where, uint8_t attrib, std::vector<Found>* found
               [](const DirEntry* a, const DirEntry* b) { return a->dos_name < b->dos_name; });
     found->reserve(found->size() + wanted.size());
     for (const DirEntry* entry : wanted) {
-        found->push_back(
-            found_of(host_child(where.dir_host, entry->host_name), entry->dos_name, entry->is_dir));
+        found->push_back(found_of(host_child(where.dir_host, entry->host_name), entry->dos_name,
+                                  entry->is_dir, entry->host_name));
     }
     return DOS_OK;
 }
@@ -214,4 +217,22 @@ int dos_find_next(DosFindData* dta)
         return DOSERR_NO_MORE_FILES;
     }
     return give_next(search, dta);
+}
+
+int dos_found_long_name(const DosFindData* dta, char* out, size_t out_size)
+{
+    if (out_size == 0) {
+        return DOSERR_INVALID_FUNCTION;
+    }
+    out[0] = 0;
+    const Search& search = searches[unsigned(dta->search_id) % SEARCH_SLOTS];
+    if (search.id == 0 || search.id != dta->search_id || search.next == 0) {
+        return DOSERR_NO_MORE_FILES;
+    }
+    const Found& f = search.found[search.next - 1];
+    std::string name = f.host_name.empty() ? f.name : cp437_of_host_name(f.host_name);
+    size_t length = std::min(name.size(), out_size - 1);
+    std::memcpy(out, name.data(), length);
+    out[length] = 0;
+    return DOS_OK;
 }

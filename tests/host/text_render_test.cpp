@@ -1,5 +1,5 @@
-#include "host/cp437.h"
 #include "host/text_render.h"
+#include "platform/cp437.h"
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>

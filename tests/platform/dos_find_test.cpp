@@ -96,3 +96,51 @@ TEST_F(DosFindTest, InterleavedSearchesKeepTheirPlace)
 }
 
 } // namespace
+
+namespace {
+
+// Each entry a search gives with its long name: "8.3 name=long name".
+std::vector<std::string> long_names(const char* pattern, uint8_t attrib)
+{
+    std::vector<std::string> names;
+    DosFindData dta{};
+    for (int error = dos_find_first(pattern, attrib, &dta); error == DOS_OK;
+         error = dos_find_next(&dta)) {
+        char real[64];
+        EXPECT_EQ(dos_found_long_name(&dta, real, sizeof real), DOS_OK) << dta.name;
+        names.push_back(std::string(dta.name) + "=" + real);
+    }
+    char after[8] = "x";
+    EXPECT_EQ(dos_found_long_name(&dta, after, sizeof after), DOSERR_NO_MORE_FILES);
+    EXPECT_STREQ(after, "");
+    return names;
+}
+
+} // namespace
+
+// The name on the disk beside each 8.3 name: the host name in code page
+// 437, "?" for what code page 437 lacks, for a control code and for a byte
+// that is no UTF-8; "." and ".." and a volume label as they are found.
+TEST_F(DosFindTest, EachFoundEntryHasItsLongName)
+{
+    dos_set_drives({DriveEntry{'C', root.string(), "PHOTOS"}});
+    make_dir("Holiday Photos");
+    for (const char* name :
+         {"photo.gif", "IMG_20240601_123456.jpg", "\xc3\x89t\xc3\xa9.gif",
+          "smile \xf0\x9f\x98\x80.gif", "bad\xff.gif", "tab\tname.gif", "over\xc0\xaflong.gif"}) {
+        write_file(name, "x");
+    }
+    EXPECT_EQ(long_names("*.*", DOS_ATTR_DIRECTORY),
+              (Names{"BAD_~1.GIF=bad?.gif", "HOLIDA~1=Holiday Photos",
+                     "IMG_20~1.JPG=IMG_20240601_123456.jpg", "OVER__~1.GIF=over??long.gif",
+                     "PHOTO.GIF=photo.gif", "SMILE_~1.GIF=smile ?.gif", "TAB_NA~1.GIF=tab?name.gif",
+                     "__T__~1.GIF=\x90t\x82.gif"}));
+    EXPECT_EQ(long_names("HOLIDA~1\\*.*", DOS_ATTR_DIRECTORY), (Names{".=.", "..=.."}));
+    EXPECT_EQ(long_names("*.*", DOS_ATTR_VOLUME), (Names{"PHOTOS=PHOTOS"}));
+    // Cut to the room given.
+    DosFindData dta{};
+    ASSERT_EQ(dos_find_first("IMG_20~1.JPG", 0, &dta), DOS_OK);
+    char cut[9];
+    EXPECT_EQ(dos_found_long_name(&dta, cut, sizeof cut), DOS_OK);
+    EXPECT_STREQ(cut, "IMG_2024");
+}

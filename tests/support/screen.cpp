@@ -1,6 +1,6 @@
 #include "support/screen.h"
-#include "host/cp437.h"
 #include "host/headless.h"
+#include "platform/cp437.h"
 #include "platform/memory.h"
 #include <deque>
 #include <memory>

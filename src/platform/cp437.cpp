@@ -1,5 +1,5 @@
 // Code page 437 as the PC's character generator draws it.
-#include "host/cp437.h"
+#include "platform/cp437.h"
 #include <unordered_map>
 
 namespace {
@@ -70,4 +70,49 @@ uint8_t unicode_cp437(uint32_t code_point)
     }
     auto it = reverse.find(code_point);
     return it == reverse.end() ? 0 : it->second;
+}
+
+namespace {
+
+// The code point of the UTF-8 sequence at text[at], and its length; a byte
+// that starts no whole shortest sequence is one of its own, with no code point.
+uint32_t next_code_point(const std::string& text, size_t at, size_t* length)
+{
+    constexpr uint32_t NONE = 0xFFFFFFFF;
+    auto byte = [&](size_t i) { return uint8_t(text[i]); };
+    uint8_t lead = byte(at);
+    *length = 1;
+    if (lead < 0x80) {
+        return lead;
+    }
+    size_t n = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (n == 0 || lead >= 0xF5 || at + n > text.size()) {
+        return NONE;
+    }
+    uint32_t code = lead & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) {
+        if ((byte(at + k) & 0xC0) != 0x80) {
+            return NONE;
+        }
+        code = code << 6 | (byte(at + k) & 0x3F);
+    }
+    static const uint32_t SMALLEST[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < SMALLEST[n] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) {
+        return NONE;
+    }
+    *length = n;
+    return code;
+}
+
+} // namespace
+
+std::string cp437_of_host_name(const std::string& name)
+{
+    std::string shown;
+    for (size_t at = 0, length = 1; at < name.size(); at += length) {
+        uint32_t code = next_code_point(name, at, &length);
+        uint8_t c = code < 0x110000 ? unicode_cp437(code) : 0;
+        shown += c >= 0x20 && c != 0x7F ? char(c) : '?';
+    }
+    return shown;
 }
