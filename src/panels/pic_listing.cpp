@@ -12,10 +12,13 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <string>
+#include <strings.h>
 #include <vector>
 
 FarPtr pic_entries[MAX_PICS];
 PicEntry pic_more_entries[MAX_LISTED - MAX_PICS];
+std::vector<std::string> pic_real_names;
 uint8_t pic_marks[MAX_LISTED];
 PanelList pic_list{0, 0, 0, pic_marks};
 char volume_label[12];
@@ -35,8 +38,31 @@ bool list_full()
     return pic_list.count >= MAX_LISTED;
 }
 
-void add_entry(const DosFindData& found, PicKind kind, Mark mark)
+// A found entry with its name on the disk.
+struct Found {
+    DosFindData data;
+    std::string real_name;
+};
+
+Found found_now(const DosFindData& data)
 {
+    char real[256];
+    if (dos_found_long_name(&data, real, sizeof real) != DOS_OK) {
+        real[0] = 0;
+    }
+    return Found{data, real};
+}
+
+// Kept only where it is not the listed name (an alias).
+void keep_real_name(const char* listed, const std::string& real)
+{
+    bool alias = !real.empty() && strcasecmp(real.c_str(), listed) != 0;
+    pic_real_names.push_back(alias ? real : std::string());
+}
+
+void add_entry(const Found& f, PicKind kind, Mark mark)
+{
+    const DosFindData& found = f.data;
     PicEntry& entry = pic_entry(pic_list.count);
     entry.size = kind == PIC_KIND_DIR ? 0 : found.size;
     entry.kind = kind;
@@ -46,6 +72,7 @@ void add_entry(const DosFindData& found, PicKind kind, Mark mark)
         entry.name[i] = kind == PIC_KIND_DIR ? ch : char(tolower(uint8_t(ch)));
     }
     pic_list.marks[pic_list.count] = mark;
+    keep_real_name(found.name, f.real_name);
     ++pic_list.count;
 }
 
@@ -85,13 +112,13 @@ void list_directories()
                 ++pic_left_out;
                 continue;
             }
-            add_entry(found, PIC_KIND_DIR, MARK_NEVER);
+            add_entry(found_now(found), PIC_KIND_DIR, MARK_NEVER);
             parent = parent || strcmp(found.name, "..") == 0;
         }
     }
     if (!parent && !list_full() && !in_root_dir()) {
-        DosFindData up{};
-        snprintf(up.name, sizeof up.name, "..");
+        Found up{};
+        snprintf(up.data.name, sizeof up.data.name, "..");
         add_entry(up, PIC_KIND_DIR, MARK_NEVER);
     }
 }
@@ -100,23 +127,23 @@ void list_directories()
 // as the list has room for; the others are counted as left out.
 void list_files(std::initializer_list<const char*> patterns, PicKind kind)
 {
-    std::vector<DosFindData> files;
+    std::vector<Found> files;
     for (const char* pattern : patterns) {
         DosFindData found{};
         size_t room = files.size() + size_t(MAX_LISTED - pic_list.count);
         for (int error = dos_find_first(pattern, 0, &found); error == DOS_OK;
              error = dos_find_next(&found)) {
             if (files.size() < room) {
-                files.push_back(found);
+                files.push_back(found_now(found));
             } else {
                 ++pic_left_out;
             }
         }
     }
-    std::stable_sort(files.begin(), files.end(), [](const DosFindData& a, const DosFindData& b) {
-        return strcmp(a.name, b.name) < 0;
+    std::stable_sort(files.begin(), files.end(), [](const Found& a, const Found& b) {
+        return strcmp(a.data.name, b.data.name) < 0;
     });
-    for (const DosFindData& found : files) {
+    for (const Found& found : files) {
         if (list_full()) {
             ++pic_left_out;
             continue;
@@ -153,6 +180,7 @@ bool alloc_pic_entries()
         pic_entries[i] = FarPtr{seg, uint16_t(i * PIC_ENTRY_SIZE)};
     }
     pic_list.count = 0;
+    pic_real_names.clear();
     told_dir[0] = 0; // a new run tells of every directory
     return true;
 }
@@ -164,6 +192,7 @@ void list_pics()
     read_volume_label();
     pic_list.count = 0;
     pic_left_out = 0;
+    pic_real_names.clear();
     list_directories();
     list_files({"*.gif"}, PIC_KIND_GIF);
     list_files({"*.jpg"}, PIC_KIND_JPEG);

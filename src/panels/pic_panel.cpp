@@ -163,7 +163,10 @@ void draw_pic_panel()
 int run_pic_panel()
 {
     tell_left_out();
-    return run_panel(PIC_LABELS, panel_list(), FRAME_X, FRAME_Y, FRAME_WIDTH, FRAME_HEIGHT);
+    show_real_name_status();
+    int code = run_panel(PIC_LABELS, panel_list(), FRAME_X, FRAME_Y, FRAME_WIDTH, FRAME_HEIGHT);
+    clear_real_name_status();
+    return code;
 }
 
 int pic_panel_keys(int key, int* cursor, int* top, int* count)
@@ -171,6 +174,7 @@ int pic_panel_keys(int key, int* cursor, int* top, int* count)
     take_position(pic_list, cursor, top);
     int code = run_command(key);
     tell_left_out();
+    show_real_name_status();
     give_position(pic_list, cursor, top, count);
     return code;
 }

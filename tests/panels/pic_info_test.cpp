@@ -10,9 +10,9 @@ namespace {
 
 class PicInfoTest : public PicPanelTest {
   protected:
-    // F3 on the PIC of that name: the box's four rows, and that its title
-    // was there and it is gone after.
-    std::string box_of(const std::string& name)
+    // F3 on the PIC of that name: the box's rows (four, five with a real
+    // name), and that its title was there and it is gone after.
+    std::string box_of(const std::string& name, int rows = 4)
     {
         draw_pic_panel();
         for (int i = 0; i < pic_list.count; ++i) {
@@ -22,7 +22,7 @@ class PicInfoTest : public PicPanelTest {
         }
         std::string box, title;
         headless_on_wait([&] {
-            box = headless_text(30, 10, 19, 4);
+            box = headless_text(30, 10, 19, rows);
             title = headless_text(29, 9, 21, 1);
             headless_key(KEY_ESC);
         });
@@ -73,20 +73,25 @@ TEST_F(PicInfoTest, NewKindsShowTheirSizeAndColours)
         const char* file;    // written as
         const char* name;    // listed as
         const char* box;
+        int rows = 4; // five with the real name of an alias
     } cases[] = {
         {plasma + " -colors 100 PNG8:o.png", "pal.png", "pal.png",
          "Name        pal.png\nWidth            96\nHeight           72\nColors          100"},
         {plasma + " -colorspace Gray -define png:color-type=0 o.png", "grey.png", "grey.png",
          "Name       grey.png\nWidth            96\nHeight           72\nGray scale         "},
         {plasma + " i.png && cwebp -q 80 i.png -o o.webp", "a.webp", "a~1.web",
-         "Name        a~1.web\nWidth            96\nHeight           72\nTruecolor          "},
+         "Name        a~1.web\n             a.webp\nWidth            96\nHeight           72\n"
+         "Truecolor          ",
+         5},
         {plasma + " i.png && avifenc -s 10 --irot 1 i.png o.avif", "turned.avif", "turned~1.avf",
-         "Name   turned~1.avf\nWidth            72\nHeight           96\nTruecolor          "},
+         "Name   turned~1.avf\n        turned.avif\nWidth            72\nHeight           96\n"
+         "Truecolor          ",
+         5},
     };
     for (const Case& c : cases) {
         std::string ext = std::string(c.file).substr(std::string(c.file).rfind('.'));
         write_file(c.file, make_with_tools(c.command, "o" + ext));
-        EXPECT_EQ(box_of(c.name), c.box) << c.name;
+        EXPECT_EQ(box_of(c.name, c.rows), c.box) << c.name;
     }
 }
 

@@ -3,7 +3,10 @@
 #include "panels/detail/panel_list.h"
 #include "platform/memory.h"
 #include "readers/picture.h"
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // The entries of the far block: the first of the list.
 constexpr int MAX_PICS = 200;
@@ -33,6 +36,9 @@ extern PanelList pic_list;
 extern char volume_label[12];
 // Entries of the directory the last listing left out, past MAX_LISTED.
 extern int pic_left_out;
+// The names on the disk of the listed entries, in list order, "" for one
+// listed under its own name: those an alias stands for.
+extern std::vector<std::string> pic_real_names;
 
 // The list's visible rows.
 constexpr int PIC_ROWS = 18;
@@ -48,6 +54,15 @@ inline PicEntry& pic_entry(int index)
 
 // Points the entry table at a new far block; false when there is no memory.
 bool alloc_pic_entries();
+
+// The name on the disk of an entry listed under an alias, else nullptr.
+const char* pic_real_name(int index);
+// A name cut to `width` characters in its middle, where it is longer.
+std::string fit_real_name(const char* name, size_t width);
+// While the cursor is on such an entry its real name stands at the right of
+// the screen's bottom line, where nothing else is; elsewhere the frame line.
+void show_real_name_status();
+void clear_real_name_status();
 
 // Tells the user, once for each directory listed, how many entries the list
 // left out.
