@@ -121,33 +121,55 @@ int run_settings_list(bool modify)
     return result;
 }
 
-// Writes edited_header at the start of the file. A failed write leaves no
-// broken group behind: a new file is removed again, a changed one gets the
-// header back that the store holds.
-bool write_header(bool modify, const char* path)
+// The open group's settings into its file, in place (the store keeps the
+// records and the header as the file holds them).
+bool write_settings()
 {
+    if (write_group_settings(edited_header)) {
+        return true;
+    }
+    if (!change_refused()) {
+        message_box(WRITE_FAILED);
+    }
+    return false;
+}
+
+// A new group file with edited_header. A failed write leaves no broken group
+// behind: the new file is removed again. An existing file that is emptied
+// for it is locked meanwhile, so another program that has it open never
+// changes it half way.
+bool write_new_group(const char* name, const char* path)
+{
+    uint16_t held = 0;
+    bool holding = dos_open(path, DOS_OPEN_READWRITE, &held) == DOS_OK;          // AH=3Dh
+    if (holding && dos_lock(held, 0, DOS_WHOLE_FILE) == DOSERR_LOCK_VIOLATION) { // AH=5Ch
+        dos_close(held);
+        char message[48];
+        snprintf(message, sizeof message, "Another program is changing group %s", name);
+        message_box(message);
+        return false;
+    }
     uint16_t handle;
-    int error = modify ? dos_open(path, DOS_OPEN_READWRITE, &handle)  // AH=3Dh
-                       : dos_create(path, DOS_ATTR_ARCHIVE, &handle); // AH=3Ch
-    if (error != DOS_OK) {
+    if (dos_create(path, DOS_ATTR_ARCHIVE, &handle) != DOS_OK) { // AH=3Ch
+        if (holding) {
+            dos_close(held);
+        }
         message_box(WRITE_FAILED);
         return false;
     }
-    group_file_created = !modify;
+    group_file_created = true;
     hold_ending(); // a request to end waits until the header is whole
     uint16_t done = 0;
     bool ok = dos_write(handle, &edited_header, GROUP_HEADER_SIZE, &done) == DOS_OK &&
               done == GROUP_HEADER_SIZE;
-    if (!ok && modify) {
-        uint32_t position;
-        dos_seek(handle, 0, DOS_SEEK_SET, &position);
-        dos_write(handle, &group.header, GROUP_HEADER_SIZE, &done);
-    }
     dos_close(handle);
-    if (!ok && !modify) {
+    if (!ok) {
         dos_delete(path);
     }
     release_ending();
+    if (holding) {
+        dos_close(held);
+    }
     if (!ok) {
         message_box(WRITE_FAILED);
     }
@@ -186,7 +208,7 @@ bool group_settings(bool modify)
     if (run_settings_list(modify) != RESULT_ACCEPT || !path[0]) {
         return false;
     }
-    bool written = write_header(modify, path);
+    bool written = modify ? write_settings() : write_new_group(name, path);
     if (group_file_created) {
         snprintf(created_group_name, sizeof created_group_name, "%s", name);
     }

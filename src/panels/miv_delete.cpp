@@ -73,8 +73,11 @@ void delete_mivs()
             if (all || answer == ANSWER_YES) {
                 deleted = true;
                 if (!delete_one(i)) {
-                    // A record that could not be moved down: stop and say so.
-                    message_box("Can't update group file");
+                    // A record that could not be moved down: stop and say so
+                    // (a refusal has said why already).
+                    if (!change_refused()) {
+                        message_box("Can't update group file");
+                    }
                     go = false;
                 }
             }

@@ -92,7 +92,7 @@ void move_selected()
     set_all_marks(miv_list, MARK_OFF);
     refresh_miv_keeping_view(false);
     free_para_block(move_block);
-    if (!ok) {
+    if (!ok && !change_refused()) { // a refusal has said why already
         message_box("Can't update group file");
     }
 }

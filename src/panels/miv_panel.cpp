@@ -105,18 +105,23 @@ void load_miv_list()
         miv_list.count = 0;
         return;
     }
-    int count = group.header.miv_count > MAX_MIVS ? MAX_MIVS : group.header.miv_count;
-    for (int i = 0; i < count; ++i) {
-        if (!get_miv_header(i)) {
-            current_header = MivHeader{};
+    // The list as the file holds it now. Another program may have changed
+    // it: when the MIVs listed before are not all in their places, the marks
+    // would mark others, and go.
+    bool in_place = false;
+    if (read_group_list(&in_place)) {
+        miv_list.count = group.listed.count;
+        for (int i = 0; i < miv_list.count; ++i) {
+            const MivHeader& m = group.listed.records[i];
+            copy_field(entry_text(i, 0), m.pic_name, sizeof m.pic_name);
+            copy_field(entry_text(i, MIV_DISK_OFFSET), m.disk_name, sizeof m.disk_name);
         }
-        copy_field(entry_text(i, 0), current_header.pic_name, sizeof current_header.pic_name);
-        copy_field(entry_text(i, MIV_DISK_OFFSET), current_header.disk_name,
-                   sizeof current_header.disk_name);
     }
-    miv_list.count = count;
+    if (!in_place) {
+        memset(miv_marks, 0, sizeof miv_marks);
+    }
     // Places behind the list hold no marks, so MIVs added later come unmarked.
-    memset(miv_marks + count, 0, size_t(MAX_MIVS - count));
+    memset(miv_marks + miv_list.count, 0, size_t(MAX_MIVS - miv_list.count));
 }
 
 const char* miv_row_text(int index)

@@ -10,6 +10,7 @@
 
 // DOS error codes the program may see.
 constexpr int DOS_OK = 0;
+constexpr int DOSERR_INVALID_FUNCTION = 0x01;
 constexpr int DOSERR_FILE_NOT_FOUND = 0x02;
 constexpr int DOSERR_PATH_NOT_FOUND = 0x03;
 constexpr int DOSERR_TOO_MANY_FILES = 0x04;
@@ -20,6 +21,7 @@ constexpr int DOSERR_CURRENT_DIR = 0x10;
 constexpr int DOSERR_NO_MORE_FILES = 0x12;
 constexpr int DOSERR_WRITE_PROTECT = 0x13;
 constexpr int DOSERR_NOT_READY = 0x15;
+constexpr int DOSERR_LOCK_VIOLATION = 0x21;
 constexpr int DOSERR_FILE_EXISTS = 0x50;
 constexpr int DOSERR_FAIL_ON_INT24 = 0x53;
 
@@ -87,10 +89,6 @@ int dos_close(uint16_t handle);
 int dos_get_attributes(const char* path, uint8_t* attrib);
 // AH=68h: commit the file, what was written reaches the disk.
 int dos_commit(uint16_t handle);
-// Not a DOS call: `from` takes the place of the existing file `to` in one
-// step (no moment without either), keeping `to`'s permissions. Handles open
-// on `from` stay open on the file under its new name.
-int dos_rename_over(const char* from, const char* to);
 // AH=3Fh and AH=40h: straight between the file and a host or far buffer.
 // A write of 0 bytes sets the file's length to the current position.
 int dos_read(uint16_t handle, void* buffer, uint16_t count, uint16_t* done);
@@ -101,6 +99,41 @@ int dos_write_far(uint16_t handle, FarPtr buffer, uint16_t count, uint16_t* done
 int dos_seek(uint16_t handle, int32_t offset, uint8_t origin, uint32_t* position);
 // AH=41h.
 int dos_delete(const char* path);
+
+// AH=5Ch AL=00h and AL=01h: lock and unlock a region of an open file against
+// every other handle, of this program or another (the host's record locks of
+// the open file, so a handle's lock holds until it is unlocked or closed). A
+// region held elsewhere is tried again as AX=440Bh set, then refused with
+// DOSERR_LOCK_VIOLATION; a file system without locks answers
+// DOSERR_INVALID_FUNCTION, as DOS without SHARE does.
+int dos_lock(uint16_t handle, uint32_t offset, uint32_t length);
+int dos_unlock(uint16_t handle, uint32_t offset, uint32_t length);
+// AX=440Bh: how many times a refused lock is tried again, and how many
+// milliseconds apart (by default for about three seconds).
+void dos_set_sharing_retry(uint16_t retries, uint16_t delay_ms);
+// The whole of a file, for dos_lock and dos_unlock.
+constexpr uint32_t DOS_WHOLE_FILE = 0xFFFFFFFF;
+
+// Not DOS calls: a file changed whole by writing its new version beside it,
+// which then takes its place in one step. The file a path names is the one
+// reached through any symbolic link: the link's target is replaced and the
+// link stays a link.
+// Whether the handle is open on the file the path names now (another program
+// may have put a new file in its place since it was opened).
+bool dos_handle_names(uint16_t handle, const char* path);
+// How many names (hard links) the handle's file has; 0 when unknown.
+int dos_link_count(uint16_t handle);
+// Creates, empty and locked whole, the file that is to replace the existing
+// file `path` names: beside it, under its name with the extension given
+// (CATS.GRP gives CATS.GR$). Only a plain file is made or emptied there,
+// never through a link; one left behind is taken again.
+int dos_create_beside(const char* path, const char* extension, uint16_t* handle);
+// The file open on `handle` (made by dos_create_beside) takes the place of
+// the file `path` names, in one step, with its permissions; the handle stays
+// open on it.
+int dos_replace_with(uint16_t handle, const char* path);
+// Closes the handle and removes its file (one dos_create_beside made).
+int dos_discard(uint16_t handle);
 // AH=4Eh and AH=4Fh. The pattern may carry a drive and directory.
 int dos_find_first(const char* pattern, uint8_t attrib, DosFindData* dta);
 int dos_find_next(DosFindData* dta);
@@ -177,6 +210,7 @@ enum class DosOp {
     CHDIR,
     RENAME,
     COMMIT,
+    LOCK,
     ANY
 };
 struct DosFault {

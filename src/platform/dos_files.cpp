@@ -67,9 +67,23 @@ bool taken_by_other(const std::string& host_path)
     return lstat(host_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
-// Runs the open or create of a host file into a free handle.
-int open_handle(DosOp op, const std::string& host_path, int flags, mode_t mode, uint8_t access,
-                uint16_t* handle)
+// The linear range of a far buffer, cut where the address space ends.
+uint32_t far_count(FarPtr buffer, uint16_t count)
+{
+    uint32_t start = linear(buffer.seg, buffer.off);
+    return std::min<uint32_t>(count, MEMORY_SIZE - start);
+}
+
+bool touches_video_window(FarPtr buffer, uint32_t count)
+{
+    uint32_t start = linear(buffer.seg, buffer.off);
+    return start < 0xB0000 && start + count > 0xA0000;
+}
+
+} // namespace
+
+int open_host_file(DosOp op, const std::string& host_path, int flags, unsigned mode, uint8_t access,
+                   uint16_t* handle)
 {
     {
         std::lock_guard<std::mutex> lock(handle_table);
@@ -108,20 +122,26 @@ int open_handle(DosOp op, const std::string& host_path, int flags, mode_t mode, 
     return DOS_OK;
 }
 
-// The linear range of a far buffer, cut where the address space ends.
-uint32_t far_count(FarPtr buffer, uint16_t count)
+bool handle_host_file(uint16_t handle, int* fd, std::string* host_path)
 {
-    uint32_t start = linear(buffer.seg, buffer.off);
-    return std::min<uint32_t>(count, MEMORY_SIZE - start);
+    OpenFile* file = file_of(handle);
+    if (!file) {
+        return false;
+    }
+    *fd = file->fd;
+    *host_path = file->host_path;
+    return true;
 }
 
-bool touches_video_window(FarPtr buffer, uint32_t count)
+void rename_handle_paths(const std::string& from, const std::string& to)
 {
-    uint32_t start = linear(buffer.seg, buffer.off);
-    return start < 0xB0000 && start + count > 0xA0000;
+    std::lock_guard<std::mutex> lock(handle_table);
+    for (OpenFile& file : files) {
+        if (file.used && file.host_path == from) {
+            file.host_path = to;
+        }
+    }
 }
-
-} // namespace
 
 void dos_close_all_files()
 {
@@ -157,7 +177,7 @@ int dos_open(const char* path, uint8_t access, uint16_t* handle)
         return DOSERR_ACCESS_DENIED;
     }
     int flags = access == DOS_OPEN_READ ? O_RDONLY : access == DOS_OPEN_WRITE ? O_WRONLY : O_RDWR;
-    return open_handle(DosOp::OPEN, host_path, flags, 0, access, handle);
+    return open_host_file(DosOp::OPEN, host_path, flags, 0, access, handle);
 }
 
 // INT 21h AH=3Ch: creates the file, or empties it when it exists. Nothing
@@ -194,8 +214,8 @@ int dos_create(const char* path, uint8_t attrib, uint16_t* handle)
     stop_point(false);
     drop_listed();
     mode_t mode = (attrib & DOS_ATTR_READONLY) ? 0444 : 0666;
-    return open_handle(DosOp::CREATE, host_path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, mode,
-                       DOS_OPEN_READWRITE, handle);
+    return open_host_file(DosOp::CREATE, host_path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW, mode,
+                          DOS_OPEN_READWRITE, handle);
 }
 
 // INT 21h AH=3Eh
@@ -456,25 +476,6 @@ int dos_delete(const char* path)
 
 namespace {
 
-// The host path of an existing regular file, or a DOS error.
-int existing_file(const char* path, std::string* host_path)
-{
-    ResolvedName resolved;
-    if (int error = resolve_name(path, &resolved)) {
-        return error;
-    }
-    DirEntry entry;
-    if (resolved.name.empty() || has_wildcards(resolved.name) ||
-        !find_entry(resolved.dir_host, resolved.name, &entry)) {
-        return DOSERR_FILE_NOT_FOUND;
-    }
-    if (entry.is_dir) {
-        return DOSERR_ACCESS_DENIED;
-    }
-    *host_path = host_child(resolved.dir_host, entry.host_name);
-    return DOS_OK;
-}
-
 int outcome_error(HostOutcome outcome, int error, int missing)
 {
     if (outcome == HostOutcome::FAILED) {
@@ -538,36 +539,20 @@ int dos_commit(uint16_t handle)
     return outcome_error(outcome, error, DOSERR_ACCESS_DENIED);
 }
 
-int dos_rename_over(const char* from, const char* to)
+int existing_host_file(const char* path, std::string* host_path)
 {
-    std::string from_host, to_host;
-    if (int error = existing_file(from, &from_host)) {
+    ResolvedName resolved;
+    if (int error = resolve_name(path, &resolved)) {
         return error;
     }
-    if (int error = existing_file(to, &to_host)) {
-        return error;
+    DirEntry entry;
+    if (resolved.name.empty() || has_wildcards(resolved.name) ||
+        !find_entry(resolved.dir_host, resolved.name, &entry)) {
+        return DOSERR_FILE_NOT_FOUND;
     }
-    struct stat st;
-    if (stat(to_host.c_str(), &st) == 0) {
-        chmod(from_host.c_str(), st.st_mode & 07777);
+    if (entry.is_dir) {
+        return DOSERR_ACCESS_DENIED;
     }
-    stop_point(false);
-    drop_listed();
-    long value = 0;
-    int error = 0;
-    HostOutcome outcome = host_call(
-        DosOp::RENAME, to_host,
-        [&]() -> long { return ::rename(from_host.c_str(), to_host.c_str()); }, &value, &error);
-    if (outcome != HostOutcome::DONE) {
-        return outcome == HostOutcome::IGNORED
-                   ? DOSERR_ACCESS_DENIED
-                   : outcome_error(outcome, error, DOSERR_FILE_NOT_FOUND);
-    }
-    std::lock_guard<std::mutex> lock(handle_table);
-    for (OpenFile& file : files) {
-        if (file.used && file.host_path == from_host) {
-            file.host_path = to_host;
-        }
-    }
+    *host_path = host_child(resolved.dir_host, entry.host_name);
     return DOS_OK;
 }

@@ -97,5 +97,6 @@ void dos_reset()
     dos_forget_searches();
     dos_forget_aliases();
     dos_reset_vectors();
+    dos_reset_sharing();
     dos_stop_at_write(0);
 }

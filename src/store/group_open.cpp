@@ -20,7 +20,7 @@ static const char GROUP_MAGIC[6] = {'K', 'W', 'Z', 'V', 'L', 0};
 // PixelBlock (60000 bytes) or the MIV list (400 places), or leave MIVs
 // without pixels (their records would be written with a zero-length write,
 // which ends the file).
-static bool usable_header(const GroupHeader& h)
+bool usable_header(const GroupHeader& h)
 {
     if (memcmp(h.magic, GROUP_MAGIC, sizeof GROUP_MAGIC) != 0) {
         return false;
@@ -35,7 +35,7 @@ static bool usable_header(const GroupHeader& h)
            h.miv_count <= MAX_MIVS;
 }
 
-static void derive_sizes()
+void derive_sizes()
 {
     const GroupHeader& h = group.header;
     group.miv_width = h.miv_width;
@@ -52,9 +52,9 @@ static void derive_sizes()
 // A count beyond the whole records the file holds (a file cut short, or a
 // header written wrong) is lowered to them, in the header copy only: the
 // next header rewrite takes it to the file. The bytes of a record cut short
-// are then a stray tail, as after an append that was broken off. False when
-// the file's length cannot be had.
-static bool fit_count()
+// are then a stray tail, as after an append that was broken off, which the
+// next append writes over.
+bool fit_count()
 {
     int64_t length = group_file_length();
     if (length < GROUP_HEADER_SIZE) {
@@ -67,13 +67,23 @@ static bool fit_count()
     return true;
 }
 
+static bool build_path(char* path, const char* name)
+{
+    int length = snprintf(path, PATH_MAX_DOS + 1, "%s\\%s.grp", group_path, name);
+    return length > 0 && length <= PATH_MAX_DOS;
+}
+
+bool group_file_path(char* path)
+{
+    return build_path(path, open_group_name);
+}
+
 static bool open_group_file(const char* name, uint8_t access)
 {
     // Callers close first; closing here too keeps a handle from leaking.
     close_group();
     char path[PATH_MAX_DOS + 1];
-    int length = snprintf(path, sizeof path, "%s\\%s.grp", group_path, name);
-    if (length < 0 || length >= int(sizeof path)) {
+    if (!build_path(path, name)) {
         return false;
     }
 
@@ -88,6 +98,7 @@ static bool open_group_file(const char* name, uint8_t access)
         return false;
     }
     group.handle = handle;
+    group.file_header = group.header;
     derive_sizes();
     if (!fit_count()) {
         dos_close(handle);

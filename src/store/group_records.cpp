@@ -43,7 +43,11 @@ bool write_group_header()
         return false;
     }
     int error = dos_write(group.handle, &group.header, GROUP_HEADER_SIZE, &done);
-    return error == DOS_OK && done == GROUP_HEADER_SIZE;
+    if (error != DOS_OK || done != GROUP_HEADER_SIZE) {
+        return false;
+    }
+    group.file_header = group.header;
+    return true;
 }
 
 // A cut answered with Ignore leaves the file as it was, so the length is
@@ -68,8 +72,7 @@ static bool in_range(int n)
     return n >= 0 && n < group.header.miv_count;
 }
 
-// Header and pixels of record n from current_header and the PixelBlock.
-static bool write_record(int n)
+bool write_record(int n)
 {
     if (!seek_record(n)) {
         return false;
@@ -84,20 +87,16 @@ static bool write_record(int n)
     return error == DOS_OK && done == pixels;
 }
 
-// The new record is counted only once the file has grown by exactly one
-// record; otherwise the file goes back to its counted records. Broken off
-// at any moment, the append leaves the counted records as they were, and at
-// most the new one as a stray tail behind them.
+// The new record is counted only once the file ends with it, one record
+// longer than its counted records; otherwise the file goes back to them.
+// Whatever lay behind the counted records (the stray tail of an append that
+// was broken off) is written over and cut away. Broken off at any moment,
+// the append leaves the counted records as they were, and at most part of
+// the new one as a stray tail behind them.
 static bool appended()
 {
     GroupHeader& h = group.header;
-    if (h.miv_count >= MAX_MIVS) {
-        return false;
-    }
-    int64_t before = group_file_length();
-    bool written = write_record(h.miv_count);
-    int64_t after = group_file_length();
-    if (!written || before < 0 || after != before + group.record_size) {
+    if (h.miv_count >= MAX_MIVS || !write_record(h.miv_count) || !cut_records(h.miv_count + 1)) {
         return false;
     }
     h.miv_count++;
@@ -111,12 +110,26 @@ static bool appended()
 
 static bool append_record()
 {
+    ChangeStart start = begin_change(false);
+    if (start != ChangeStart::GO) {
+        if (start == ChangeStart::FAILED) {
+            message_box("Can't update group");
+        }
+        return false;
+    }
+    uint16_t before = group.header.miv_count;
     hold_ending();
     bool ok = appended();
     if (!ok) {
         cut_records(group.header.miv_count);
     }
     release_ending();
+    // The list stays the file's first records.
+    RecordList& listed = group.listed;
+    if (ok && listed_here() && listed.count == before) {
+        listed.records[listed.count++] = current_header;
+    }
+    end_change();
     if (!ok) {
         message_box("Can't update group");
     }
@@ -157,18 +170,15 @@ bool get_miv_header(int n)
 }
 
 // The later records move down one place: the file is written anew without
-// record n, and is either as it was or without it, whatever happens. False
-// (and the file as it was) when a record cannot be read whole or the new
-// file not written.
+// record n, and is either as it was or without it, whatever happens (in
+// place, where it must be: see rewrite_records). False (and the file as it
+// was) when a record cannot be read whole or the new file not written.
 bool delete_record(int n)
 {
-    if (!in_range(n)) {
+    if (begin_change(true) != ChangeStart::GO) {
         return false;
     }
-    int count = group.header.miv_count - 1;
-    std::vector<int16_t> order(static_cast<size_t>(count));
-    for (int i = 0; i < count; i++) {
-        order[size_t(i)] = int16_t(i < n ? i : i + 1);
-    }
-    return rewrite_records(order.data(), count, 0);
+    bool ok = in_range(n) && remove_record(n);
+    end_change();
+    return ok;
 }

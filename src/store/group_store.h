@@ -37,6 +37,16 @@ struct MivHeader {
 static_assert(sizeof(GroupHeader) == GROUP_HEADER_SIZE);
 static_assert(sizeof(MivHeader) == MIV_HEADER_SIZE);
 
+// The MIV headers of the open group's records as last listed (the MIV panel
+// shows them), kept in step with the program's own changes. A change that
+// depends on where records are (a deletion, a move) starts only when these
+// are still the first records of the file, in their places.
+struct RecordList {
+    char group_name[13]; // the group listed; empty before any listing
+    uint16_t count;
+    MivHeader records[MAX_MIVS];
+};
+
 struct OpenGroup {
     bool is_open;
     uint16_t handle;
@@ -46,6 +56,10 @@ struct OpenGroup {
     uint16_t record_size;
     uint8_t text_color[3];
     uint8_t box_color[3];
+    // The header as the file held it when last read or written: what tells
+    // a change that another program changed the header since.
+    GroupHeader file_header;
+    RecordList listed;
 };
 
 extern OpenGroup group;
@@ -88,11 +102,33 @@ bool get_miv_header(int n);
 bool delete_record(int n);
 bool get_raw_record(int n, uint16_t block_seg);
 bool put_raw_record(int n, uint16_t block_seg);
-// The group's file written anew with `count` records, order[k] being the
-// record that goes to place k, beside the group file, which it then
-// replaces in one step: the file is at every moment as it was or as it
-// becomes. Each record passes through the far block block_seg (at least
+// The group's records in a new order: order[k] is the record that goes to
+// place k, for the first `count` records (records another program added
+// since stay behind them). The file is written anew beside the group file,
+// which it then replaces in one step: it is at every moment as it was or as
+// it becomes. Each record passes through the far block block_seg (at least
 // record_size bytes), or through current_header and the PixelBlock when
 // block_seg is 0. False, with the file as it was, when a record cannot be
-// read whole or the new file not written.
+// read whole or the new file not written. Where the disk has no room for
+// the new file, or the file has other names (hard links) that a new file
+// would leave behind, the records are moved in place instead.
 bool rewrite_records(const int16_t* order, int count, uint16_t block_seg);
+
+// Every change of the group file is made under its lock, so two programs
+// never interleave theirs, and from the header and records as the file holds
+// them then (another program's file put in its place is followed). A change
+// is refused, and the user told, when another program holds the group too
+// long or has moved the records listed since they were read.
+// The header and every record's MIV header read into group.listed as the
+// file holds them now; false when the file cannot be read. *in_place tells
+// whether the records listed of this group before are all still there, in
+// their places (none moved or taken out since).
+bool read_group_list(bool* in_place);
+// Whether the last change was refused so (its message has been shown).
+bool change_refused();
+// The open group's settings (displacements, display mode, colours) taken
+// from `edited` into its file's header, in place; its count and the rest
+// stay as the file holds them. Refused when another program changed the
+// settings since they were read; false (and the header as it was) when it
+// cannot be written.
+bool write_group_settings(const GroupHeader& edited);

@@ -211,28 +211,6 @@ TEST_F(DosFilesTest, AttributesShowWhatANameIsWithoutFollowingLinks)
     }
 }
 
-TEST_F(DosFilesTest, RenameOverReplacesTheFileInOneStep)
-{
-    write_file("old.grp", "old");
-    std::filesystem::permissions(host("old.grp"), std::filesystem::perms::owner_read |
-                                                      std::filesystem::perms::owner_write);
-    uint16_t handle = create("NEW.TMP");
-    write_text(handle, "new");
-    EXPECT_EQ(dos_commit(handle), DOS_OK);
-    EXPECT_EQ(dos_rename_over("NEW.TMP", "OLD.GRP"), DOS_OK);
-    EXPECT_EQ(read_file("old.grp"), "new");
-    EXPECT_FALSE(std::filesystem::exists(host("new.tmp")));
-    EXPECT_EQ(std::filesystem::status(host("old.grp")).permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    // The handle goes on writing the file under its new name.
-    write_text(handle, "er");
-    dos_close(handle);
-    EXPECT_EQ(read_file("old.grp"), "newer");
-    EXPECT_EQ(dos_rename_over("MISSING.TMP", "OLD.GRP"), DOSERR_FILE_NOT_FOUND);
-    EXPECT_EQ(dos_rename_over("OLD.GRP", "MISSING.GRP"), DOSERR_FILE_NOT_FOUND);
-    EXPECT_EQ(read_file("old.grp"), "newer");
-}
-
 TEST_F(DosFilesTest, TwentyHandlesAtMost)
 {
     write_file("f.txt", "f");

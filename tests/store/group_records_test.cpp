@@ -169,19 +169,30 @@ TEST_F(GroupFailureTest, DiskFullOnAppendLeavesTheCountedRecords)
     }
 }
 
-TEST_F(GroupFailureTest, StrayBytesFailOneAppendAndAreCutAway)
+// Whatever follows the counted records (what an append broken off leaves)
+// is ignored at the opening and written over by the next append, which
+// cuts what is left of it: that append succeeds, and the file ends with
+// whole records only.
+TEST_F(GroupFailureTest, AStrayTailIsWrittenOverByTheNextAppend)
 {
-    for (int stray : {10, int(GRAY_RECORD), int(GRAY_RECORD) + 5}) {
+    for (int stray : {7, 100, int(GRAY_RECORD) + 5}) {
         SCOPED_TRACE(stray);
         GroupHeader h = GRAY;
         h.miv_count = 2;
-        write_group("s.grp", h, std::string(stray, 'x'));
+        write_group("s.grp", h, std::string(size_t(stray), 'x'));
         ASSERT_TRUE(open_group("s"));
-        expect_failed_append("s.grp", 2, 2);
-        EXPECT_EQ(record_numbers("s.grp"), (std::vector<int>{0, 1}));
+        EXPECT_EQ(int(group.header.miv_count), 2);
         prepare_record(GRAY, 2);
+        bool asked = false;
+        headless_on_wait([&] {
+            asked = true;
+            headless_key(13);
+        });
         EXPECT_TRUE(put_record(-1));
+        headless_on_wait(nullptr);
+        EXPECT_FALSE(asked) << "a message was shown";
         EXPECT_EQ(record_numbers("s.grp"), (std::vector<int>{0, 1, 2}));
+        EXPECT_TRUE(valid_group("s.grp"));
         close_group();
     }
 }
@@ -236,16 +247,16 @@ TEST_F(GroupRecordsTest, DeleteThatCannotReadLeavesTheGroupAsItWas)
     EXPECT_EQ(record_numbers("e.grp"), (std::vector<int>{0, 2, 3}));
 }
 
-// A failed or ignored call of a deletion (the records read from the group
-// file, the new file put in its place, the old handle closed): the count in
-// memory, the count in the file and the length stay together.
+// A failed or ignored call of a deletion (the lock, the header read again,
+// the records read from the group file, the new file put in its place, the
+// old handle closed): the count in memory, the count in the file and the
+// length stay together.
 TEST_F(GroupFailureTest, DeleteKeepsCountAndLengthTogetherWhenACallFails)
 {
     install_text_error_handler();
-    // Records 0 and 2 are read in three calls each, then the rename and the
-    // close of the group file.
-    for (int skip = 0; skip <= 7; skip++) {
-        for (int answer : {KEY_ESC, KEY_ENTER}) { // Fail, Ignore
+    for (int answer : {KEY_ESC, KEY_ENTER}) { // Fail, Ignore
+        int calls = 0;
+        for (int skip = 0;; skip++) {
             SCOPED_TRACE("call " + std::to_string(skip) +
                          (answer == KEY_ESC ? " Fail" : " Ignore"));
             write_group("d.grp", group_header(GROUP_GRAY, 72, 54, 3));
@@ -254,6 +265,7 @@ TEST_F(GroupFailureTest, DeleteKeepsCountAndLengthTogetherWhenACallFails)
             headless_on_wait([&] { headless_key(answer); });
             bool deleted = delete_record(1);
             headless_on_wait(nullptr);
+            bool fired = dos_faults_left() == 0;
             dos_clear_faults();
             take_critical_error();
             uint16_t count = group.header.miv_count;
@@ -261,22 +273,50 @@ TEST_F(GroupFailureTest, DeleteKeepsCountAndLengthTogetherWhenACallFails)
             EXPECT_EQ(file_length("d.grp"), group_size(count));
             EXPECT_EQ(deleted, count == 2);
             close_group();
+            if (!fired) {
+                EXPECT_TRUE(deleted);
+                break;
+            }
+            calls++;
         }
+        EXPECT_GT(calls, 5);
     }
 }
 
 // A move answered with Ignore leaves the file pointer where it was: the
-// header must not be written there (at the end of the file).
-TEST_F(GroupFailureTest, IgnoredMoveBeforeTheHeaderFailsTheAppend)
+// header must not be written there (at the end of the file), nor a record.
+// Whichever move of an append is ignored, the append either succeeds or
+// fails with the message, and the file keeps exactly its counted records.
+TEST_F(GroupFailureTest, AnIgnoredMoveNeverMisplacesAnAppend)
 {
     install_text_error_handler();
-    GroupHeader h = GRAY;
-    h.miv_count = 1;
-    write_group("i.grp", h);
-    ASSERT_TRUE(open_group("i"));
-    // Moves of an append: three for the length, one to the record, three for
-    // the length again, then the one to the header.
-    dos_inject_fault(DosFault{"i.grp", DosOp::SEEK, EIO, 7, 1, 0});
-    expect_failed_append("i.grp", 1, 1); // Enter answers Ignore, then the message
-    EXPECT_EQ(record_numbers("i.grp"), (std::vector<int>{0}));
+    for (int skip = 0;; skip++) {
+        SCOPED_TRACE("move " + std::to_string(skip));
+        GroupHeader h = GRAY;
+        h.miv_count = 1;
+        write_group("i.grp", h);
+        ASSERT_TRUE(open_group("i"));
+        dos_inject_fault(DosFault{"i.grp", DosOp::SEEK, EIO, skip, 1, 0});
+        prepare_record(GRAY, 1);
+        std::string shown;
+        headless_on_wait([&] {
+            shown += headless_screen();
+            headless_key(KEY_ENTER); // Ignore, then the message
+        });
+        bool appended = put_record(-1);
+        headless_on_wait(nullptr);
+        bool fired = dos_faults_left() == 0;
+        dos_clear_faults();
+        int count = appended ? 2 : 1;
+        EXPECT_EQ(int(group.header.miv_count), count);
+        EXPECT_EQ(count_in_file("i.grp"), count);
+        EXPECT_EQ(record_numbers("i.grp"),
+                  appended ? (std::vector<int>{0, 1}) : std::vector<int>{0});
+        EXPECT_EQ(appended, shown.find("Can't update group") == std::string::npos);
+        close_group();
+        if (!fired) {
+            EXPECT_TRUE(appended);
+            break;
+        }
+    }
 }

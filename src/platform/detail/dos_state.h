@@ -8,7 +8,6 @@
 
 constexpr int DOS_DRIVE_COUNT = 26; // A: .. Z:, what select drive reports
 constexpr int DOS_CWD_MAX = 64;     // characters of a current directory
-constexpr int DOSERR_INVALID_FUNCTION = 0x01;
 
 struct DriveState {
     bool present = false;
@@ -68,6 +67,18 @@ int resolve_name(const char* path, ResolvedName* out);
 // The DOS text of a drive directory (8.3 names joined with "\").
 std::string dos_dir_text(int drive, const std::vector<std::string>& host_parts);
 
+// ---- handles (dos_files.cpp) ----
+
+// Runs the open or create of a host file into a free handle.
+int open_host_file(DosOp op, const std::string& host_path, int flags, unsigned mode, uint8_t access,
+                   uint16_t* handle);
+// The host descriptor and path of an open file handle; false for none.
+bool handle_host_file(uint16_t handle, int* fd, std::string* host_path);
+// Handles open on the host file `from` now name it `to` (it was renamed).
+void rename_handle_paths(const std::string& from, const std::string& to);
+// The host path of an existing file (not a directory), or a DOS error.
+int existing_host_file(const char* path, std::string* host_path);
+
 // ---- host calls (dos_faults.cpp) ----
 
 enum class HostOutcome { DONE, ERROR, IGNORED, FAILED };
@@ -116,3 +127,5 @@ void dos_forget_searches();
 // runs (a fresh DOS).
 void dos_forget_aliases();
 void dos_reset_vectors();
+// The sharing retries as DOS starts with them.
+void dos_reset_sharing();
