@@ -110,6 +110,34 @@ TEST_F(SetupFileTest, SaveWhoseWritesFailSaysSo)
     }
 }
 
+// Another program in the middle of writing the setup file: the save is
+// refused with a message and the file left as it was; once it has let go,
+// the save goes through.
+TEST_F(SetupFileTest, SaveWhileAnotherProgramWritesTheFileIsRefused)
+{
+    start_text_ui();
+    write_file("vimbral/setup.vl", std::string("\1\1\1\1\1\1\1", 7));
+    uint16_t other = 0;
+    ASSERT_EQ(dos_open("C:\\VIMBRAL\\SETUP.VL", DOS_OPEN_READWRITE, &other), DOS_OK);
+    ASSERT_EQ(dos_lock(other, 0, DOS_WHOLE_FILE), DOS_OK);
+    dos_set_sharing_retry(0, 0);
+    setup = options_of(std::string("\0\0\0\0\0\0\0", 7));
+    std::string box;
+    headless_on_wait([&] {
+        box = headless_text(0, 12, 80, 1);
+        headless_key(' ');
+    });
+    save_setup();
+    EXPECT_NE(box.find("Another program is writing the setup file"), std::string::npos) << box;
+    EXPECT_EQ(read_file("vimbral/setup.vl"), std::string(7, '\1'));
+    dos_close(other);
+    box.clear();
+    save_setup();
+    headless_on_wait(nullptr);
+    EXPECT_EQ(box, "");
+    EXPECT_EQ(read_file("vimbral/setup.vl"), std::string(7, '\0'));
+}
+
 // The setup dialog, run from the main loop with F10.
 class SetupDialogTest : public ShellTest {
   protected:

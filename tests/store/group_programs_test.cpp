@@ -54,7 +54,6 @@ class TwoProgramsTest : public GroupTest {
     void TearDown() override
     {
         headless_on_wait(nullptr);
-        dos_set_sharing_retry(300, 10);
         GroupTest::TearDown();
     }
 
