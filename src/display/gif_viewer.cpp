@@ -6,6 +6,7 @@
 // the nearest colour of the picture's map.
 #include "display/area_reduction.h"
 #include "display/picture_screen.h"
+#include "display/show_steps.h"
 #include "display/upright_rows.h"
 #include "display/viewer.h"
 #include "graphics/frame_buffer.h"
@@ -103,8 +104,8 @@ int gif_reduced_row(uint8_t* row, uint16_t length)
 
 int picture_key_stop()
 {
-    if (key_waiting()) {
-        read_key(); // the key only ends the showing
+    // The key only ends the showing (a step with nowhere to go not even that).
+    if (key_waiting() && key_ends_showing(read_key())) {
         return STOPPED_BY_USER;
     }
     return 1;
@@ -139,7 +140,7 @@ int show_palette_picture(const char* path, PaletteDecode decode)
         if (shown.reduced) {
             finish_area_reduction(r.fitting, draw_reduced_row, &r);
         }
-        wait_key();
+        wait_showing_key();
     }
     showing = nullptr;
     restore_text_mode();

@@ -5,6 +5,7 @@
 // reduced to fit, so it is seen whole.
 #include "display/area_reduction.h"
 #include "display/picture_screen.h"
+#include "display/show_steps.h"
 #include "display/upright_rows.h"
 #include "display/viewer.h"
 #include "graphics/colour_pack.h"
@@ -154,9 +155,8 @@ void draw_rows_in_place(j_decompress_ptr cinfo, JSAMPARRAY rows, int count)
 void on_rows_show(j_decompress_ptr cinfo, JSAMPARRAY rows, int count)
 {
     JpegDecoding& decoding = *jpeg_run(cinfo).decoding;
-    if (key_waiting()) {
+    if (picture_key_stop() == STOPPED_BY_USER) {
         decoding.jpeg_key_stop = true;
-        read_key();
         jpeg_stop(cinfo, "");
     }
     if (take_critical_error()) {
@@ -197,7 +197,7 @@ int show_jpeg(const char* name)
     run.on_header = on_header_show;
     run_jpeg_with(name, JPEG_SHOW, run);
     if (!current_jpeg->jpeg_key_stop && !current_jpeg->jpeg_failed) {
-        wait_key();
+        wait_showing_key();
     }
     restore_text_mode();
     restore_screen();

@@ -6,6 +6,7 @@
 // mode it may have is reduced to fit (a still WebP by its library).
 #include "display/area_reduction.h"
 #include "display/picture_screen.h"
+#include "display/show_steps.h"
 #include "display/upright_rows.h"
 #include "display/viewer.h"
 #include "graphics/colour_pack.h"
@@ -134,7 +135,7 @@ int show_colour_picture(const char* path, PicKind kind)
         if (s.reduced) {
             finish_area_reduction(s.fitting, draw_reduced_row, &s);
         }
-        wait_key();
+        wait_showing_key();
     }
     end_colour_rows(s.quantized);
     showing = nullptr;

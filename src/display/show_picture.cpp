@@ -1,10 +1,12 @@
 // A picture shown full screen by the viewer of its kind, until a key is
 // pressed.
+#include "display/show_steps.h"
 #include "display/viewer.h"
 #include "readers/jpeg.h"
 
 int show_picture(const char* name, PicKind kind)
 {
+    begin_showing();
     switch (kind) {
     case PIC_KIND_GIF:
         return show_gif(name);

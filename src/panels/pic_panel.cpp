@@ -1,6 +1,5 @@
 // The PIC panel: its first draw, its run and its keys.
 #include "panels/pic_panel.h"
-#include "display/viewer.h"
 #include "panels/detail/pic_state.h"
 #include "panels/panel_codes.h"
 #include "platform/dos.h"
@@ -73,9 +72,7 @@ void enter_or_show()
     if (entry.kind == PIC_KIND_DIR) {
         enter_directory(entry.name);
     } else {
-        char name[13];
-        snprintf(name, sizeof name, "%s", entry.name);
-        show_picture(name, entry.kind);
+        show_pics();
     }
 }
 

@@ -90,7 +90,7 @@ show_and_return() {
     e2e_wait_until e2e_no_text "VIMBRAL v1.0" || e2e_fail "Enter did not show $1"
     # The picture is drawn a moment after the text leaves.
     e2e_wait_until shows_anything || e2e_fail "$1 shows an empty screen"
-    e2e_step Space
+    e2e_step x # Space would show the next PIC
     e2e_wait_for "VIMBRAL v1.0" 10 || e2e_fail "a key did not end the showing of $1"
     e2e_wait_until screen_is "$before" || e2e_fail "the panels changed after showing $1"
 }

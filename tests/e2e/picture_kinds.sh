@@ -185,7 +185,7 @@ for ((n = 0; n < count; ++n)); do
         sleep 0.05
     done
     [ "$seen" = RGBY ] || e2e_fail "$name shows its quarters as '$seen', not RGBY"
-    e2e_step Space
+    e2e_step x # Space would show the next PIC
     e2e_wait_for "VIMBRAL v1.0" 10 || e2e_fail "a key did not end the showing of $name"
 done
 

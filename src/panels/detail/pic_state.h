@@ -73,3 +73,5 @@ void add_to_group();
 void show_pic_info();
 void delete_pics();
 void show_debug_info();
+// "Show PIC", stepping on to the next PICs and back.
+void show_pics();
