@@ -13,6 +13,7 @@
 #include "textui/text_screen.h"
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -90,25 +91,38 @@ void draw_cell(const Sheet& s)
     draw_labels(s);
 }
 
-// On to the next cell; at the end of a full page, the page's key.
-void advance(Sheet& s)
+// The key at a page's end. PgUp, which shows the page before, does nothing
+// on the first page: the page waits for another key (F9 saves it still).
+int page_key(bool first_page)
+{
+    int key = end_of_page();
+    while (first_page && key == KEY_PGUP) {
+        key = end_of_page();
+    }
+    return key;
+}
+
+// On to the next cell; at the end of a full page, the page's key (else 0).
+int advance(Sheet& s, bool first_page)
 {
     uint16_t sw = screen_width, sh = screen_height;
     s.x = uint16_t(s.x + s.layout.cell_width);
     if (s.x < uint16_t(sw - group.header.miv_width - 2)) {
-        return;
+        return 0;
     }
     s.x = s.layout.x0;
     s.y = uint16_t(s.y + s.layout.cell_height);
     if (s.y < uint16_t(sh - group.header.miv_height - 2)) {
-        return;
+        return 0;
     }
     s.y = s.layout.y0;
-    if (end_of_page() == KEY_ESC) {
+    int key = page_key(first_page);
+    if (key == KEY_ESC) {
         s.go_on = false;
     }
     s.page_has_content = false;
     s.style = set_sheet_mode(); // a clear screen for the next page
+    return key;
 }
 
 bool write_page_file()
@@ -134,20 +148,44 @@ void show_group(const uint8_t* marks)
     s.layout = sheet_layout(screen_width, screen_height);
     s.x = s.layout.x0;
     s.y = s.layout.y0;
-    for (int i = 0; i < int16_t(group.header.miv_count) && s.go_on; ++i) {
-        if (marks && !marks[i]) {
+    // The first record of each page shown so far, for PgUp.
+    std::vector<int> page_starts;
+    // Back to the page before the one last shown: its first record is next.
+    auto page_back = [&](int* i) {
+        page_starts.pop_back();
+        *i = page_starts.back();
+        page_starts.pop_back(); // taken again as the page is drawn
+    };
+    int count = int16_t(group.header.miv_count);
+    for (int i = 0; s.go_on;) {
+        while (i < count && marks && !marks[i]) {
+            ++i;
+        }
+        if (i >= count) {
+            // A partly filled last page is on screen: its key, PgUp too.
+            if (!s.page_has_content || page_key(page_starts.size() == 1) != KEY_PGUP) {
+                break;
+            }
+            page_back(&i);
+            s.page_has_content = false;
+            s.style = set_sheet_mode();
+            s.x = s.layout.x0;
+            s.y = s.layout.y0;
             continue;
+        }
+        if (!s.page_has_content) {
+            page_starts.push_back(i);
         }
         s.page_has_content = true;
         get_record(i); // a record not read is drawn from what the buffers hold
         draw_cell(s);
-        advance(s);
+        ++i;
+        if (advance(s, page_starts.size() == 1) == KEY_PGUP) {
+            page_back(&i);
+        }
         if (key_waiting() && read_key() == KEY_ESC) {
             s.go_on = false;
         }
-    }
-    if (s.page_has_content && s.go_on) {
-        end_of_page();
     }
     restore_text_mode();
     restore_screen();

@@ -414,6 +414,46 @@ TEST_F(ContactSheetTest, KeysWhileDrawingAndAtPageEnds)
     }
 }
 
+// PgUp at a page's end shows the page before, also from the partly filled
+// last page; on the first page it does nothing and the page waits for
+// another key. Pages of the marked MIVs go back the same way.
+TEST_F(ContactSheetTest, PgUpShowsThePageBefore)
+{
+    setup = SIZE_LABEL;
+    make_group(SMALL_PAGE, 14); // pages of 6: 0-5, 6-11, 12-13
+    struct Case {
+        const char* what;
+        bool marked; // every MIV but 2 and 9
+        std::vector<int> keys;
+        std::vector<int> firsts; // the MIV in the first cell at each wait
+    };
+    const Case cases[] = {
+        {"all",
+         false,
+         {KEY_SPACE, KEY_PGUP, KEY_SPACE, KEY_SPACE, KEY_PGUP, KEY_PGUP, KEY_PGUP, KEY_SPACE,
+          KEY_SPACE, KEY_SPACE},
+         {0, 6, 0, 6, 12, 6, 0, 0, 6, 12}},
+        {"marked", true, {KEY_SPACE, KEY_PGUP, KEY_SPACE, KEY_SPACE}, {0, 7, 0, 7}},
+        {"F9 then PgUp", false, {KEY_SPACE, KEY_F9, KEY_PGUP, KEY_ESC}, {0, 6, 6, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> marks(14, 1);
+        marks[2] = marks[9] = 0;
+        std::vector<int> firsts;
+        show(c.marked ? marks.data() : nullptr, [&](int wait) {
+            for (int r = 0; r < 14; ++r) {
+                if (cell_mismatch(25, 21, r).empty()) {
+                    firsts.push_back(r);
+                }
+            }
+            return size_t(wait) < c.keys.size() ? c.keys[size_t(wait)] : KEY_ESC;
+        });
+        EXPECT_EQ(firsts, c.firsts);
+        EXPECT_FALSE(video.graphics);
+    }
+}
+
 TEST_F(ContactSheetTest, MarkedMivsOnlyAreDrawn)
 {
     setup = SIZE_LABEL;
