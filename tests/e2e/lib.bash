@@ -224,6 +224,22 @@ e2e_miv_report() {
     ' "$@"
 }
 
+# e2e_wait_quarters WANT: waits (10 s at most) until a picture, not the
+# panels, is on the pane with the quarter colours WANT (as
+# e2e_quarter_colours gives them); else prints the colours seen last and fails.
+e2e_wait_quarters() {
+    local seen= i
+    for ((i = 0; i < 200; ++i)); do
+        if ! e2e_screen | grep -qF "VIMBRAL v1.0"; then
+            seen=$(e2e_quarter_colours)
+            [ "$seen" = "$1" ] && return 0
+        fi
+        sleep 0.05
+    done
+    echo "$seen"
+    return 1
+}
+
 # The colour of the picture on screen at a quarter and three quarters of
 # its width and height, one letter each (R G B Y, "." for anything else):
 # tmux reports every cell's colours (24-bit, 256 or 16 of them); a blank

@@ -112,15 +112,7 @@ e2e_step PageUp
 for ((n = 1; n <= count; ++n)); do
     name=${names[$n]}
     e2e_step Down Enter
-    seen=
-    for ((i = 0; i < 200; ++i)); do
-        if ! e2e_screen | grep -qF "VIMBRAL v1.0"; then
-            seen=$(e2e_quarter_colours)
-            [ "$seen" = RGBY ] && break
-        fi
-        sleep 0.05
-    done
-    [ "$seen" = RGBY ] || e2e_fail "$name shows its quarters as '$seen', not RGBY"
+    seen=$(e2e_wait_quarters RGBY) || e2e_fail "$name shows its quarters as '$seen', not RGBY"
     e2e_step x # Space would show the next PIC
     e2e_wait_for "VIMBRAL v1.0" 10 || e2e_fail "a key did not end the showing of $name"
 done

@@ -176,15 +176,7 @@ for ((n = 0; n < count; ++n)); do
     e2e_step Escape
     e2e_wait_until e2e_no_text "PIC information"
     e2e_step Enter
-    seen=
-    for ((i = 0; i < 200; ++i)); do
-        if ! e2e_screen | grep -qF "VIMBRAL v1.0"; then
-            seen=$(e2e_quarter_colours)
-            [ "$seen" = RGBY ] && break
-        fi
-        sleep 0.05
-    done
-    [ "$seen" = RGBY ] || e2e_fail "$name shows its quarters as '$seen', not RGBY"
+    seen=$(e2e_wait_quarters RGBY) || e2e_fail "$name shows its quarters as '$seen', not RGBY"
     e2e_step x # Space would show the next PIC
     e2e_wait_for "VIMBRAL v1.0" 10 || e2e_fail "a key did not end the showing of $name"
 done

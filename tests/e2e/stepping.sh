@@ -16,18 +16,7 @@ convert -size 160x120 xc:lime "$pics/b.jpg"
 convert -size 160x120 xc:blue "$pics/c.png"
 
 # shown COLOUR: the picture on screen is all of COLOUR (R, G, B).
-shown() {
-    local want=$1$1$1$1 seen= i
-    for ((i = 0; i < 200; ++i)); do
-        if ! e2e_screen | grep -qF "VIMBRAL v1.0"; then
-            seen=$(e2e_quarter_colours)
-            [ "$seen" = "$want" ] && return 0
-        fi
-        sleep 0.05
-    done
-    echo "$seen"
-    return 1
-}
+shown() { e2e_wait_quarters "$1$1$1$1"; }
 
 E2E_CWD="$pics" e2e_start "$binary"
 e2e_wait_for "c        png" 10 || e2e_fail "c.png is not listed"
