@@ -5,6 +5,7 @@
 #include "shell/text_fields.h"
 #include "shell/word_args.h"
 #include "store/group_store.h"
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -147,5 +148,9 @@ int run_list_word(const WordRun& run, const CommandWord& word)
     }
     std::string text = args.has("--json") ? json_text(name, mivs) : tsv_text(mivs);
     fputs(text.c_str(), run.out);
-    return fflush(run.out) == 0 ? WORD_DONE : WORD_FAILED;
+    if (fflush(run.out) != 0) {
+        word_error(run, word, "standard output: %s", strerror(errno));
+        return WORD_FAILED;
+    }
+    return WORD_DONE;
 }

@@ -84,7 +84,10 @@ int run_sheet_word(const WordRun& run, const CommandWord& word)
     int count = group.header.miv_count;
     show_group(nullptr);
     stop_word();
-    fflush(run.out);
+    if (fflush(run.out) != 0) {
+        word_error(run, word, "standard output: %s", strerror(errno));
+        return WORD_FAILED;
+    }
     if (sheet.failed) {
         return WORD_FAILED;
     }

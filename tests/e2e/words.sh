@@ -141,6 +141,16 @@ refused "vimbral sheet: no option -q" sheet arch -q
 refused "vimbral list: which group? None was named" list --json
 refused "vimbral sheet: -t $E2E_DIR/none: no such directory" sheet arch -t "$E2E_DIR/none"
 
+# Without a data directory a word cannot run, but --help can.
+env -i PATH="$PATH" "$binary" list arch </dev/null >"$E2E_DIR/out" 2>"$E2E_DIR/err"
+[ $? = 2 ] && grep -qF "vimbral list: cannot create its data directory" "$E2E_DIR/err" ||
+    e2e_fail "list with no HOME: $(cat "$E2E_DIR/err")"
+env -i PATH="$PATH" "$binary" --help </dev/null >"$E2E_DIR/out" || e2e_fail "--help with no HOME"
+# Standard output that cannot be written is a failure, not a listing.
+HOME="$E2E_DIR/home" XDG_DATA_HOME= "$binary" list arch >/dev/full 2>"$E2E_DIR/err" </dev/null
+[ $? = 2 ] && grep -qF "vimbral list: standard output: No space left on device" "$E2E_DIR/err" ||
+    e2e_fail "list into /dev/full: $(cat "$E2E_DIR/err")"
+
 # --help and --version, on standard output with status 0.
 run --help
 [ "$(code)" = 0 ] || e2e_fail "--help: status $(code)"
@@ -153,4 +163,13 @@ run --version
 run -x
 [ "$(code)" = 1 ] && grep -qF "Use : vimbral [-v] [-g path] [-t path] [-f filename]" "$E2E_DIR/out" ||
     e2e_fail "-x: status $(code), $(cat "$E2E_DIR/out")"
+
+# A reader opens the group to read: a group its user may not write is listed.
+if [ "$(id -u)" != 0 ] || { command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; }; then
+    e2e_need_unprivileged "$binary"
+    chmod 444 "$home/arch.grp"
+    HOME="$E2E_DIR/home" XDG_DATA_HOME= "${E2E_RUN[@]}" list arch </dev/null >"$E2E_DIR/out" \
+        2>"$E2E_DIR/err" || e2e_fail "list of a read-only group: $(cat "$E2E_DIR/err")"
+    [ "$(cut -f2 "$E2E_DIR/out")" = "$names" ] || e2e_fail "list of a read-only group"
+fi
 echo "PASS: sheet writes F9's pages, list names every MIV, bad command lines say why"
