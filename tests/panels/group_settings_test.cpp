@@ -169,6 +169,24 @@ TEST_F(GroupSettingsTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes)
     EXPECT_EQ(headless_text(24, 4, 25, 1), std::string(25, ' '));
 }
 
+// A group another program is changing at that moment is not emptied under
+// it: the user is told, and the file stays as it was.
+TEST_F(GroupSettingsTest, AGroupAnotherProgramIsChangingIsNotReplaced)
+{
+    write_group("old.grp", group_header(GROUP_GRAY, 72, 54, 3));
+    draw_panels();
+    std::string before = read_file("old.grp");
+    uint16_t other = 0;
+    ASSERT_EQ(dos_open("C:\\OLD.GRP", DOS_OPEN_READWRITE, &other), DOS_OK);
+    ASSERT_EQ(dos_lock(other, 0, DOS_WHOLE_FILE), DOS_OK);
+    dos_set_sharing_retry(0, 0);
+    // Yes to "Replace old?", Enter on the settings, Enter for the message.
+    run_group(typed("old", {KEY_ENTER, KEY_UP, KEY_ENTER, KEY_ENTER, KEY_ENTER}));
+    EXPECT_TRUE(shown("Another program is changing group old"));
+    EXPECT_EQ(read_file("old.grp"), before);
+    dos_close(other);
+}
+
 TEST_F(GroupSettingsTest, FiftyGroupsAreTooMuch)
 {
     write_empty_groups(50);
