@@ -28,7 +28,7 @@ namespace {
 
 constexpr int HEADER_WIDTH = 20;
 
-// The directory whose entries left out were told last, so that listing it
+// The directory whose left-out entries were told last, so that listing it
 // again (after a deletion) does not tell again; another one is told anew.
 char told_dir[128] = "";
 bool left_out_told = true;
