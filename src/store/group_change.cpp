@@ -14,7 +14,9 @@ namespace {
 
 bool refused = false;
 
-constexpr int FOLLOW_TRIES = 3;
+// Another program that keeps putting new files in the group's place can win
+// the lock of each new one first: after this many the group counts as busy.
+constexpr int FOLLOW_TRIES = 20;
 
 enum class Lock { TAKEN, BUSY, FAILED };
 
@@ -46,7 +48,7 @@ Lock take_lock()
         dos_close(group.handle); // its lock goes with it
         group.handle = handle;
     }
-    return Lock::FAILED;
+    return Lock::BUSY;
 }
 
 bool read_file_header(GroupHeader* header)
