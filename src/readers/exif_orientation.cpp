@@ -7,7 +7,11 @@
 namespace {
 
 constexpr uint16_t ORIENTATION_TAG = 0x0112;
+// Cameras store the value as a short, as the standard has it, or as a
+// long, signed or not.
 constexpr uint16_t TYPE_SHORT = 3;
+constexpr uint16_t TYPE_LONG = 4;
+constexpr uint16_t TYPE_SLONG = 9;
 constexpr size_t TIFF_START = 6; // after "Exif\0\0"
 constexpr size_t ENTRY_BYTES = 12;
 
@@ -64,8 +68,11 @@ uint8_t exif_orientation(const uint8_t* data, size_t length)
         if (tiff.get16(entry) != ORIENTATION_TAG) {
             continue;
         }
-        uint32_t value = tiff.get16(entry + 8); // a short sits at the start of the value field
-        bool usable = tiff.get16(entry + 2) == TYPE_SHORT && tiff.get32(entry + 4) >= 1 &&
+        uint32_t type = tiff.get16(entry + 2);
+        bool wide = type == TYPE_LONG || type == TYPE_SLONG;
+        // A short sits at the start of the value field; a long fills it.
+        uint32_t value = wide ? tiff.get32(entry + 8) : tiff.get16(entry + 8);
+        bool usable = (type == TYPE_SHORT || wide) && tiff.get32(entry + 4) >= 1 &&
                       value >= ORIENTATION_UPRIGHT && value <= ORIENTATION_LAST;
         return usable ? uint8_t(value) : ORIENTATION_UPRIGHT;
     }

@@ -14,14 +14,17 @@ uint8_t orientation_of(const std::string& payload)
     return exif_orientation(reinterpret_cast<const uint8_t*>(payload.data()), payload.size());
 }
 
-TEST(ExifOrientationTest, EveryValueInEitherByteOrder)
+TEST(ExifOrientationTest, EveryValueInEitherByteOrderAndEveryType)
 {
-    for (bool big_endian : {false, true}) {
-        for (uint16_t value = 1; value <= 8; ++value) {
-            SCOPED_TRACE(std::to_string(value) + (big_endian ? " MM" : " II"));
-            EXPECT_EQ(orientation_of(exif_payload(value, big_endian)), value);
-            // After other tags of the directory.
-            EXPECT_EQ(orientation_of(exif_payload(value, big_endian, 3)), value);
+    for (uint16_t type : {EXIF_SHORT, EXIF_LONG, EXIF_SLONG}) {
+        for (bool big_endian : {false, true}) {
+            for (uint16_t value = 1; value <= 8; ++value) {
+                SCOPED_TRACE(std::to_string(value) + (big_endian ? " MM" : " II") + " type " +
+                             std::to_string(type));
+                EXPECT_EQ(orientation_of(exif_payload(value, big_endian, 0, type)), value);
+                // After other tags of the directory.
+                EXPECT_EQ(orientation_of(exif_payload(value, big_endian, 3, type)), value);
+            }
         }
     }
 }
@@ -37,6 +40,9 @@ TEST(ExifOrientationTest, DamagedOrMissingCountsAsUpright)
         p.replace(at, bytes.size(), bytes);
         return p;
     };
+    // The same value as a long: its high half is the short's padding.
+    std::string as_long = changed(18, std::string("\x04\0", 2));
+    EXPECT_EQ(orientation_of(as_long), 6);
     struct Case {
         const char* what;
         std::string payload;
@@ -50,7 +56,8 @@ TEST(ExifOrientationTest, DamagedOrMissingCountsAsUpright)
         {"more entries than bytes", good.substr(0, 16 + 11)},
         {"no entries", changed(14, std::string("\0\0", 2))},
         {"another tag", changed(16, std::string("\x13\x01", 2))},
-        {"not a short", changed(18, std::string("\x04\0", 2))},
+        {"a rational", changed(18, std::string("\x05\0", 2))},
+        {"a long of 65542", as_long.replace(26, 2, std::string("\x01\0", 2))},
         {"no value", changed(20, std::string("\0\0\0\0", 4))},
         {"value 0", changed(24, std::string("\0\0", 2))},
         {"value 9", changed(24, std::string("\x09\0", 2))},
@@ -79,6 +86,9 @@ TEST_F(JpegOrientationTest, HeaderGivesOrientationAndUprightSize)
         {"none", plain, 1},
         {"3, little-endian", with_app1(plain, exif_payload(3, false)), 3},
         {"6, big-endian", with_app1(plain, exif_payload(6, true)), 6},
+        {"6 as a long", with_app1(plain, exif_payload(6, false, 0, EXIF_LONG)), 6},
+        {"6 as a signed long, big-endian", with_app1(plain, exif_payload(6, true, 2, EXIF_SLONG)),
+         6},
         {"8 after an XMP segment",
          with_app1(with_app1(plain, exif_payload(8, false)),
                    std::string("http://ns.adobe.com/xap/1.0/\0<x/>", 33)),

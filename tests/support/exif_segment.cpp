@@ -17,20 +17,24 @@ struct Writer {
         put16(big_endian ? v >> 16 : v & 0xFFFF);
         put16(big_endian ? v & 0xFFFF : v >> 16);
     }
-    // A directory entry of one short.
-    void entry(uint16_t tag, uint16_t value)
+    // A directory entry of one short, or of one long (signed or not).
+    void entry(uint16_t tag, uint16_t value, uint16_t type = EXIF_SHORT)
     {
         put16(tag);
-        put16(3);
+        put16(type);
         put32(1);
-        put16(value);
-        put16(0);
+        if (type == EXIF_SHORT) {
+            put16(value);
+            put16(0);
+        } else {
+            put32(value);
+        }
     }
 };
 
 } // namespace
 
-std::string exif_payload(uint16_t value, bool big_endian, int before)
+std::string exif_payload(uint16_t value, bool big_endian, int before, uint16_t type)
 {
     Writer w{big_endian, std::string("Exif\0\0", 6)};
     w.out += big_endian ? "MM" : "II";
@@ -40,7 +44,7 @@ std::string exif_payload(uint16_t value, bool big_endian, int before)
     for (int i = 0; i < before; ++i) {
         w.entry(uint16_t(0x010F + i), 7); // make, model, ...
     }
-    w.entry(0x0112, value);
+    w.entry(0x0112, value, type);
     w.put32(0); // no further directory
     return w.out;
 }
