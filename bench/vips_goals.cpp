@@ -12,7 +12,8 @@
 //
 // It runs on the CPUs it may use, then again in a process of its own on
 // two of them (as `taskset -c 0,1` would). --cpus=N runs on the first N
-// allowed CPUs alone; --runs=N sets the pairs per figure (default 5).
+// allowed CPUs alone; --runs=N sets the pairs per figure (default 5);
+// --no-memory leaves out the memory figures.
 // VIMBRAL_BENCH_PICTURES names a folder where the pictures are kept between
 // runs (they take a minute to make).
 #include "display/viewer.h"
@@ -49,7 +50,8 @@ constexpr int MIV_WIDTH = 72;
 constexpr int MIV_HEIGHT = 54;
 constexpr int BATCH_SIZE = 100;
 
-int runs = 5; // pairs of runs per figure
+int runs = 5;            // pairs of runs per figure
+bool with_memory = true; // --no-memory leaves the memory figures out
 
 enum Maker {
     JPEG_BASE,
@@ -678,6 +680,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--cpus=", 7) == 0) {
             cpus = std::atoi(argv[i] + 7);
+        } else if (std::strcmp(argv[i], "--no-memory") == 0) {
+            with_memory = false;
         } else if (std::strncmp(argv[i], "--runs=", 7) == 0) {
             runs = std::max(1, std::atoi(argv[i] + 7));
         } else {
@@ -713,7 +717,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc_rest, rest.data());
     int used = allowed_cpus();
     // Memory first: each child starts from a parent that has made nothing.
-    report_memory(used);
+    if (with_memory) {
+        report_memory(used);
+    }
     register_benchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

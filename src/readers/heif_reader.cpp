@@ -1,5 +1,6 @@
 // HEIF pictures through libheif, read from the file by the DOS service.
 #include "readers/heif_reader.h"
+#include "platform/cpus.h"
 #include "readers/detail/heif_canvas.h"
 #include "readers/read_failure.h"
 #include <algorithm>
@@ -72,25 +73,56 @@ template <typename Step> int guarded(HeifReading& heif, const char* name, Step s
     return 0;
 }
 
-int read_header(HeifReading& heif, const char* name)
+// A decoding reads the whole file first: the library's threads then decode
+// the tiles of a grid side by side from memory (the DOS file service is the
+// calling thread's). A header read takes only the boxes it needs.
+int read_context(HeifReading& heif, const char* name, bool whole)
+{
+    heif.context.reset(heif_context_alloc());
+    if (!heif.context) {
+        show_no_memory();
+        return 0;
+    }
+    heif_error error{};
+    if (whole) {
+        if (heif.file.size > MAX_HELD_PIXELS * 4) {
+            show_too_big(name);
+            return 0;
+        }
+        heif.bytes.reset(new (std::nothrow) uint8_t[std::max<size_t>(heif.file.size, 1)]);
+        if (!heif.bytes) {
+            show_no_memory();
+            return 0;
+        }
+        if (read_picture_file(heif.file, heif.bytes.get(), heif.file.size) != heif.file.size) {
+            return fail(heif, name, "the file ends too soon");
+        }
+        int threads = cpus_for_making();
+        heif_context_set_max_decoding_threads(heif.context.get(), threads > 1 ? threads : 0);
+        error = heif_context_read_from_memory_without_copy(heif.context.get(), heif.bytes.get(),
+                                                           heif.file.size, nullptr);
+    } else {
+        heif_context_set_max_decoding_threads(heif.context.get(), 0);
+        error =
+            heif_context_read_from_reader(heif.context.get(), &FILE_READER, &heif.file, nullptr);
+    }
+    if (heif.file.failed || error.code != heif_error_Ok) {
+        return fail(heif, name, error.message);
+    }
+    return 1;
+}
+
+int read_header(HeifReading& heif, const char* name, bool whole)
 {
     int opened = open_picture_file(heif.file, name);
     if (opened != 1) {
         show_open_failure(opened, KIND, name);
         return 0;
     }
-    heif.context.reset(heif_context_alloc());
-    if (!heif.context) {
-        show_no_memory();
+    if (!read_context(heif, name, whole)) {
         return 0;
     }
-    // Tiles decoded by other threads would read the file there.
-    heif_context_set_max_decoding_threads(heif.context.get(), 0);
-    heif_error error =
-        heif_context_read_from_reader(heif.context.get(), &FILE_READER, &heif.file, nullptr);
-    if (heif.file.failed || error.code != heif_error_Ok) {
-        return fail(heif, name, error.message);
-    }
+    heif_error error{};
     heif_image_handle* primary = nullptr;
     error = heif_context_get_primary_image_handle(heif.context.get(), &primary);
     heif.handle.reset(primary);
@@ -186,6 +218,7 @@ struct Release {
         heif.image.reset();
         heif.handle.reset();
         heif.context.reset();
+        heif.bytes.reset();
         close_picture_file(heif.file);
         end_colour_rows(heif.colour);
     }
@@ -211,14 +244,14 @@ void HeifFree::operator()(heif_image* image) const
 int heif_read_info(HeifReading& heif, const char* name)
 {
     Release release{heif};
-    return guarded(heif, name, [&] { return read_header(heif, name); });
+    return guarded(heif, name, [&] { return read_header(heif, name, false); });
 }
 
 int heif_decode(HeifReading& heif, const char* name, RowForm form, RowSink sink)
 {
     Release release{heif};
     int decoded = guarded(heif, name, [&] {
-        if (!read_header(heif, name) || !check_canvas(heif, name)) {
+        if (!read_header(heif, name, true) || !check_canvas(heif, name)) {
             return 0;
         }
         if (!start_held_colour_rows(heif.colour, name, form, sink)) {
