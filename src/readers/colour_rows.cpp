@@ -20,9 +20,10 @@ void lay_row_over_black(const uint8_t* in, int channels, uint8_t* out, int out_c
 
 } // namespace
 
-int start_colour_rows(ColourRows& rows, uint16_t width, bool grey, RowForm form, RowSink sink)
+int start_colour_rows(ColourRows& rows, uint16_t width, bool grey, RowForm form, RowSink sink,
+                      uint32_t height)
 {
-    rows = ColourRows{};
+    end_colour_rows(rows);
     rows.sink = sink;
     rows.form = form;
     rows.grey = grey;
@@ -45,6 +46,10 @@ int start_colour_rows(ColourRows& rows, uint16_t width, bool grey, RowForm form,
     make_colour_map(*rows.quantizer, components, true);
     start_quantizer(*rows.quantizer, width, rows.errors.get());
     quantizer_palette(*rows.quantizer, picture_info.palette);
+    if (height > 0) {
+        rows.height = height;
+        rows.pipe.reset(start_row_pipe(*rows.quantizer, width, size_t(width) * size_t(components)));
+    }
     return 1;
 }
 
@@ -55,13 +60,29 @@ int put_colour_row(ColourRows& rows, const uint8_t* pixels, int channels)
         lay_row_over_black(pixels, channels, samples, 3, rows.width);
         return rows.sink(samples, rows.width);
     }
+    if (rows.pipe) {
+        RowPipe& pipe = *rows.pipe;
+        lay_row_over_black(pixels, channels, pipe_slot(pipe), rows.quantizer->components,
+                           rows.width);
+        put_pipe_row(pipe);
+        bool last = ++rows.rows_put >= rows.height;
+        return pass_pipe_rows(pipe, last, rows.indexes.get(), rows.width, rows.sink);
+    }
     lay_row_over_black(pixels, channels, samples, rows.quantizer->components, rows.width);
     quantize_row(*rows.quantizer, samples, rows.indexes.get());
     return rows.sink(rows.indexes.get(), rows.width);
 }
 
+void flush_colour_rows(ColourRows& rows)
+{
+    if (rows.pipe) {
+        pass_pipe_rows(*rows.pipe, true, rows.indexes.get(), rows.width, rows.sink);
+    }
+}
+
 void end_colour_rows(ColourRows& rows)
 {
+    rows.pipe.reset(); // its threads read the quantizer
     rows = ColourRows{};
 }
 
@@ -71,7 +92,8 @@ int start_held_colour_rows(ColourRows& rows, const char* name, RowForm form, Row
         show_too_big(name);
         return 0;
     }
-    if (!start_colour_rows(rows, picture_info.layout.width, false, form, sink)) {
+    if (!start_colour_rows(rows, picture_info.layout.width, false, form, sink,
+                           picture_info.layout.height)) {
         show_no_memory();
         return 0;
     }

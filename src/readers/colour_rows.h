@@ -5,8 +5,13 @@
 #pragma once
 #include "readers/jpeg_quantize.h"
 #include "readers/picture.h"
+#include "readers/row_pipe.h"
 #include <cstdint>
 #include <memory>
+
+struct RowPipeStop {
+    void operator()(RowPipe* pipe) const { stop_row_pipe(pipe); }
+};
 
 struct ColourRows {
     RowSink sink = nullptr;
@@ -17,15 +22,26 @@ struct ColourRows {
     std::unique_ptr<int16_t[]> errors;
     std::unique_ptr<uint8_t[]> samples; // one row over black: grey or RGB
     std::unique_ptr<uint8_t[]> indexes; // one row
+    // Quantizing threads, for rows of a known count: the last one put
+    // hands every row still in the pipe to the sink.
+    std::unique_ptr<RowPipe, RowPipeStop> pipe;
+    uint32_t height = 0;
+    uint32_t rows_put = 0;
 };
 
 // Ready for rows of `width` pixels. For indexes the quantizer's colour map
 // becomes PictureInfo's palette; colours becomes 0 either way, as after a
-// JPEG decoding. 0 when there is no memory.
-int start_colour_rows(ColourRows& rows, uint16_t width, bool grey, RowForm form, RowSink sink);
+// JPEG decoding. A `height` (the rows to come) lets the quantizing run on
+// threads of its own where the CPUs allow. 0 when there is no memory.
+int start_colour_rows(ColourRows& rows, uint16_t width, bool grey, RowForm form, RowSink sink,
+                      uint32_t height = 0);
 // One row of `channels` 8-bit samples a pixel (1 grey, 2 grey and alpha,
-// 3 RGB, 4 RGBA), laid over black and handed to the sink: its answer.
+// 3 RGB, 4 RGBA), laid over black and handed to the sink: its answer (with
+// threads, for the rows they had ready, and for all at the last row).
 int put_colour_row(ColourRows& rows, const uint8_t* pixels, int channels);
+// The rows still with the threads to the sink, as a decoding that fails
+// part way hands on what it decoded before; nothing without threads.
+void flush_colour_rows(ColourRows& rows);
 void end_colour_rows(ColourRows& rows);
 // For a library that decodes the whole picture (PictureInfo's size) before
 // its first row: the size checked against MAX_HELD_PIXELS, then the rows

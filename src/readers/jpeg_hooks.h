@@ -106,21 +106,3 @@ const uint8_t* jpeg_indexes(j_decompress_ptr cinfo, const JSAMPLE* row);
 void on_output_end(j_decompress_ptr cinfo);
 // The run's quantizer, once quantize_to_256 has set it.
 JpegQuantizer& jpeg_quantizer(j_decompress_ptr cinfo);
-
-// Quantizing on threads of its own, one per component (jpeg_row_pipe.cpp):
-// rows of `width` pixels go in in order, decoded straight into the pipe's
-// slots of `slot_bytes`, and their indexes come out in order. False when
-// the threads could not be had; the run then quantizes each row itself.
-bool start_row_pipe(JpegRun& run, const JpegQuantizer& quantizer, size_t width, size_t slot_bytes);
-// Whether the next row must wait until the owner takes one.
-bool pipe_full(const RowPipe& pipe);
-// Where the next row goes, and that it is there; never while full.
-uint8_t* pipe_slot(RowPipe& pipe);
-void put_pipe_row(RowPipe& pipe);
-// The indexes of the next row in order into `indexes` (width of them);
-// false when every row put has been taken, or when the next is not ready
-// and `wait` is false.
-bool take_pipe_row(RowPipe& pipe, bool wait, uint8_t* indexes);
-// Stops the threads and lets the pipe go; before the library's memory goes,
-// however the run ends. Nothing without a pipe.
-void stop_row_pipe(JpegRun& run);

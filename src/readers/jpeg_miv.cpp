@@ -1,9 +1,9 @@
 // The JPEG reader's MIV and header-only uses: rows of palette indexes for a
 // RowSink, or the picture's size and kind from its header.
-#include "platform/quiet_thread.h"
 #include "readers/exif_orientation.h"
 #include "readers/jpeg.h"
 #include "readers/jpeg_hooks.h"
+#include "readers/row_pipe.h"
 #include "textui/dos_handlers.h"
 #include <algorithm>
 #include <cstring>
@@ -94,11 +94,10 @@ static void on_output_start_miv(j_decompress_ptr cinfo)
     decoding.jpeg_key_stop = false;
     decoding.jpeg_screen_row = 0;
     quantize_to_256(cinfo);
-    // A making ahead on a worker has the other cores busy already.
-    if (!quiet_thread()) {
-        start_row_pipe(jpeg_run(cinfo), jpeg_quantizer(cinfo), cinfo->output_width,
+    // None for a making ahead on a worker: the others have the other CPUs.
+    jpeg_run(cinfo).pipe =
+        start_row_pipe(jpeg_quantizer(cinfo), cinfo->output_width,
                        size_t(cinfo->output_width) * size_t(cinfo->output_components));
-    }
 }
 
 static void on_colour_map_miv(j_decompress_ptr cinfo)
@@ -119,22 +118,12 @@ static int sink_row(JpegRun& run)
 static int pipe_rows(j_decompress_ptr cinfo, RowPipe& pipe, int count)
 {
     JpegRun& run = jpeg_run(cinfo);
-    uint8_t* indexes = run.jpeg_row_buffer;
-    int result = 0;
     if (count > 0) {
         put_pipe_row(pipe);
     }
-    while (result >= 0 && take_pipe_row(pipe, false, indexes)) {
-        result = sink_row(run);
-    }
-    while (result >= 0 && pipe_full(pipe) && take_pipe_row(pipe, true, indexes)) {
-        result = sink_row(run);
-    }
     bool last = cinfo->output_scanline >= cinfo->output_height;
-    while (last && result >= 0 && take_pipe_row(pipe, true, indexes)) {
-        result = sink_row(run);
-    }
-    return result;
+    return pass_pipe_rows(pipe, last, run.jpeg_row_buffer, picture_info.layout.width,
+                          run.decoding->row_sink);
 }
 
 static void on_rows_miv(j_decompress_ptr cinfo, JSAMPARRAY rows, int count)

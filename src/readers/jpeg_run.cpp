@@ -6,6 +6,7 @@
 #include "readers/input_buffer.h"
 #include "readers/jpeg.h"
 #include "readers/jpeg_hooks.h"
+#include "readers/row_pipe.h"
 #include "textui/keys.h"
 #include "textui/messages.h"
 #include <algorithm>
@@ -289,12 +290,12 @@ int run_jpeg_with(const char* name, JpegUse use, JpegRun& run)
     try {
         ran = run_library(name, run);
     } catch (...) {
-        stop_row_pipe(run);
+        stop_row_pipe(std::exchange(run.pipe, nullptr));
         jpeg_destroy_decompress(&run.info);
         close_input();
         throw;
     }
-    stop_row_pipe(run);
+    stop_row_pipe(std::exchange(run.pipe, nullptr));
     jpeg_destroy_decompress(&run.info);
     close_input();
     if (run.exception) {

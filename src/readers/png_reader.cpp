@@ -39,6 +39,7 @@ int read_from_file(spng_ctx*, void* user, void* dest, size_t length)
 
 int fail(PngReading& png, const char* name, int error)
 {
+    flush_colour_rows(png.colour); // the rows decoded before the failure go on first
     show_read_failure(png.file, KIND, name, error ? spng_strerror(error) : nullptr);
     return 0;
 }
@@ -191,7 +192,7 @@ int deliver_rows(PngReading& png, const char* name, RowForm form, RowSink sink)
     }
     bool ready = indexes ? bool(png.indexes)
                          : start_colour_rows(png.colour, picture_info.width, grey_picture(png),
-                                             form, sink) == 1;
+                                             form, sink, picture_info.height) == 1;
     if (!ready) {
         show_no_memory();
         return 0;

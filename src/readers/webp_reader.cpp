@@ -53,6 +53,7 @@ RowLayout miv_rows(uint32_t width, uint32_t height)
 
 int fail(WebpReading& webp, const char* name, const char* detail)
 {
+    flush_colour_rows(webp.colour); // the rows decoded before the failure go on first
     show_read_failure(webp.file, KIND, name, detail);
     return 0;
 }

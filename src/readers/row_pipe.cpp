@@ -1,9 +1,10 @@
-// A MIV making's quantizing on threads of their own, one per component,
-// beside the library's decoding: each component's dithering is a chain of
-// its own, so the three run side by side and a single making takes little
-// more than the decoding. The rows go through in order and get exactly the
-// indexes they get without the threads.
-#include "readers/jpeg_hooks.h"
+// A MIV making's quantizing on threads of their own beside the library's
+// decoding: one per component where the CPUs allow (the three run side by
+// side and a single making takes little more than the decoding), else one
+// for whole rows. The rows go through in order and get exactly the indexes
+// they get without the threads.
+#include "readers/row_pipe.h"
+#include "platform/cpus.h"
 #include "readers/jpeg_quantize.h"
 #include <algorithm>
 #include <atomic>
@@ -24,10 +25,12 @@ constexpr size_t PIPE_ROWS = 64;
 // each: a wake-up costs about as much as quantizing a short row.
 constexpr size_t WAKE_ROWS = PIPE_ROWS / 2;
 
-// One component's thread: its errors, its shares of each row's indexes and
-// how many rows it has done.
+// One component's thread, or the one that quantizes whole rows: its
+// errors, its shares of each row's indexes (the indexes themselves for
+// whole rows) and how many rows it has done.
 struct PipePart {
     QuantizePart part{};
+    std::unique_ptr<JpegQuantizer> whole; // a copy of the pipe's, for whole rows
     std::vector<int16_t> errors;
     std::vector<uint8_t> shares; // PIPE_ROWS rows
     std::atomic<size_t> done{0};
@@ -115,7 +118,11 @@ void quantize_part(RowPipe& p, PipePart& part)
             }
             continue;
         }
-        quantize_part_row(*p.quantizer, part.part, samples_of(p, row), shares_of(p, part, row));
+        if (part.whole) {
+            quantize_row(*part.whole, samples_of(p, row), shares_of(p, part, row));
+        } else {
+            quantize_part_row(*p.quantizer, part.part, samples_of(p, row), shares_of(p, part, row));
+        }
         part.done = row + 1;
         if (p.owner_waits && rows_done(p) >= p.owner_wants) {
             wake_all(p);
@@ -123,16 +130,24 @@ void quantize_part(RowPipe& p, PipePart& part)
     }
 }
 
-bool start_parts(RowPipe& p, int components)
+// A thread per component, or one for whole rows.
+bool start_parts(RowPipe& p, int threads)
 {
-    p.part_count = components;
-    for (int i = 0; i < components; ++i) {
+    const JpegQuantizer& q = *p.quantizer;
+    p.part_count = threads;
+    for (int i = 0; i < threads; ++i) {
         PipePart& part = p.parts[i];
-        part.errors.resize(p.width + 2);
         part.shares.resize(PIPE_ROWS * p.width);
-        start_part(part.part, i, part.errors.data(), int(p.width));
+        if (threads == 1) {
+            part.whole = std::make_unique<JpegQuantizer>(q);
+            part.errors.resize(quantize_error_count(int(p.width), q.components));
+            start_quantizer(*part.whole, int(p.width), part.errors.data());
+        } else {
+            part.errors.resize(p.width + 2);
+            start_part(part.part, i, part.errors.data(), int(p.width));
+        }
     }
-    for (int i = 0; i < components; ++i) {
+    for (int i = 0; i < threads; ++i) {
         try {
             p.parts[i].thread = std::thread(quantize_part, std::ref(p), std::ref(p.parts[i]));
         } catch (...) {
@@ -143,47 +158,17 @@ bool start_parts(RowPipe& p, int components)
     return true;
 }
 
-} // namespace
-
-bool start_row_pipe(JpegRun& run, const JpegQuantizer& quantizer, size_t width, size_t slot_bytes)
+// Threads beside the decoding's own: one per component while each can
+// have a CPU, else one, else none.
+int pipe_threads(int components)
 {
-    auto p = std::unique_ptr<RowPipe>(new (std::nothrow) RowPipe);
-    if (!p) {
-        return false;
-    }
-    bool started = false;
-    try {
-        p->quantizer = &quantizer;
-        p->width = width;
-        p->slot_bytes = slot_bytes;
-        p->samples.resize(PIPE_ROWS * slot_bytes);
-        started = start_parts(*p, quantizer.components);
-    } catch (...) {
-        started = false;
-    }
-    run.pipe = p.release();
-    if (!started) {
-        stop_row_pipe(run); // the rows are quantized in turn, as without threads
-    }
-    return started;
+    int spare = cpus_for_making() - 1;
+    return spare >= components ? components : std::min(spare, 1);
 }
 
 bool pipe_full(const RowPipe& p)
 {
     return p.put - p.taken == PIPE_ROWS;
-}
-
-uint8_t* pipe_slot(RowPipe& p)
-{
-    return samples_of(p, p.put);
-}
-
-void put_pipe_row(RowPipe& p)
-{
-    p.put = p.put + 1;
-    if (p.parts_waiting > 0 && p.put - rows_done(p) >= WAKE_ROWS) {
-        wake_all(p);
-    }
 }
 
 bool take_pipe_row(RowPipe& p, bool wait, uint8_t* indexes)
@@ -212,9 +197,65 @@ bool take_pipe_row(RowPipe& p, bool wait, uint8_t* indexes)
     return true;
 }
 
-void stop_row_pipe(JpegRun& run)
+} // namespace
+
+RowPipe* start_row_pipe(const JpegQuantizer& quantizer, size_t width, size_t slot_bytes)
 {
-    RowPipe* p = std::exchange(run.pipe, nullptr);
+    int threads = pipe_threads(quantizer.components);
+    if (threads < 1) {
+        return nullptr;
+    }
+    auto p = std::unique_ptr<RowPipe>(new (std::nothrow) RowPipe);
+    if (!p) {
+        return nullptr;
+    }
+    bool started = false;
+    try {
+        p->quantizer = &quantizer;
+        p->width = width;
+        p->slot_bytes = slot_bytes;
+        p->samples.resize(PIPE_ROWS * slot_bytes);
+        started = start_parts(*p, threads);
+    } catch (...) {
+        started = false;
+    }
+    if (!started) {
+        stop_row_pipe(p.release()); // the rows are quantized in turn, as without threads
+        return nullptr;
+    }
+    return p.release();
+}
+
+uint8_t* pipe_slot(RowPipe& p)
+{
+    return samples_of(p, p.put);
+}
+
+void put_pipe_row(RowPipe& p)
+{
+    p.put = p.put + 1;
+    if (p.parts_waiting > 0 && p.put - rows_done(p) >= WAKE_ROWS) {
+        wake_all(p);
+    }
+}
+
+int pass_pipe_rows(RowPipe& pipe, bool last, uint8_t* indexes, uint16_t width, RowSink sink)
+{
+    int result = 1;
+    while (result >= 0 && take_pipe_row(pipe, false, indexes)) {
+        result = sink(indexes, width);
+    }
+    while (result >= 0 && pipe_full(pipe) && take_pipe_row(pipe, true, indexes)) {
+        result = sink(indexes, width);
+    }
+    while (last && result >= 0 && take_pipe_row(pipe, true, indexes)) {
+        result = sink(indexes, width);
+    }
+    return result;
+}
+
+void stop_row_pipe(RowPipe* p)
+{
     if (!p) {
         return;
     }
