@@ -208,7 +208,7 @@ inline bool encode_tile(const std::vector<uint8_t>& rgb, int width, int height, 
                 // pixels again.
                 int sx = std::min(tx * TILE + x, width - 1);
                 int sy = std::min(ty * TILE + y, height - 1);
-                std::memcpy(plane + ptrdiff_t(y) * stride + x * 3,
+                std::memcpy(plane + ptrdiff_t(y) * stride + ptrdiff_t(x) * 3,
                             &rgb[(size_t(sy) * size_t(width) + size_t(sx)) * 3], 3);
             }
         }
@@ -330,7 +330,7 @@ inline bool write_photo_heic_grid(const std::filesystem::path& path, int width, 
     std::vector<Tile> tiles(size_t(columns) * size_t(rows));
     for (int ty = 0; ty < rows; ++ty) {
         for (int tx = 0; tx < columns; ++tx) {
-            if (!encode_tile(rgb, width, height, tx, ty, tiles[size_t(ty * columns + tx)])) {
+            if (!encode_tile(rgb, width, height, tx, ty, tiles[size_t(ty) * size_t(columns) + size_t(tx)])) {
                 return false;
             }
         }

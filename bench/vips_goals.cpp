@@ -659,6 +659,7 @@ void run_on_two_cpus(const fs::path& kept, int argc, char** argv)
             words.emplace_back(argv[i]);
         }
         std::vector<char*> args;
+        args.reserve(words.size() + 1);
         for (std::string& w : words) {
             args.push_back(w.data());
         }
