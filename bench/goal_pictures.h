@@ -330,7 +330,8 @@ inline bool write_photo_heic_grid(const std::filesystem::path& path, int width, 
     std::vector<Tile> tiles(size_t(columns) * size_t(rows));
     for (int ty = 0; ty < rows; ++ty) {
         for (int tx = 0; tx < columns; ++tx) {
-            if (!encode_tile(rgb, width, height, tx, ty, tiles[size_t(ty) * size_t(columns) + size_t(tx)])) {
+            if (!encode_tile(rgb, width, height, tx, ty,
+                             tiles[size_t(ty) * size_t(columns) + size_t(tx)])) {
                 return false;
             }
         }
