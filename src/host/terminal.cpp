@@ -206,6 +206,7 @@ void terminal_write_stdout(const char* text, size_t length)
 
 [[noreturn]] void terminal_exit(int code)
 {
+    run_ending_stops(); // the terminal may go away while workers run
     restore_terminal();
     fflush(stdout);
     std::exit(code);

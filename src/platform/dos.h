@@ -38,6 +38,11 @@ constexpr uint8_t DOS_OPEN_READ = 0;
 constexpr uint8_t DOS_OPEN_WRITE = 1;
 constexpr uint8_t DOS_OPEN_READWRITE = 2;
 
+// A flag of the extended open's mode (BX of AX=6C00h): a hardware error on
+// the file fails the call (DOSERR_FAIL_ON_INT24) instead of asking INT 24h,
+// at the open and at every later call on the handle.
+constexpr uint16_t DOS_OPEN_NO_INT24 = 0x2000;
+
 // Seek origins (AL of AH=42h).
 constexpr uint8_t DOS_SEEK_SET = 0;
 constexpr uint8_t DOS_SEEK_CUR = 1;
@@ -81,6 +86,9 @@ int dos_getcwd(int drive, char* out);
 // wait (a FIFO or device is refused). Create follows no symbolic link: a
 // name that is anything but a regular file is refused.
 int dos_open(const char* path, uint8_t access, uint16_t* handle);
+// AX=6C00h for an existing file: as AH=3Dh with the access in the mode's
+// low byte, and DOS_OPEN_NO_INT24 when set.
+int dos_extended_open(const char* path, uint16_t mode, uint16_t* handle);
 int dos_create(const char* path, uint8_t attrib, uint16_t* handle);
 int dos_close(uint16_t handle);
 // AH=43h AL=00h: the attributes of whatever the name is, without following

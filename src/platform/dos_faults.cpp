@@ -124,7 +124,7 @@ bool stop_point(bool is_write)
 }
 
 HostOutcome host_call(DosOp op, const std::string& host_path, const std::function<long()>& call,
-                      long* value, int* error)
+                      long* value, int* error, bool may_ask)
 {
     for (;;) {
         DosFault fault;
@@ -148,7 +148,7 @@ HostOutcome host_call(DosOp op, const std::string& host_path, const std::functio
         if (!is_hardware_error(*error)) {
             return HostOutcome::ERROR;
         }
-        int action = critical_error_action();
+        int action = may_ask ? critical_error_action() : CRIT_FAIL;
         if (action == CRIT_IGNORE) {
             return HostOutcome::IGNORED;
         }

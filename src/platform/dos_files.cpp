@@ -18,6 +18,7 @@ struct OpenFile {
     bool used = false;
     int fd = -1;
     uint8_t access = DOS_OPEN_READ;
+    bool no_int24 = false; // hardware errors fail the call without asking INT 24h
     std::string host_path;
 };
 
@@ -80,10 +81,9 @@ bool touches_video_window(FarPtr buffer, uint32_t count)
     return start < 0xB0000 && start + count > 0xA0000;
 }
 
-} // namespace
-
-int open_host_file(DosOp op, const std::string& host_path, int flags, unsigned mode, uint8_t access,
-                   uint16_t* handle)
+// Runs the open or create of a host file into a free handle.
+int open_handle(DosOp op, const std::string& host_path, int flags, unsigned mode, uint8_t access,
+                bool no_int24, uint16_t* handle)
 {
     {
         std::lock_guard<std::mutex> lock(handle_table);
@@ -98,7 +98,7 @@ int open_host_file(DosOp op, const std::string& host_path, int flags, unsigned m
     HostOutcome outcome = host_call(
         op, host_path,
         [&]() -> long { return ::open(host_path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode); },
-        &fd, &error);
+        &fd, &error, !no_int24);
     if (outcome == HostOutcome::ERROR) {
         return dos_error_of(error, DOSERR_FILE_NOT_FOUND);
     }
@@ -117,9 +117,17 @@ int open_host_file(DosOp op, const std::string& host_path, int flags, unsigned m
         ::close(int(fd));
         return DOSERR_TOO_MANY_FILES;
     }
-    files[slot] = OpenFile{true, int(fd), access, host_path};
+    files[slot] = OpenFile{true, int(fd), access, no_int24, host_path};
     *handle = uint16_t(FIRST_FILE_HANDLE + slot);
     return DOS_OK;
+}
+
+} // namespace
+
+int open_host_file(DosOp op, const std::string& host_path, int flags, unsigned mode, uint8_t access,
+                   uint16_t* handle)
+{
+    return open_handle(op, host_path, flags, mode, access, false, handle);
 }
 
 bool handle_host_file(uint16_t handle, int* fd, std::string* host_path)
@@ -154,8 +162,9 @@ void dos_close_all_files()
     }
 }
 
-// INT 21h AH=3Dh
-int dos_open(const char* path, uint8_t access, uint16_t* handle)
+namespace {
+
+int open_existing(const char* path, uint8_t access, bool no_int24, uint16_t* handle)
 {
     access &= 7; // sharing modes mean nothing here
     if (access > DOS_OPEN_READWRITE) {
@@ -177,7 +186,21 @@ int dos_open(const char* path, uint8_t access, uint16_t* handle)
         return DOSERR_ACCESS_DENIED;
     }
     int flags = access == DOS_OPEN_READ ? O_RDONLY : access == DOS_OPEN_WRITE ? O_WRONLY : O_RDWR;
-    return open_host_file(DosOp::OPEN, host_path, flags, 0, access, handle);
+    return open_handle(DosOp::OPEN, host_path, flags, 0, access, no_int24, handle);
+}
+
+} // namespace
+
+// INT 21h AH=3Dh
+int dos_open(const char* path, uint8_t access, uint16_t* handle)
+{
+    return open_existing(path, access, false, handle);
+}
+
+// INT 21h AX=6C00h, for an existing file (open, fail if missing).
+int dos_extended_open(const char* path, uint16_t mode, uint16_t* handle)
+{
+    return open_existing(path, uint8_t(mode & 0xFF), (mode & DOS_OPEN_NO_INT24) != 0, handle);
 }
 
 // INT 21h AH=3Ch: creates the file, or empties it when it exists. Nothing
@@ -240,7 +263,7 @@ int dos_close(uint16_t handle)
             closed = true;
             return ::close(file->fd);
         },
-        &value, &error);
+        &value, &error, !file->no_int24);
     if (!closed) {
         ::close(file->fd);
     }
@@ -274,7 +297,8 @@ int dos_read(uint16_t handle, void* buffer, uint16_t count, uint16_t* done)
         int error = 0;
         HostOutcome outcome = host_call(
             DosOp::READ, file->host_path,
-            [&]() -> long { return ::read(file->fd, bytes + *done, count - *done); }, &n, &error);
+            [&]() -> long { return ::read(file->fd, bytes + *done, count - *done); }, &n, &error,
+            !file->no_int24);
         if (outcome == HostOutcome::FAILED) {
             return DOSERR_FAIL_ON_INT24;
         }
@@ -302,7 +326,7 @@ int cut_file(OpenFile* file)
             off_t position = lseek(file->fd, 0, SEEK_CUR);
             return position < 0 ? -1 : ftruncate(file->fd, position);
         },
-        &value, &error);
+        &value, &error, !file->no_int24);
     if (outcome == HostOutcome::FAILED) {
         return DOSERR_FAIL_ON_INT24;
     }
@@ -358,7 +382,8 @@ int dos_write(uint16_t handle, const void* buffer, uint16_t count, uint16_t* don
         int error = 0;
         HostOutcome outcome = host_call(
             DosOp::WRITE, file->host_path,
-            [&]() -> long { return ::write(file->fd, bytes + *done, count - *done); }, &n, &error);
+            [&]() -> long { return ::write(file->fd, bytes + *done, count - *done); }, &n, &error,
+            !file->no_int24);
         if (outcome == HostOutcome::FAILED) {
             return DOSERR_FAIL_ON_INT24;
         }
@@ -431,7 +456,7 @@ int dos_seek(uint16_t handle, int32_t offset, uint8_t origin, uint32_t* position
     int error = 0;
     HostOutcome outcome = host_call(
         DosOp::SEEK, file->host_path, [&]() -> long { return lseek(file->fd, target, whence); },
-        &value, &error);
+        &value, &error, !file->no_int24);
     if (outcome == HostOutcome::FAILED) {
         return DOSERR_FAIL_ON_INT24;
     }
@@ -535,7 +560,8 @@ int dos_commit(uint16_t handle)
     long value = 0;
     int error = 0;
     HostOutcome outcome = host_call(
-        DosOp::COMMIT, file->host_path, [&]() -> long { return fsync(file->fd); }, &value, &error);
+        DosOp::COMMIT, file->host_path, [&]() -> long { return fsync(file->fd); }, &value, &error,
+        !file->no_int24);
     return outcome_error(outcome, error, DOSERR_ACCESS_DENIED);
 }
 

@@ -1,5 +1,6 @@
 // Interrupt vectors, version, standard output, exit and reset of the DOS service.
 #include "platform/detail/dos_state.h"
+#include "platform/ending.h"
 #include "platform/host.h"
 #include "platform/quiet_thread.h"
 #include <array>
@@ -87,6 +88,7 @@ void dos_printf(const char* format, ...)
 // INT 21h AH=4Ch
 [[noreturn]] void dos_exit(int code)
 {
+    run_ending_stops();
     host().exit(code);
     std::abort(); // no host comes back from its exit
 }

@@ -1,6 +1,8 @@
 // Holding the end of the program over a change of a file.
 #include "platform/ending.h"
 #include <csignal>
+#include <pthread.h>
+#include <vector>
 
 namespace {
 
@@ -8,6 +10,12 @@ volatile sig_atomic_t holds = 0;
 volatile sig_atomic_t waiting_signal = 0;
 QuitHandler quit_handler = nullptr;
 bool quit_asked = false;
+
+struct Stop {
+    EndingStop stop;
+    void* context;
+};
+std::vector<Stop> stops;
 
 } // namespace
 
@@ -58,4 +66,38 @@ void quit_if_requested()
         quit_asked = false;
         quit_handler();
     }
+}
+
+void add_ending_stop(EndingStop stop, void* context)
+{
+    stops.push_back(Stop{stop, context});
+}
+
+void remove_ending_stop(EndingStop stop, void* context)
+{
+    for (size_t i = stops.size(); i-- > 0;) {
+        if (stops[i].stop == stop && stops[i].context == context) {
+            stops.erase(stops.begin() + long(i));
+            return;
+        }
+    }
+}
+
+void run_ending_stops()
+{
+    while (!stops.empty()) {
+        Stop last = stops.back();
+        stops.pop_back();
+        last.stop(last.context);
+    }
+}
+
+void leave_signals_to_main_thread()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH, SIGPIPE}) {
+        sigaddset(&signals, signal_number);
+    }
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 }

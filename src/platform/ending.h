@@ -20,3 +20,18 @@ void request_quit();
 bool quit_requested();
 // For the keyboard, before it waits: ends the program when a request waits.
 void quit_if_requested();
+
+// Work running beside the main thread that must stop before the program
+// ends (worker threads that use the machine) is registered with its stop.
+// Every way the program ends runs the stops first, before anything is
+// destroyed: dos_exit, and the host's end when the terminal goes away. Only
+// the main thread adds, removes and runs them.
+using EndingStop = void (*)(void* context);
+void add_ending_stop(EndingStop stop, void* context);
+void remove_ending_stop(EndingStop stop, void* context);
+// Runs every stop added, the last added first, and forgets them.
+void run_ending_stops();
+// For a thread the program starts beside the main one, first thing: the
+// signals that end the program or tell of a resize are left to the main
+// thread, where the ending is decided.
+void leave_signals_to_main_thread();

@@ -1,11 +1,13 @@
 // A request to end (SIGTERM, SIGHUP) waits while the program holds endings,
 // and comes when the last hold is released.
 #include "host/headless.h"
+#include "platform/dos.h"
 #include "platform/ending.h"
 #include "platform/keyboard.h"
 #include "support/machine.h"
 #include <csignal>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -85,4 +87,41 @@ TEST_F(QuitRequest, ComesAtTheNextWaitForAKeyWithNothingHeld)
     EXPECT_THROW(bios_read_key(), Quit);
     set_quit_handler(nullptr);
     headless_on_wait(nullptr);
+}
+
+namespace {
+
+std::string ran;
+void note_a(void*)
+{
+    ran += 'a';
+}
+void note_b(void* context)
+{
+    ran += *static_cast<const char*>(context);
+}
+
+} // namespace
+
+// Work beside the main thread is stopped on the way out: the last added
+// first, each once, a removed one not at all; dos_exit runs them before the
+// host ends the program.
+using EndingStops = MachineTest;
+
+TEST_F(EndingStops, RunLastFirstOnceBeforeTheProgramEnds)
+{
+    static const char b = 'b', c = 'c';
+    ran.clear();
+    add_ending_stop(note_a, nullptr);
+    add_ending_stop(note_b, const_cast<char*>(&b));
+    add_ending_stop(note_b, const_cast<char*>(&c));
+    remove_ending_stop(note_b, const_cast<char*>(&b));
+    run_ending_stops();
+    EXPECT_EQ(ran, "ca");
+    run_ending_stops();
+    EXPECT_EQ(ran, "ca") << "each runs once";
+
+    add_ending_stop(note_a, nullptr);
+    EXPECT_THROW(dos_exit(3), HeadlessExit); // the headless host's end throws
+    EXPECT_EQ(ran, "caa") << "dos_exit ran the stop first";
 }

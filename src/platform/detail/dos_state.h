@@ -85,10 +85,11 @@ enum class HostOutcome { DONE, ERROR, IGNORED, FAILED };
 
 // Runs a host call (answering -1 with errno on failure) with the injected
 // faults and the critical-error convention: hardware-like errors go to the
-// INT 24h handler, which may ignore, retry or fail. On ERROR *error holds
-// the errno; for an injected short write *value holds the bytes allowed.
+// INT 24h handler, which may ignore, retry or fail (or, when may_ask is
+// false, the call fails at once). On ERROR *error holds the errno; for an
+// injected short write *value holds the bytes allowed.
 HostOutcome host_call(DosOp op, const std::string& host_path, const std::function<long()>& call,
-                      long* value, int* error);
+                      long* value, int* error, bool may_ask = true);
 // The DOS error for an ordinary host error; `missing` is the code for ENOENT.
 int dos_error_of(int error, int missing);
 // A call that changes a disk counts towards the stop of dos_stop_at_write:
