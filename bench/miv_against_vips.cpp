@@ -226,10 +226,10 @@ std::map<int, uint64_t> batch_hashes;
 bool make_batch(uint64_t& hash)
 {
     hash = 0xcbf29ce484222325u;
-    start_making_ahead(batch.data(), int(batch.size()));
+    MakingAhead ahead(batch.data(), int(batch.size()), group_making_request("", 0));
     bool made = true;
     for (int i = 0; i < int(batch.size()) && made; ++i) {
-        int taken = take_made_ahead(i);
+        int taken = take_made_ahead(ahead, i);
         if (taken == AHEAD_REDO) {
             taken = make_miv_for_group(batch[size_t(i)].name, batch[size_t(i)].kind) == 1
                         ? AHEAD_MADE
@@ -243,7 +243,6 @@ bool make_batch(uint64_t& hash)
         hash = fnv(hash, sizes, sizeof sizes);
         hash = fnv(hash, pixel_block, group.pixel_bytes);
     }
-    stop_making_ahead();
     return made;
 }
 

@@ -247,7 +247,7 @@ RowSink measured_sink;
 
 int sampling_sink(uint8_t* row, uint16_t length)
 {
-    int result = measured_sink(row, length);
+    int result = sink_row(measured_sink, row, length);
     heap_peak = std::max(heap_peak, heap_in_use());
     return result;
 }
@@ -256,7 +256,7 @@ int sampling_sink(uint8_t* row, uint16_t length)
 size_t making_heap(const Picture& p, bool colour)
 {
     heap_base = heap_peak = heap_in_use();
-    measured_sink = colour ? colour_row_sink : grey_row_sink;
+    measured_sink = colour ? colour_row_sink(resample) : grey_row_sink(resample);
     if (!read_picture_info(p.name, p.kind) || !begin_resample(colour)) {
         return 0;
     }
@@ -288,7 +288,7 @@ std::vector<Clock::time_point> row_times;
 
 int timed_sink(uint8_t* row, uint16_t length)
 {
-    int result = measured_sink(row, length);
+    int result = sink_row(measured_sink, row, length);
     row_times.push_back(Clock::now());
     return result;
 }
@@ -304,7 +304,7 @@ double ms(Clock::duration d)
 void report_poll_gaps(const Picture& p, size_t every)
 {
     set_group(72, 54);
-    measured_sink = grey_row_sink;
+    measured_sink = grey_row_sink(resample);
     row_times.clear();
     if (!read_picture_info(p.name, p.kind) || !begin_resample(false)) {
         return;

@@ -371,10 +371,10 @@ void BM_CpuAnchors(benchmark::State& state)
 // order, one the workers left made in its turn.
 bool make_batch()
 {
-    start_making_ahead(batch.data(), int(batch.size()));
+    MakingAhead ahead(batch.data(), int(batch.size()), group_making_request("", 0));
     bool made = true;
     for (int i = 0; i < int(batch.size()) && made; ++i) {
-        int taken = take_made_ahead(i);
+        int taken = take_made_ahead(ahead, i);
         if (taken == AHEAD_REDO) {
             taken = make_miv_for_group(batch[size_t(i)].name, batch[size_t(i)].kind) == 1
                         ? AHEAD_MADE
@@ -382,7 +382,6 @@ bool make_batch()
         }
         made = taken == AHEAD_MADE;
     }
-    stop_making_ahead();
     return made;
 }
 

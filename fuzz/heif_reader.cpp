@@ -10,6 +10,5 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return fuzz::read_hostile<HeifReading, heif_read_info, heif_decode>("pic.hei", "PIC.HEI", data,
-                                                                        size);
+    return fuzz::read_hostile<heif_read_info, heif_decode>("pic.hei", "PIC.HEI", data, size);
 }

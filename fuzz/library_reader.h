@@ -7,6 +7,7 @@
 #pragma once
 #include "fuzz_machine.h"
 #include "readers/picture.h"
+#include "readers/picture_reading.h"
 
 namespace fuzz {
 
@@ -41,15 +42,15 @@ inline int checking_sink(uint8_t* row, uint16_t length)
 
 // Sets what a decoding is asked for besides its form, from the input's last
 // byte, once the header is known.
-template <typename Reading> using Prepare = void (*)(Reading& reading, uint8_t choice);
+using Prepare = void (*)(PictureReading& reading, uint8_t choice);
 
-template <typename Reading, int (*Info)(Reading&, const char*),
-          int (*Decode)(Reading&, const char*, RowForm, RowSink)>
+template <int (*Info)(PictureReading&, const char*),
+          int (*Decode)(PictureReading&, const char*, RowForm, RowSink)>
 int read_hostile(const char* host_name, const char* dos_name, const uint8_t* data, size_t size,
-                 Prepare<Reading> prepare = nullptr)
+                 Prepare prepare = nullptr)
 {
     write_file(host_name, data, size);
-    Reading reading;
+    PictureReading& reading = main_reading;
     if (Info(reading, dos_name) && picture_info.width <= MAX_PICTURE_SIDE &&
         picture_info.height <= MAX_PICTURE_SIDE) {
         uint8_t choice = size > 0 ? data[size - 1] : 0;

@@ -10,6 +10,5 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return fuzz::read_hostile<PngReading, png_read_info, png_decode>("pic.png", "PIC.PNG", data,
-                                                                     size);
+    return fuzz::read_hostile<png_read_info, png_decode>("pic.png", "PIC.PNG", data, size);
 }

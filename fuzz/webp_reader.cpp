@@ -12,8 +12,9 @@ namespace {
 
 // Half the input's last bytes ask for the picture scaled down by the
 // library to about a third, as a showing reduced to fit does.
-void scale_down(WebpReading& webp, uint8_t choice)
+void scale_down(PictureReading& reading, uint8_t choice)
 {
+    WebpReading& webp = reading.webp;
     if (choice & 2) {
         webp.scale_width = uint16_t(picture_info.width / 3 + 1);
         webp.scale_height = uint16_t(picture_info.height / 3 + 1);
@@ -24,6 +25,6 @@ void scale_down(WebpReading& webp, uint8_t choice)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return fuzz::read_hostile<WebpReading, webp_read_info, webp_decode>("pic.web", "PIC.WEB", data,
-                                                                        size, scale_down);
+    return fuzz::read_hostile<webp_read_info, webp_decode>("pic.web", "PIC.WEB", data, size,
+                                                           scale_down);
 }

@@ -24,8 +24,8 @@ namespace {
 constexpr int LEVELS = 64;
 constexpr uint16_t NOT_LOOKED_UP = 0xFFFF;
 
-// One showing, owned by show_palette_picture; its row sinks reach it
-// through `showing`.
+// One showing, owned by show_palette_picture; its row sinks get it as
+// their context.
 struct GifShowing {
     uint32_t rows_come; // rows delivered so far; the next goes to its stored row
     // A picture reduced to fit:
@@ -35,8 +35,6 @@ struct GifShowing {
     std::unique_ptr<uint8_t[]> indexes;  // one reduced row as palette indexes
     std::unique_ptr<uint16_t[]> nearest; // by 6-bit red, green, blue
 };
-
-thread_local constinit GifShowing* showing = nullptr;
 
 bool start_reducing(GifShowing& r, const PictureScreen& shown)
 {
@@ -88,15 +86,33 @@ void draw_reduced_row(void* context, uint32_t row, const uint8_t* levels)
 
 // A row of a picture reduced to fit; a short last row is filled with
 // colour 0, as the screen is where nothing is drawn.
-int gif_reduced_row(uint8_t* row, uint16_t length)
+int gif_reduced_row(void* context, uint8_t* row, uint16_t length)
 {
-    GifShowing& r = *showing;
+    GifShowing& r = *static_cast<GifShowing*>(context);
     uint32_t y = stored_row(picture_info.layout, r.rows_come++);
     for (uint32_t x = 0; x < r.fitting.source_width; ++x) {
         const uint8_t* entry = picture_info.palette[x < length ? row[x] : 0];
         std::copy(entry, entry + 3, r.levels.get() + 3 * size_t(x));
     }
     reduce_row(r.fitting, y, r.levels.get(), draw_reduced_row, &r);
+    return picture_key_stop();
+}
+
+// Rows below the screen are decoded but not drawn; columns right of it are
+// dropped.
+int gif_screen_row(void* context, uint8_t* row, uint16_t length)
+{
+    GifShowing& r = *static_cast<GifShowing*>(context);
+    uint32_t y = stored_row(picture_info.layout, r.rows_come++);
+    if (y < screen_height) {
+        uint16_t n = length < screen_width ? length : screen_width;
+        if (n > 0) {
+            put_pixel8(0, int16_t(y), row[0]);
+            for (uint16_t k = 1; k < n; ++k) {
+                put_next8(row[k]);
+            }
+        }
+    }
     return picture_key_stop();
 }
 
@@ -125,42 +141,23 @@ int show_palette_picture(const char* path, PaletteDecode decode)
     PictureScreen shown = set_picture_screen(picture_info.width, picture_info.height, false);
     load_palette(&picture_info.palette[0][0]);
     GifShowing r{};
-    showing = &r;
-    RowSink sink = gif_screen_row;
+    RowSink sink{gif_screen_row, &r};
     if (shown.reduced) {
-        sink = gif_reduced_row;
+        sink = RowSink{gif_reduced_row, &r};
         if (!start_reducing(r, shown)) {
             message_box("Out of memory");
-            sink = nullptr;
+            sink = RowSink{};
         }
     }
     // A decoding error has been shown (back in text mode) and a key that
     // stopped the drawing has been taken: neither waits for another key.
-    if (sink && decode(path, sink) > 0) {
+    if (sink.put && decode(path, sink) > 0) {
         if (shown.reduced) {
             finish_area_reduction(r.fitting, draw_reduced_row, &r);
         }
         wait_showing_key();
     }
-    showing = nullptr;
     restore_text_mode();
     restore_screen();
     return 1;
-}
-
-// Rows below the screen are decoded but not drawn; columns right of it are
-// dropped.
-int gif_screen_row(uint8_t* row, uint16_t length)
-{
-    uint32_t y = stored_row(picture_info.layout, showing->rows_come++);
-    if (y < screen_height) {
-        uint16_t n = length < screen_width ? length : screen_width;
-        if (n > 0) {
-            put_pixel8(0, int16_t(y), row[0]);
-            for (uint16_t k = 1; k < n; ++k) {
-                put_next8(row[k]);
-            }
-        }
-    }
-    return picture_key_stop();
 }

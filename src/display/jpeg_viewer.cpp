@@ -196,7 +196,7 @@ int show_jpeg(const char* name)
     run.showing = &shown;
     run.on_header = on_header_show;
     run_jpeg_with(name, JPEG_SHOW, run);
-    if (!current_jpeg->jpeg_key_stop && !current_jpeg->jpeg_failed) {
+    if (!main_jpeg.jpeg_key_stop && !main_jpeg.jpeg_failed) {
         wait_showing_key();
     }
     restore_text_mode();

@@ -21,8 +21,8 @@
 
 namespace {
 
-// One showing, owned by show_colour_picture; its row sinks reach it
-// through `showing`.
+// One showing, owned by show_colour_picture; its row sinks get it as their
+// context.
 struct ColourShowing {
     bool hicolor;
     bool started;           // the first row has come and the drawing is set up
@@ -36,11 +36,10 @@ struct ColourShowing {
     ColourRows quantized;              // otherwise
 };
 
-ColourShowing* showing;
-
-int draw_indexes(uint8_t* row, uint16_t length)
+int draw_indexes(void* context, uint8_t* row, uint16_t length)
 {
-    draw_upright_row8(row, showing->drawn_row, length, showing->height, ORIENTATION_UPRIGHT);
+    const ColourShowing& s = *static_cast<ColourShowing*>(context);
+    draw_upright_row8(row, s.drawn_row, length, s.height, ORIENTATION_UPRIGHT);
     return 1;
 }
 
@@ -82,9 +81,9 @@ bool start_drawing(ColourShowing& s)
     return true;
 }
 
-int colour_row(uint8_t* row, uint16_t)
+int colour_row(void* context, uint8_t* row, uint16_t)
 {
-    ColourShowing& s = *showing;
+    ColourShowing& s = *static_cast<ColourShowing*>(context);
     if (!s.started && !start_drawing(s)) {
         message_box("Out of memory");
         return STOPPED_BY_USER; // said already
@@ -105,7 +104,8 @@ bool prepare_drawing(ColourShowing& s, bool grey)
         s.words.reset(new (std::nothrow) uint16_t[s.width]);
         return bool(s.words);
     }
-    if (!start_colour_rows(s.quantized, uint16_t(s.width), grey, ROWS_INDEXES, draw_indexes)) {
+    if (!start_colour_rows(s.quantized, picture_info, uint16_t(s.width), grey, ROWS_INDEXES,
+                           RowSink{draw_indexes, &s})) {
         return false;
     }
     load_palette(&picture_info.palette[0][0]);
@@ -121,13 +121,13 @@ int show_colour_picture(const char* path, PicKind kind)
     s.hicolor = shown.hicolor;
     s.width = shown.width;
     s.height = shown.height;
-    showing = &s;
     int decoded = 0;
     if (!prepare_drawing(s, grey)) {
         message_box("Out of memory");
     } else {
         // A still WebP comes at the drawn size; the others are reduced here.
-        decoded = library_decode(path, kind, ROWS_RGB, colour_row, shown.width, shown.height);
+        decoded = library_decode(path, kind, ROWS_RGB, RowSink{colour_row, &s}, shown.width,
+                                 shown.height);
     }
     // A decoding error has been shown (back in text mode) and a key that
     // stopped the drawing has been taken: neither waits for another key.
@@ -138,7 +138,6 @@ int show_colour_picture(const char* path, PicKind kind)
         wait_showing_key();
     }
     end_colour_rows(s.quantized);
-    showing = nullptr;
     restore_text_mode();
     restore_screen();
     return 1;

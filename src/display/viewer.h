@@ -13,7 +13,6 @@ int show_jpeg(const char* name);
 // A showing's row sinks answer this: 1 to go on, STOPPED_BY_USER once a key
 // was pressed (the key is taken).
 int picture_key_stop();
-int gif_screen_row(uint8_t* row, uint16_t length);
 // A palette picture whose header read has filled PictureInfo, shown as a
 // GIF is: `decode` delivers its rows of indexes. 1 once it was on screen.
 using PaletteDecode = int (*)(const char* path, RowSink sink);

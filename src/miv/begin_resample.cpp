@@ -1,16 +1,14 @@
 // Setting up a making: the MIV's size, the steps and the progress window.
 #include "miv/detail/making.h"
 #include "miv/resample.h"
-#include "platform/quiet_thread.h"
+#include "readers/picture_reading.h"
+#include "readers/read_failure.h"
 #include "setup/setup_options.h"
 #include "store/group_store.h"
-#include "textui/dialog.h"
-#include "textui/messages.h"
 #include <cstdio>
 #include <cstring>
 
 ResampleState resample;
-thread_local constinit ResampleState* current_resample = &resample;
 
 namespace {
 
@@ -35,11 +33,10 @@ uint32_t larger(uint32_t a, uint32_t b)
 
 // The MIV must fit the work areas and the PixelBlock, and every step must be
 // at least one source pixel (the caller's size check already sees to that).
-bool sizes_usable(uint32_t width, uint32_t height)
+bool sizes_usable(const ResampleState& r, uint32_t width, uint32_t height)
 {
-    return group.miv_width >= 1 && group.miv_width <= MAX_MIV_COLUMNS && group.miv_height >= 1 &&
-           group.miv_height <= MAX_MIV_ROWS && width >= group.miv_width &&
-           height >= group.miv_height;
+    return r.miv_width >= 1 && r.miv_width <= MAX_MIV_COLUMNS && r.miv_height >= 1 &&
+           r.miv_height <= MAX_MIV_ROWS && width >= r.miv_width && height >= r.miv_height;
 }
 
 void clear_areas(ResampleState& r, bool colour)
@@ -55,11 +52,11 @@ void clear_areas(ResampleState& r, bool colour)
 }
 
 // 1 Yes, 0 No, -1 when the user pressed ESC.
-int ask_keep_aspect()
+int ask_keep_aspect(const ResampleState& r)
 {
     char question[64];
-    std::snprintf(question, sizeof question, "Keep aspect ratio for %.12s?", picture_info.name);
-    switch (choose(question, " Yes / No/", 0)) {
+    std::snprintf(question, sizeof question, "Keep aspect ratio for %.12s?", r.reading->info.name);
+    switch (port_ask(making_port(r), question, " Yes / No/", 0)) {
     case 0:
         return -1;
     case 1:
@@ -105,28 +102,44 @@ MivOutput miv_output(const ResampleState& r)
                      r.target.header ? r.target.header : &current_header};
 }
 
-int begin_resample(bool colour, const RowLayout* rows)
+UiPort& making_port(const ResampleState& r)
 {
-    ResampleState& r = *current_resample;
-    r.rows = rows ? *rows : plain_rows(picture_info.width, picture_info.height);
+    return *r.reading->ui;
+}
+
+ResampleState& main_making()
+{
+    resample.reading = &main_reading;
+    resample.miv_width = group.miv_width;
+    resample.miv_height = group.miv_height;
+    resample.keep_aspect = setup.keep_aspect;
+    resample.target = MivOutput{nullptr, nullptr};
+    return resample;
+}
+
+int begin_resample(ResampleState& r, bool colour, const RowLayout* rows)
+{
+    const PictureInfo& info = r.reading->info;
+    r.rows = rows ? *rows : plain_rows(info.width, info.height);
     // Sizes and the aspect are the upright picture's; the MIV is made in the
     // frame of the rows as they come and turned upright after.
     bool sideways = turns_sideways(r.rows.orientation);
     uint32_t width = sideways ? r.rows.height : r.rows.width;
     uint32_t height = sideways ? r.rows.width : r.rows.height;
-    if (!sizes_usable(width, height) || !obtain_work_areas(r)) {
+    if (!sizes_usable(r, width, height) || !obtain_work_areas(r)) {
         return 0;
     }
     r.out = miv_output(r);
     clear_areas(r, colour);
-    uint32_t x_step = width * STEP_UNIT / group.miv_width;
-    uint32_t y_step = height * STEP_UNIT / group.miv_height;
+    uint32_t x_step = width * STEP_UNIT / r.miv_width;
+    uint32_t y_step = height * STEP_UNIT / r.miv_height;
 
-    int keep = setup.keep_aspect;
+    int keep = r.keep_aspect;
     uint32_t apart = x_step > y_step ? x_step - y_step : y_step - x_step;
     if (keep == KEEP_ASK && apart > SAME_RATIO) {
-        keep = ask_keep_aspect();
+        keep = ask_keep_aspect(r);
         if (keep < 0) {
+            read_stopped(*r.reading);
             release_work_areas(r);
             return 0;
         }
@@ -134,13 +147,13 @@ int begin_resample(bool colour, const RowLayout* rows)
     if (keep != KEEP_NO) {
         x_step = y_step = larger(x_step, y_step);
     }
-    uint16_t pic_width = sideways ? picture_info.height : picture_info.width;
-    uint16_t pic_height = sideways ? picture_info.width : picture_info.height;
+    uint16_t pic_width = sideways ? info.height : info.width;
+    uint16_t pic_height = sideways ? info.width : info.height;
     if (pic_width <= LOW_RES_WIDTH && pic_height <= LOW_RES_HEIGHT && keep != KEEP_ASK) {
         y_step = y_step * 10 / 12;
     }
-    uint16_t out_width = out_size(width, x_step, group.miv_width);
-    uint16_t out_height = out_size(height, y_step, group.miv_height);
+    uint16_t out_width = out_size(width, x_step, r.miv_width);
+    uint16_t out_height = out_size(height, y_step, r.miv_height);
 
     MivHeader& header = *r.out.header;
     header.image_width = uint8_t(out_width);
@@ -157,15 +170,18 @@ int begin_resample(bool colour, const RowLayout* rows)
         return 0;
     }
 
-    if (!quiet_thread()) {
-        open_resizing_window(picture_info.name);
-    }
+    open_resizing_window(making_port(r), info.name);
     return 1;
 }
 
-void open_resizing_window(const char* name)
+int begin_resample(bool colour, const RowLayout* rows)
+{
+    return begin_resample(main_making(), colour, rows);
+}
+
+void open_resizing_window(UiPort& ui, const char* name)
 {
     char title[32];
     std::snprintf(title, sizeof title, "^Resizing %.12s", name);
-    open_dialog(30, 3, title, "ESC to abort");
+    port_open_window(ui, title, "ESC to abort");
 }

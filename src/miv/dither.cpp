@@ -2,11 +2,9 @@
 #include "miv/dither.h"
 #include "graphics/colour_pack.h"
 #include "miv/detail/dither_error.h"
+#include "miv/detail/making.h"
 #include "miv/resample.h"
-#include "platform/quiet_thread.h"
-#include "readers/picture.h"
-#include "textui/dialog.h"
-#include "textui/text_screen.h"
+#include "readers/picture_reading.h"
 #include <cstdio>
 #include <cstring>
 
@@ -59,22 +57,19 @@ void dither_row(const MivOutput& out, ErrorRow& current, ErrorRow& next, int wid
 
 } // namespace
 
-void dither_miv()
+void dither_miv(const ResampleState& r)
 {
-    bool shown = !quiet_thread();
-    if (shown) {
-        char title[32];
-        std::snprintf(title, sizeof title, "^Dithering %.12s", picture_info.name);
-        open_dialog(30, 3, title, "");
-        goto_xy(4, 0);
-        write_fmt("working, please wait");
-    }
+    UiPort& ui = making_port(r);
+    char title[32];
+    std::snprintf(title, sizeof title, "^Dithering %.12s", r.reading->info.name);
+    port_open_window(ui, title, "");
+    port_window_text(ui, "working, please wait");
 
     ErrorRow rows[2];
     std::memset(rows, 0, sizeof rows);
     ErrorRow* current = &rows[0];
     ErrorRow* next = &rows[1];
-    MivOutput out = miv_output(*current_resample);
+    MivOutput out = miv_output(r);
     int width = out.header->image_width;
     int pixel = 0;
     for (int y = 0; y < out.header->image_height; ++y) {
@@ -83,7 +78,10 @@ void dither_miv()
         current = next;
         next = used;
     }
-    if (shown) {
-        close_dialog();
-    }
+    port_close_window(ui);
+}
+
+void dither_miv()
+{
+    dither_miv(main_making());
 }

@@ -1,6 +1,7 @@
 // The horizontal pass: one source row reduced to out_width MIV columns.
 #include "miv/detail/making.h"
 #include "miv/resample.h"
+#include "readers/picture_reading.h"
 #include <algorithm>
 
 namespace {
@@ -31,10 +32,10 @@ constexpr int LANE_BITS = 21;
 constexpr uint64_t LANE_MASK = (uint64_t(1) << LANE_BITS) - 1;
 constexpr uint32_t LANE_PIXELS = 8192;
 
-void pack_palette(uint64_t packed_levels[256])
+void pack_palette(const PictureInfo& info, uint64_t packed_levels[256])
 {
     for (int i = 0; i < 256; ++i) {
-        const uint8_t* p = picture_info.palette[i];
+        const uint8_t* p = info.palette[i];
         packed_levels[i] =
             uint64_t(p[0]) | uint64_t(p[1]) << LANE_BITS | uint64_t(p[2]) << (2 * LANE_BITS);
     }
@@ -70,27 +71,33 @@ int32_t add_grey_run(uint8_t* row, uint32_t from, uint32_t to, const uint8_t gre
 
 } // namespace
 
+int grey_level(const PictureInfo& info, int index)
+{
+    const uint8_t* entry = info.palette[index];
+    return (30 * entry[0] + 59 * entry[1] + 11 * entry[2]) / 100;
+}
+
 int grey_level(int index)
 {
-    const uint8_t* entry = picture_info.palette[index];
-    return (30 * entry[0] + 59 * entry[1] + 11 * entry[2]) / 100;
+    return grey_level(picture_info, index);
 }
 
 void resample_row_grey(uint8_t* row, uint16_t length)
 {
-    grey_pass(*current_resample, row, length);
+    grey_pass(resample, row, length);
 }
 
 void resample_row_colour(const uint8_t* row, uint16_t length)
 {
-    colour_pass(*current_resample, row, length);
+    colour_pass(resample, row, length);
 }
 
 void grey_pass(ResampleState& r, uint8_t* row, uint16_t length)
 {
+    const PictureInfo& info = r.reading->info;
     uint8_t grey[256];
     for (int i = 0; i < 256; ++i) {
-        grey[i] = uint8_t(grey_level(i));
+        grey[i] = uint8_t(grey_level(info, i));
     }
     uint8_t* out = r.work_row;
     int32_t sum = 0;
@@ -125,7 +132,8 @@ void grey_pass(ResampleState& r, uint8_t* row, uint16_t length)
 
 void colour_pass(ResampleState& r, const uint8_t* row, uint16_t length)
 {
-    pack_palette(r.packed_levels);
+    const PictureInfo& info = r.reading->info;
+    pack_palette(info, r.packed_levels);
     uint8_t* out = r.work_row_rgb;
     int32_t sum[3] = {0, 0, 0};
     uint16_t column = 0;
@@ -138,7 +146,7 @@ void colour_pass(ResampleState& r, const uint8_t* row, uint16_t length)
         if (j == length) {
             break;
         }
-        const uint8_t* p = picture_info.palette[row[j]];
+        const uint8_t* p = info.palette[row[j]];
         for (int k = 0; k < 3; ++k) {
             sum[k] += p[k] * end.weight / 100;
             if (column < r.out_width) {

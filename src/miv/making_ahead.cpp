@@ -1,19 +1,18 @@
-// Worker threads that make the MIVs of the next pictures while the main
-// thread appends the finished ones in order.
+// Worker threads that make the MIVs of the next pictures while the owner
+// takes the finished ones in order.
 #include "miv/making_ahead.h"
 #include "miv/detail/making.h"
-#include "miv/group_miv.h"
-#include "miv/miv_making.h"
-#include "platform/quiet_thread.h"
-#include "store/group_store.h"
-#include "textui/dialog.h"
+#include "platform/cpus.h"
+#include "platform/dos.h"
+#include "platform/ending.h"
+#include "platform/memory.h"
 #include "textui/keys.h"
+#include "textui/quiet_port.h"
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -21,6 +20,9 @@
 namespace {
 
 constexpr int MAX_WORKERS = 64;
+// DOS handles the main thread may hold while workers run: the open group,
+// its own making of a picture redone in its turn, and room to spare.
+constexpr int MAIN_THREAD_HANDLES = 4;
 // How far past the picture being taken the workers may go: enough to keep
 // every one busy, few enough that ESC drops little work.
 constexpr size_t JOBS_PER_WORKER = 2;
@@ -29,68 +31,23 @@ constexpr auto WAIT_STEP = std::chrono::milliseconds(10);
 
 enum JobState { JOB_WAITING, JOB_WORKING, JOB_MADE, JOB_DROPPED };
 
-struct AheadJob {
-    AheadPicture picture{};
-    JobState state = JOB_WAITING; // under the lock
-    std::unique_ptr<MivMaking> making;
-    PictureInfo info{};
+// A worker's making with the port it makes through.
+struct AheadMaking {
+    QuietPort quiet;
+    MivMaking making;
 };
 
-struct MakingAhead {
-    std::vector<AheadJob> jobs;
-    std::vector<std::thread> workers;
-    std::mutex lock;
-    std::condition_variable changed;
-    size_t next = 0;  // the next job a worker claims
-    size_t taken = 0; // the job the owner waits for or takes
-    size_t reach = 0; // how far past `taken` a job may be claimed
-    std::atomic<bool> cancel{false};
+struct AheadJob {
+    AheadPicture picture{};
+    uint64_t memory = 0;
+    JobState state = JOB_WAITING; // under the lock
+    // From the claim until taken (made) or dropped; the owner reads its
+    // percentage under the lock.
+    std::unique_ptr<AheadMaking> making;
+    MakingResult result{};
 };
 
 int fixed_workers = 0;
-std::unique_ptr<MakingAhead> ahead;
-
-// True when the MIV was made whole with nothing to show or ask.
-bool make_quietly(AheadJob& job, const std::atomic<bool>& cancel)
-{
-    use_making(*job.making);
-    take_quiet_refusal();
-    int made = 0;
-    try {
-        made = make_miv_for_group(job.picture.name, job.picture.kind);
-    } catch (...) {
-        made = 0; // made again in its turn, where the failure reaches the user
-    }
-    use_main_making();
-    bool refused = take_quiet_refusal();
-    job.info = picture_info;
-    return made == 1 && !refused && !cancel.load();
-}
-
-void work(MakingAhead& a, int sharing)
-{
-    begin_quiet_thread(&a.cancel, sharing);
-    std::unique_lock<std::mutex> held(a.lock);
-    for (;;) {
-        a.changed.wait(held, [&] {
-            return a.cancel || a.next >= a.jobs.size() || a.next < a.taken + a.reach;
-        });
-        if (a.cancel || a.next >= a.jobs.size()) {
-            return;
-        }
-        AheadJob& job = a.jobs[a.next++];
-        job.state = JOB_WORKING;
-        job.making = std::make_unique<MivMaking>(); // the owner reads its percentage
-        held.unlock();
-        bool made = make_quietly(job, a.cancel);
-        held.lock();
-        if (!made) {
-            job.making.reset();
-        }
-        job.state = made ? JOB_MADE : JOB_DROPPED;
-        a.changed.notify_all();
-    }
-}
 
 int workers_from_environment()
 {
@@ -102,25 +59,118 @@ int workers_from_environment()
             return int(n);
         }
     }
-    return std::clamp(int(std::thread::hardware_concurrency()), 1, MAX_WORKERS);
+    return std::clamp(usable_cpus(), 1, MAX_WORKERS);
 }
 
-// The made MIV where make_miv_for_group leaves it.
-void hand_over(AheadJob& job)
+} // namespace
+
+struct AheadBatch {
+    std::vector<AheadJob> jobs;
+    std::vector<std::thread> workers;
+    MakingRequest group{};
+    UiPort* owner_ui = nullptr;
+    int sharing = 1;
+    std::mutex lock;
+    std::condition_variable changed;
+    size_t next = 0;  // the next job a worker claims
+    size_t taken = 0; // the job the owner waits for or takes
+    size_t reach = 0; // how far past `taken` a job may be claimed
+    uint64_t budget = 0;
+    uint64_t held = 0; // memory of the jobs being made
+    int making = 0;    // jobs being made
+    std::atomic<bool> cancel{false};
+};
+
+namespace {
+
+// Whether the next job may start now: within reach of the owner, and its
+// memory free (or nothing else being made).
+bool may_claim(const AheadBatch& a)
 {
-    const MivMaking& m = *job.making;
-    std::memcpy(pixel_block, m.pixels, PIXEL_BLOCK_SIZE);
-    current_header.image_width = m.header.image_width;
-    current_header.image_height = m.header.image_height;
-    current_header.pic_width = m.header.pic_width;
-    current_header.pic_height = m.header.pic_height;
-    picture_info = job.info;
+    if (a.next >= a.taken + a.reach) {
+        return false;
+    }
+    const AheadJob& job = a.jobs[a.next];
+    return a.making == 0 || a.held + job.memory <= a.budget;
+}
+
+// True when the MIV was made whole with nothing to show or ask.
+bool make_quietly(AheadBatch& a, AheadJob& job)
+{
+    AheadMaking& m = *job.making;
+    MakingRequest request = a.group;
+    request.name = job.picture.name;
+    request.kind = job.picture.kind;
+    bool made = false;
+    try {
+        job.result = make_miv(m.making, request);
+        made = job.result.made == 1;
+    } catch (...) {
+        made = false; // made again in its turn, where the failure reaches the user
+    }
+    return made && !m.quiet.refused && !a.cancel.load();
+}
+
+void work(AheadBatch& a)
+{
+    leave_signals_to_main_thread();
+    std::unique_lock<std::mutex> held(a.lock);
+    for (;;) {
+        a.changed.wait(held, [&] { return a.cancel || a.next >= a.jobs.size() || may_claim(a); });
+        if (a.cancel || a.next >= a.jobs.size()) {
+            return;
+        }
+        AheadJob& job = a.jobs[a.next++];
+        job.state = JOB_WORKING;
+        a.held += job.memory;
+        ++a.making;
+        job.making = std::make_unique<AheadMaking>();
+        start_quiet_port(job.making->quiet, &a.cancel);
+        start_making(job.making->making, job.making->quiet.port, a.sharing, false);
+        held.unlock();
+        bool made = make_quietly(a, job);
+        held.lock();
+        a.held -= job.memory;
+        --a.making;
+        if (!made) {
+            job.making.reset();
+        }
+        job.state = made ? JOB_MADE : JOB_DROPPED;
+        a.changed.notify_all();
+    }
+}
+
+void stop_batch(AheadBatch& a)
+{
+    {
+        std::lock_guard<std::mutex> held(a.lock);
+        a.cancel = true;
+    }
+    a.changed.notify_all();
+    for (std::thread& worker : a.workers) {
+        worker.join();
+    }
+    a.workers.clear();
+}
+
+void stop_when_ending(void* context)
+{
+    stop_making_ahead(*static_cast<MakingAhead*>(context));
+}
+
+// The made MIV into the owner's places.
+void hand_over(AheadJob& job, MivOutput out, PictureInfo& info)
+{
+    const MivMaking& m = job.making->making;
+    uint8_t* pixels = out.pixels ? out.pixels : pixel_block;
+    MivHeader& header = out.header ? *out.header : current_header;
+    std::memcpy(pixels, m.pixels, PIXEL_BLOCK_SIZE);
+    header.image_width = m.header.image_width;
+    header.image_height = m.header.image_height;
+    header.pic_width = m.header.pic_width;
+    header.pic_height = m.header.pic_height;
+    info = job.result.info;
     job.making.reset();
-}
-
-bool escape_pressed()
-{
-    return key_waiting() && read_key() == KEY_ESC;
 }
 
 } // namespace
@@ -135,38 +185,87 @@ void set_making_workers(int workers)
     fixed_workers = std::clamp(workers, 0, MAX_WORKERS);
 }
 
-void start_making_ahead(const AheadPicture* pictures, int count)
+uint64_t making_memory(PicKind kind)
 {
-    stop_making_ahead();
-    int workers = std::min(making_workers(), count);
-    if (workers <= 1) {
-        return;
-    }
-    ahead = std::make_unique<MakingAhead>();
-    MakingAhead& a = *ahead;
-    a.jobs.resize(size_t(count));
-    for (int i = 0; i < count; ++i) {
-        a.jobs[size_t(i)].picture = pictures[i];
-    }
-    a.reach = size_t(workers) * JOBS_PER_WORKER;
-    for (int i = 0; i < workers; ++i) {
-        a.workers.emplace_back(work, std::ref(a), workers);
+    constexpr uint64_t MIB = uint64_t(1) << 20;
+    switch (kind) {
+    case PIC_KIND_GIF:
+        return 4 * MIB; // the LZW tables and a row
+    case PIC_KIND_JPEG:
+        return 160 * MIB; // a 48-megapixel progressive photo's coefficients
+    case PIC_KIND_HEIF:
+        return MAX_HELD_PIXELS * 6; // the decoded picture and the library's planes
+    default:
+        return MAX_HELD_PIXELS * 4; // a picture decoded whole, as RGBA
     }
 }
 
-AheadResult take_made_ahead(int index)
+int running_workers(int asked, int count)
 {
-    if (!ahead || index < 0 || size_t(index) >= ahead->jobs.size()) {
+    return std::min({asked, count, DOS_MAX_HANDLES - MAIN_THREAD_HANDLES});
+}
+
+MakingAhead::MakingAhead(const AheadPicture* pictures, int count, const MakingRequest& group,
+                         UiPort& owner_ui)
+{
+    int workers = running_workers(making_workers(), count);
+    if (workers <= 1) {
+        return;
+    }
+    batch = std::make_unique<AheadBatch>();
+    AheadBatch& a = *batch;
+    a.jobs.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        a.jobs[size_t(i)].picture = pictures[i];
+        a.jobs[size_t(i)].memory = making_memory(pictures[i].kind);
+    }
+    a.group = group;
+    a.owner_ui = &owner_ui;
+    a.sharing = workers;
+    a.reach = size_t(workers) * JOBS_PER_WORKER;
+    a.budget = host_memory_size() / 2;
+    add_ending_stop(stop_when_ending, this);
+    try {
+        for (int i = 0; i < workers; ++i) {
+            a.workers.emplace_back(work, std::ref(a));
+        }
+    } catch (...) {
+        // The workers that started do the batch; with none, nothing runs ahead.
+    }
+    if (a.workers.empty()) {
+        stop_making_ahead(*this);
+    }
+}
+
+MakingAhead::~MakingAhead()
+{
+    stop_making_ahead(*this);
+}
+
+void stop_making_ahead(MakingAhead& ahead)
+{
+    if (!ahead.batch) {
+        return;
+    }
+    remove_ending_stop(stop_when_ending, &ahead);
+    stop_batch(*ahead.batch);
+    ahead.batch.reset();
+}
+
+AheadResult take_made_ahead(MakingAhead& ahead, int index, MivOutput out, PictureInfo& info)
+{
+    if (!ahead.batch || index < 0 || size_t(index) >= ahead.batch->jobs.size()) {
         return AHEAD_REDO;
     }
-    MakingAhead& a = *ahead;
+    AheadBatch& a = *ahead.batch;
+    UiPort& ui = *a.owner_ui;
     AheadJob& job = a.jobs[size_t(index)];
     {
         std::lock_guard<std::mutex> held(a.lock);
         a.taken = size_t(index);
     }
     a.changed.notify_all();
-    open_resizing_window(job.picture.name);
+    open_resizing_window(ui, job.picture.name);
     JobState state = JOB_WAITING;
     bool stopped = false;
     for (;;) {
@@ -175,11 +274,11 @@ AheadResult take_made_ahead(int index)
             std::unique_lock<std::mutex> held(a.lock);
             state = job.state;
             if (state == JOB_WORKING && job.making) {
-                percent = job.making->percent_done.load(std::memory_order_relaxed);
+                percent = job.making->quiet.percent.load(std::memory_order_relaxed);
             }
         }
-        show_percent_done(state == JOB_MADE ? 100 : percent);
-        if (escape_pressed()) {
+        port_window_percent(ui, state == JOB_MADE ? 100 : percent);
+        if (port_take_key(ui) == KEY_ESC) {
             stopped = true;
             break;
         }
@@ -189,29 +288,13 @@ AheadResult take_made_ahead(int index)
         std::unique_lock<std::mutex> held(a.lock);
         a.changed.wait_for(held, WAIT_STEP, [&] { return job.state != state; });
     }
-    close_dialog();
+    port_close_window(ui);
     if (stopped) {
         return AHEAD_STOPPED;
     }
     if (state == JOB_DROPPED) {
         return AHEAD_REDO;
     }
-    hand_over(job);
+    hand_over(job, out, info);
     return AHEAD_MADE;
-}
-
-void stop_making_ahead()
-{
-    if (!ahead) {
-        return;
-    }
-    {
-        std::lock_guard<std::mutex> held(ahead->lock);
-        ahead->cancel = true;
-    }
-    ahead->changed.notify_all();
-    for (std::thread& worker : ahead->workers) {
-        worker.join();
-    }
-    ahead.reset();
 }

@@ -2,7 +2,6 @@
 #pragma once
 #include "readers/picture.h"
 #include "store/group_store.h"
-#include <atomic>
 #include <cstdint>
 
 // Where a making puts the MIV: its pixels (PIXEL_BLOCK_SIZE bytes, aligned
@@ -12,7 +11,8 @@ struct MivOutput {
     MivHeader* header;
 };
 
-// One making's whole state, from begin_resample to the end of the maker.
+// One making's whole resampling state, from begin_resample to the end of
+// the maker.
 struct ResampleState {
     uint32_t x_step, y_step;
     uint16_t x_divisor, y_divisor, x_fraction, y_fraction;
@@ -33,24 +33,26 @@ struct ResampleState {
     // out_width (x 3), until the last row has come.
     int32_t* kept_sums;
     // The palette's red, green and blue levels side by side, for the colour
-    // pass: filled for each row from PictureInfo.
+    // pass: filled for each row from the reading's PictureInfo.
     uint64_t packed_levels[256];
-    // Set by the owner of a making of its own; a null part means the
-    // PixelBlock or current_header.
+    // Set by the owner before begin_resample: the reading whose rows come
+    // (its PictureInfo, and its port for the question, the window and ESC),
+    // the group's MIV size and the "Keep aspect ratio" option (0 No, 1 Yes,
+    // 2 Ask), and where the MIV goes (a null part is the PixelBlock or
+    // current_header).
+    PictureReading* reading;
+    uint16_t miv_width, miv_height;
+    uint8_t keep_aspect;
     MivOutput target;
     // What the making writes to, from begin_resample on.
     MivOutput out;
-    // Where the making's percentage goes besides its window, for an owner
-    // on another thread; null for none.
-    std::atomic<int>* percent_done;
 };
 
-// The main thread's making.
+// The main thread's making, on main_reading, the open group and the setup.
 extern ResampleState resample;
-// What the functions below, and dither_miv, work on: `resample` unless this
-// thread's owner of a making points it at its own (miv/miv_making.h).
-extern thread_local constinit ResampleState* current_resample;
 
+// The makers and their parts as the description names them, on the main
+// thread's making (the PixelBlock, current_header and the screen).
 int make_grey_miv(const char* name, PicKind kind);
 int make_colour_miv(const char* name, PicKind kind);
 // `rows`: how the rows will come; the picture's own size, upright and in
@@ -62,5 +64,12 @@ void resample_row_grey(uint8_t* row, uint16_t length);
 void resample_row_colour(const uint8_t* row, uint16_t length);
 int grey_level(int index);
 void show_progress(int row_number);
+
+// The same on any making, whose owner has set its reading, MIV size, option
+// and target.
+int begin_resample(ResampleState& r, bool colour, const RowLayout* rows = nullptr);
+RowSink grey_row_sink(ResampleState& r);
+RowSink colour_row_sink(ResampleState& r);
+int grey_level(const PictureInfo& info, int index);
 // The making's target with its null parts filled in.
 MivOutput miv_output(const ResampleState& r);

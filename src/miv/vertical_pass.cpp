@@ -2,9 +2,8 @@
 #include "graphics/colour_pack.h"
 #include "miv/detail/making.h"
 #include "miv/resample.h"
-#include "platform/quiet_thread.h"
+#include "readers/picture_reading.h"
 #include "textui/keys.h"
-#include "textui/text_screen.h"
 
 namespace {
 
@@ -80,7 +79,7 @@ int poll_keyboard(const ResampleState& r)
     if (r.source_row % KEY_POLL_ROWS != 0 && r.source_row < r.rows.height) {
         return 1;
     }
-    if (key_waiting() && read_key() == KEY_ESC) {
+    if (port_take_key(making_port(r)) == KEY_ESC) {
         return STOPPED_BY_USER;
     }
     return 1;
@@ -134,36 +133,47 @@ void flush_last_row(ResampleState& r, bool colour)
     ++r.rows_done;
 }
 
-// A making ahead has no window: its owner shows the percentage in its turn.
 void progress(const ResampleState& r, int row_number)
 {
     uint32_t rows = r.rows.height ? r.rows.height : 1;
-    int percent = int(uint32_t(row_number) * 100 / rows);
-    if (r.percent_done) {
-        r.percent_done->store(percent, std::memory_order_relaxed);
-    }
-    if (!quiet_thread()) {
-        show_percent_done(percent);
-    }
+    port_window_percent(making_port(r), int(uint32_t(row_number) * 100 / rows));
 }
 
-void show_percent_done(int percent)
+namespace {
+
+int put_grey_miv_row(void* context, uint8_t* row, uint16_t length)
 {
-    goto_xy(4, 0);
-    write_fmt("working... %3d%% done", percent);
+    return row_sink(*static_cast<ResampleState*>(context), row, length, false);
+}
+
+int put_colour_miv_row(void* context, uint8_t* row, uint16_t length)
+{
+    return row_sink(*static_cast<ResampleState*>(context), row, length, true);
+}
+
+} // namespace
+
+RowSink grey_row_sink(ResampleState& r)
+{
+    return RowSink{put_grey_miv_row, &r};
+}
+
+RowSink colour_row_sink(ResampleState& r)
+{
+    return RowSink{put_colour_miv_row, &r};
 }
 
 void show_progress(int row_number)
 {
-    progress(*current_resample, row_number);
+    progress(resample, row_number);
 }
 
 int grey_row_sink(uint8_t* row, uint16_t length)
 {
-    return row_sink(*current_resample, row, length, false);
+    return row_sink(resample, row, length, false);
 }
 
 int colour_row_sink(uint8_t* row, uint16_t length)
 {
-    return row_sink(*current_resample, row, length, true);
+    return row_sink(resample, row, length, true);
 }

@@ -29,9 +29,9 @@ std::vector<AheadPicture> marked_pictures()
 }
 
 // The MIV made ahead, else made now; false stops the command.
-bool make_in_turn(int turn, const char* name, PicKind kind)
+bool make_in_turn(MakingAhead& ahead, int turn, const char* name, PicKind kind)
 {
-    switch (take_made_ahead(turn)) {
+    switch (take_made_ahead(ahead, turn)) {
     case AHEAD_MADE:
         return true;
     case AHEAD_STOPPED:
@@ -44,7 +44,7 @@ bool make_in_turn(int turn, const char* name, PicKind kind)
 
 // Makes the MIV of one PIC (the turn-th marked one) and appends it; false
 // stops the command.
-bool add_one(int index, int turn, bool* made)
+bool add_one(MakingAhead& ahead, int index, int turn, bool* made)
 {
     if (group.header.miv_count >= MAX_MIVS) {
         message_box("Group full");
@@ -52,7 +52,7 @@ bool add_one(int index, int turn, bool* made)
     }
     char name[13];
     snprintf(name, sizeof name, "%s", pic_entry(index).name);
-    if (!make_in_turn(turn, name, pic_entry(index).kind)) {
+    if (!make_in_turn(ahead, turn, name, pic_entry(index).kind)) {
         return false;
     }
     memset(current_header.pic_name, 0, sizeof current_header.pic_name);
@@ -79,16 +79,19 @@ void add_to_group()
     }
     bool marked_here = mark_cursor_if_none(pic_list);
     bool made = false;
-    // Never more than the group has room for: past it only "Group full" comes.
-    std::vector<AheadPicture> pictures = marked_pictures();
-    int room = MAX_MIVS - group.header.miv_count;
-    start_making_ahead(pictures.data(), std::clamp(int(pictures.size()), 0, room));
-    for (int i = 0, turn = 0; i < pic_list.count; ++i) {
-        if (pic_list.marks[i] == MARK_ON && !add_one(i, turn++, &made)) {
-            break;
+    {
+        // Never more than the group has room for: past it only "Group full"
+        // comes. The workers end with this scope, however it ends.
+        std::vector<AheadPicture> pictures = marked_pictures();
+        int room = MAX_MIVS - group.header.miv_count;
+        MakingAhead ahead(pictures.data(), std::clamp(int(pictures.size()), 0, room),
+                          group_making_request("", 0));
+        for (int i = 0, turn = 0; i < pic_list.count; ++i) {
+            if (pic_list.marks[i] == MARK_ON && !add_one(ahead, i, turn++, &made)) {
+                break;
+            }
         }
     }
-    stop_making_ahead();
     unmark_cursor(pic_list, marked_here);
     if (made) {
         push_view();

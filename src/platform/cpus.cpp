@@ -1,5 +1,4 @@
 #include "platform/cpus.h"
-#include "platform/quiet_thread.h"
 #include <sched.h>
 #include <thread>
 
@@ -12,9 +11,4 @@ int usable_cpus()
     }
     unsigned cores = std::thread::hardware_concurrency();
     return cores > 0 ? int(cores) : 1;
-}
-
-int cpus_for_making()
-{
-    return quiet_thread() ? 1 : usable_cpus();
 }

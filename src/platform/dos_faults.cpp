@@ -1,6 +1,5 @@
 // Host calls with injected faults and DOS critical-error handling.
 #include "platform/detail/dos_state.h"
-#include "platform/quiet_thread.h"
 #include <cerrno>
 #include <mutex>
 
@@ -63,10 +62,6 @@ bool is_hardware_error(int error)
 // INT 24h: asks the installed handler what to do.
 int critical_error_action()
 {
-    // The handler may ask the user; a quiet thread fails and is redone.
-    if (refuse_on_quiet_thread()) {
-        return CRIT_FAIL;
-    }
     InterruptHandler handler = dos_get_vector(0x24);
     return handler ? handler() : CRIT_FAIL;
 }

@@ -2,7 +2,6 @@
 #include "platform/detail/dos_state.h"
 #include "platform/ending.h"
 #include "platform/host.h"
-#include "platform/quiet_thread.h"
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -62,9 +61,6 @@ uint16_t dos_version()
 
 void dos_write_stdout(const char* text, size_t length)
 {
-    if (refuse_on_quiet_thread()) {
-        return;
-    }
     host().write_stdout(text, length);
 }
 

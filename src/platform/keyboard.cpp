@@ -3,7 +3,6 @@
 #include "platform/dos.h"
 #include "platform/ending.h"
 #include "platform/host.h"
-#include "platform/quiet_thread.h"
 #include <deque>
 
 namespace {
@@ -11,18 +10,8 @@ std::deque<uint16_t> keys;
 constexpr uint8_t CTRL_C = 3;
 } // namespace
 
-// A quiet thread waits for no key: it sees ESC when its owner stops it,
-// and a read means it would have asked something.
-constexpr uint16_t ESC_WORD = 0x011B;
-
 uint16_t bios_read_key()
 {
-    if (quiet_thread()) {
-        if (!quiet_cancelled()) {
-            refuse_on_quiet_thread();
-        }
-        return ESC_WORD;
-    }
     while (keys.empty()) {
         quit_if_requested();
         host().present(true);
@@ -35,9 +24,6 @@ uint16_t bios_read_key()
 
 bool dos_key_waiting()
 {
-    if (quiet_thread()) {
-        return quiet_cancelled();
-    }
     if (keys.empty()) {
         host().present(false);
         host().wait_input(0);

@@ -1,5 +1,6 @@
 // Rows laid over black and quantized, or kept as RGB, for a RowSink.
 #include "readers/colour_rows.h"
+#include "readers/picture_reading.h"
 #include "readers/read_failure.h"
 #include <new>
 
@@ -20,15 +21,15 @@ void lay_row_over_black(const uint8_t* in, int channels, uint8_t* out, int out_c
 
 } // namespace
 
-int start_colour_rows(ColourRows& rows, uint16_t width, bool grey, RowForm form, RowSink sink,
-                      uint32_t height)
+int start_colour_rows(ColourRows& rows, PictureInfo& info, uint16_t width, bool grey, RowForm form,
+                      RowSink sink, uint32_t height, int cpus)
 {
     end_colour_rows(rows);
     rows.sink = sink;
     rows.form = form;
     rows.grey = grey;
     rows.width = width;
-    picture_info.colours = 0;
+    info.colours = 0;
     int components = grey && form == ROWS_INDEXES ? 1 : 3;
     rows.samples.reset(new (std::nothrow) uint8_t[size_t(width) * 3]);
     if (!rows.samples) {
@@ -45,10 +46,11 @@ int start_colour_rows(ColourRows& rows, uint16_t width, bool grey, RowForm form,
     }
     make_colour_map(*rows.quantizer, components, true);
     start_quantizer(*rows.quantizer, width, rows.errors.get());
-    quantizer_palette(*rows.quantizer, picture_info.palette);
+    quantizer_palette(*rows.quantizer, info.palette);
     if (height > 0) {
         rows.height = height;
-        rows.pipe.reset(start_row_pipe(*rows.quantizer, width, size_t(width) * size_t(components)));
+        rows.pipe.reset(
+            start_row_pipe(*rows.quantizer, width, size_t(width) * size_t(components), cpus));
     }
     return 1;
 }
@@ -58,7 +60,7 @@ int put_colour_row(ColourRows& rows, const uint8_t* pixels, int channels)
     uint8_t* samples = rows.samples.get();
     if (rows.form == ROWS_RGB) {
         lay_row_over_black(pixels, channels, samples, 3, rows.width);
-        return rows.sink(samples, rows.width);
+        return sink_row(rows.sink, samples, rows.width);
     }
     if (rows.pipe) {
         RowPipe& pipe = *rows.pipe;
@@ -70,7 +72,7 @@ int put_colour_row(ColourRows& rows, const uint8_t* pixels, int channels)
     }
     lay_row_over_black(pixels, channels, samples, rows.quantizer->components, rows.width);
     quantize_row(*rows.quantizer, samples, rows.indexes.get());
-    return rows.sink(rows.indexes.get(), rows.width);
+    return sink_row(rows.sink, rows.indexes.get(), rows.width);
 }
 
 void flush_colour_rows(ColourRows& rows)
@@ -86,15 +88,17 @@ void end_colour_rows(ColourRows& rows)
     rows = ColourRows{};
 }
 
-int start_held_colour_rows(ColourRows& rows, const char* name, RowForm form, RowSink sink)
+int start_held_colour_rows(ColourRows& rows, PictureReading& reading, const char* name,
+                           RowForm form, RowSink sink)
 {
-    if (uint64_t(picture_info.width) * picture_info.height > MAX_HELD_PIXELS) {
-        show_too_big(name);
+    PictureInfo& info = reading.info;
+    if (uint64_t(info.width) * info.height > MAX_HELD_PIXELS) {
+        show_too_big(reading, name);
         return 0;
     }
-    if (!start_colour_rows(rows, picture_info.layout.width, false, form, sink,
-                           picture_info.layout.height)) {
-        show_no_memory();
+    if (!start_colour_rows(rows, info, info.layout.width, false, form, sink, info.layout.height,
+                           reading_cpus(reading))) {
+        show_no_memory(reading);
         return 0;
     }
     return 1;

@@ -30,11 +30,12 @@ struct ColourRows {
 };
 
 // Ready for rows of `width` pixels. For indexes the quantizer's colour map
-// becomes PictureInfo's palette; colours becomes 0 either way, as after a
+// becomes the palette of `info`; colours becomes 0 either way, as after a
 // JPEG decoding. A `height` (the rows to come) lets the quantizing run on
-// threads of its own where the CPUs allow. 0 when there is no memory.
-int start_colour_rows(ColourRows& rows, uint16_t width, bool grey, RowForm form, RowSink sink,
-                      uint32_t height = 0);
+// threads of its own where `cpus` (those the reading may use) allow. 0 when
+// there is no memory.
+int start_colour_rows(ColourRows& rows, PictureInfo& info, uint16_t width, bool grey, RowForm form,
+                      RowSink sink, uint32_t height = 0, int cpus = 1);
 // One row of `channels` 8-bit samples a pixel (1 grey, 2 grey and alpha,
 // 3 RGB, 4 RGBA), laid over black and handed to the sink: its answer (with
 // threads, for the rows they had ready, and for all at the last row).
@@ -43,11 +44,14 @@ int put_colour_row(ColourRows& rows, const uint8_t* pixels, int channels);
 // part way hands on what it decoded before; nothing without threads.
 void flush_colour_rows(ColourRows& rows);
 void end_colour_rows(ColourRows& rows);
-// For a library that decodes the whole picture (PictureInfo's size) before
-// its first row: the size checked against MAX_HELD_PIXELS, then the rows
-// of the layout's width started for a colour picture; 0 after "Picture too big: NAME" or "Out of
-// memory".
-int start_held_colour_rows(ColourRows& rows, const char* name, RowForm form, RowSink sink);
+struct PictureReading;
+
+// For a library that decodes the whole picture (the reading's PictureInfo
+// size) before its first row: the size checked against MAX_HELD_PIXELS,
+// then the rows of the layout's width started for a colour picture; 0
+// after "Picture too big: NAME" or "Out of memory".
+int start_held_colour_rows(ColourRows& rows, PictureReading& reading, const char* name,
+                           RowForm form, RowSink sink);
 
 // A sample of the given opacity laid over black, rounded.
 inline uint8_t over_black(int sample, int alpha)

@@ -14,11 +14,8 @@ struct GifReading {
     bool header_short; // the file ended inside the part of the header being read
 };
 
-// The main thread's reading.
-extern GifReading main_gif;
-// What the functions below and the LZW decoder work on: main_gif unless
-// this thread's owner of a reading points it at its own.
-extern thread_local constinit GifReading* current_gif;
+// The main thread's reading (main_reading's).
+extern GifReading& main_gif;
 
 // 1 with PictureInfo filled, 0 after a message.
 int gif_read_info(const char* name);
@@ -28,3 +25,10 @@ int gif_decode(const char* name, RowSink sink);
 int read_gif_header(const char* name);
 void read_colour_table(int entries);
 int decode_gif_rows(int width);
+
+// The same on any reading (its input, GIF reading, PictureInfo and port).
+int gif_read_info(PictureReading& reading, const char* name);
+int gif_decode(PictureReading& reading, const char* name, RowSink sink);
+int read_gif_header(PictureReading& reading, const char* name);
+void read_colour_table(PictureReading& reading, int entries);
+int decode_gif_rows(PictureReading& reading, int width);

@@ -1,7 +1,7 @@
 // HEIF pictures through libheif, read from the file by the DOS service.
 #include "readers/heif_reader.h"
-#include "platform/cpus.h"
 #include "readers/detail/heif_canvas.h"
+#include "readers/picture_reading.h"
 #include "readers/read_failure.h"
 #include <algorithm>
 #include <cstdio>
@@ -53,22 +53,22 @@ heif_reader_grow_status reader_wait(int64_t size, void* userdata)
 
 const heif_reader FILE_READER = {1, reader_position, reader_read, reader_seek, reader_wait};
 
-int fail(HeifReading& heif, const char* name, const char* detail)
+int fail(PictureReading& r, const char* name, const char* detail)
 {
-    show_read_failure(heif.file, KIND, name, detail);
+    show_read_failure(r, r.heif.file, KIND, name, detail);
     return 0;
 }
 
 // The library's own exceptions (it is written in C++) end the reading as
 // its errors do; anything else goes on to the caller.
-template <typename Step> int guarded(HeifReading& heif, const char* name, Step step)
+template <typename Step> int guarded(PictureReading& r, const char* name, Step step)
 {
     try {
         return step();
     } catch (const std::bad_alloc&) {
-        show_no_memory();
+        show_no_memory(r);
     } catch (const std::exception& e) {
-        fail(heif, name, e.what());
+        fail(r, name, e.what());
     }
     return 0;
 }
@@ -76,28 +76,29 @@ template <typename Step> int guarded(HeifReading& heif, const char* name, Step s
 // A decoding reads the whole file first: the library's threads then decode
 // the tiles of a grid side by side from memory (the DOS file service is the
 // calling thread's). A header read takes only the boxes it needs.
-int read_context(HeifReading& heif, const char* name, bool whole)
+int read_context(PictureReading& r, const char* name, bool whole)
 {
+    HeifReading& heif = r.heif;
     heif.context.reset(heif_context_alloc());
     if (!heif.context) {
-        show_no_memory();
+        show_no_memory(r);
         return 0;
     }
     heif_error error{};
     if (whole) {
         if (heif.file.size > MAX_HELD_PIXELS * 4) {
-            show_too_big(name);
+            show_too_big(r, name);
             return 0;
         }
         heif.bytes.reset(new (std::nothrow) uint8_t[std::max<size_t>(heif.file.size, 1)]);
         if (!heif.bytes) {
-            show_no_memory();
+            show_no_memory(r);
             return 0;
         }
         if (read_picture_file(heif.file, heif.bytes.get(), heif.file.size) != heif.file.size) {
-            return fail(heif, name, "the file ends too soon");
+            return fail(r, name, "the file ends too soon");
         }
-        int threads = cpus_for_making();
+        int threads = reading_cpus(r);
         heif_context_set_max_decoding_threads(heif.context.get(), threads > 1 ? threads : 0);
         error = heif_context_read_from_memory_without_copy(heif.context.get(), heif.bytes.get(),
                                                            heif.file.size, nullptr);
@@ -107,19 +108,21 @@ int read_context(HeifReading& heif, const char* name, bool whole)
             heif_context_read_from_reader(heif.context.get(), &FILE_READER, &heif.file, nullptr);
     }
     if (heif.file.failed || error.code != heif_error_Ok) {
-        return fail(heif, name, error.message);
+        return fail(r, name, error.message);
     }
     return 1;
 }
 
-int read_header(HeifReading& heif, const char* name, bool whole)
+int read_header(PictureReading& r, const char* name, bool whole)
 {
-    int opened = open_picture_file(heif.file, name);
+    HeifReading& heif = r.heif;
+    PictureInfo& info = r.info;
+    int opened = open_picture_file(heif.file, name, r.input.open_mode, &r.held);
     if (opened != 1) {
-        show_open_failure(opened, KIND, name);
+        show_open_failure(r, opened, KIND, name);
         return 0;
     }
-    if (!read_context(heif, name, whole)) {
+    if (!read_context(r, name, whole)) {
         return 0;
     }
     heif_error error{};
@@ -127,38 +130,38 @@ int read_header(HeifReading& heif, const char* name, bool whole)
     error = heif_context_get_primary_image_handle(heif.context.get(), &primary);
     heif.handle.reset(primary);
     if (error.code != heif_error_Ok) {
-        return fail(heif, name, error.message);
+        return fail(r, name, error.message);
     }
     int width = heif_image_handle_get_width(primary);
     int height = heif_image_handle_get_height(primary);
     if (width <= 0 || height <= 0) {
-        return fail(heif, name, "no picture size");
+        return fail(r, name, "no picture size");
     }
     if (uint32_t(width) > MAX_STATED_SIDE || uint32_t(height) > MAX_STATED_SIDE) {
-        show_too_big(name);
+        show_too_big(r, name);
         return 0;
     }
     heif.alpha = heif_image_handle_has_alpha_channel(primary) != 0;
-    snprintf(picture_info.name, sizeof picture_info.name, "%s", name);
-    picture_info.width = uint16_t(width);
-    picture_info.height = uint16_t(height);
+    snprintf(info.name, sizeof info.name, "%s", name);
+    info.width = uint16_t(width);
+    info.height = uint16_t(height);
     // The library turns the image: its rows come upright.
-    picture_info.layout = plain_rows(picture_info.width, picture_info.height);
-    picture_info.colours = PICTURE_COLOUR;
+    info.layout = plain_rows(info.width, info.height);
+    info.colours = PICTURE_COLOUR;
     return 1;
 }
 
 // A grid or overlay is decoded onto a canvas of the size its own data
 // states, which may be far more than the picture's.
-int check_canvas(HeifReading& heif, const char* name)
+int check_canvas(PictureReading& r, const char* name)
 {
     uint64_t pixels = 0;
-    int canvas = heif_largest_canvas(heif.file, &pixels);
+    int canvas = heif_largest_canvas(r.heif.file, &pixels);
     if (canvas == CANVAS_DAMAGED) {
-        return fail(heif, name, "damaged image grid");
+        return fail(r, name, "damaged image grid");
     }
     if (canvas == CANVAS_TOO_MANY || pixels > MAX_HELD_PIXELS) {
-        show_too_big(name);
+        show_too_big(r, name);
         return 0;
     }
     return 1;
@@ -168,11 +171,12 @@ struct OptionsFree {
     void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
 };
 
-int decode_image(HeifReading& heif, const char* name)
+int decode_image(PictureReading& r, const char* name)
 {
+    HeifReading& heif = r.heif;
     std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
     if (!options) {
-        show_no_memory();
+        show_no_memory(r);
         return 0;
     }
     options->convert_hdr_to_8bit = 1;
@@ -185,25 +189,27 @@ int decode_image(HeifReading& heif, const char* name)
         heif.alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
     heif.image.reset(image);
     if (heif.file.failed || error.code != heif_error_Ok) {
-        return fail(heif, name, error.message);
+        return fail(r, name, error.message);
     }
     return 1;
 }
 
-int put_rows(HeifReading& heif, const char* name)
+int put_rows(PictureReading& r, const char* name)
 {
+    HeifReading& heif = r.heif;
+    const PictureInfo& info = r.info;
     const heif_image* image = heif.image.get();
     int channels = heif.alpha ? 4 : 3;
     int stride = 0;
     const uint8_t* plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
-    if (!plane || heif_image_get_width(image, heif_channel_interleaved) != picture_info.width ||
-        heif_image_get_height(image, heif_channel_interleaved) != picture_info.height ||
+    if (!plane || heif_image_get_width(image, heif_channel_interleaved) != info.width ||
+        heif_image_get_height(image, heif_channel_interleaved) != info.height ||
         heif_image_get_bits_per_pixel(image, heif_channel_interleaved) != 8 * channels) {
-        return fail(heif, name, "unexpected decoded image");
+        return fail(r, name, "unexpected decoded image");
     }
-    for (int y = 0; y < picture_info.height; y++) {
+    for (int y = 0; y < info.height; y++) {
         int answer = put_colour_row(heif.colour, plane + ptrdiff_t(stride) * y, channels);
-        if (!sink_goes_on(answer, heif.file, KIND, name)) {
+        if (!sink_goes_on(r, answer, heif.file, KIND, name)) {
             return 0;
         }
     }
@@ -241,26 +247,29 @@ void HeifFree::operator()(heif_image* image) const
     heif_image_release(image);
 }
 
-int heif_read_info(HeifReading& heif, const char* name)
+int heif_read_info(PictureReading& reading, const char* name)
 {
-    Release release{heif};
-    return guarded(heif, name, [&] { return read_header(heif, name, false); });
+    begin_read(reading);
+    Release release{reading.heif};
+    int read = guarded(reading, name, [&] { return read_header(reading, name, false); });
+    rethrow_held(reading);
+    return read;
 }
 
-int heif_decode(HeifReading& heif, const char* name, RowForm form, RowSink sink)
+int heif_decode(PictureReading& reading, const char* name, RowForm form, RowSink sink)
 {
-    Release release{heif};
-    int decoded = guarded(heif, name, [&] {
-        if (!read_header(heif, name, true) || !check_canvas(heif, name)) {
+    begin_read(reading);
+    Release release{reading.heif};
+    int decoded = guarded(reading, name, [&] {
+        if (!read_header(reading, name, true) || !check_canvas(reading, name)) {
             return 0;
         }
-        if (!start_held_colour_rows(heif.colour, name, form, sink)) {
+        if (!start_held_colour_rows(reading.heif.colour, reading, name, form, sink)) {
             return 0;
         }
-        return decode_image(heif, name);
+        return decode_image(reading, name);
     });
-    if (!decoded) {
-        return 0;
-    }
-    return put_rows(heif, name);
+    int delivered = decoded ? put_rows(reading, name) : 0;
+    rethrow_held(reading);
+    return delivered;
 }

@@ -19,7 +19,8 @@ struct HeifFree {
     void operator()(heif_image* image) const;
 };
 
-// The whole working state of one HEIF reading; a call leaves nothing held.
+// The whole working state of one HEIF reading, the reading's own
+// (picture_reading.h); a call leaves nothing held.
 struct HeifReading {
     PictureFile file;
     std::unique_ptr<heif_context, HeifFree> context;
@@ -30,10 +31,12 @@ struct HeifReading {
     ColourRows colour;
 };
 
+struct PictureReading;
+
 // Name, width and height (as shown, after turning) and colours
 // (PICTURE_COLOUR); 1, or 0 after a message.
-int heif_read_info(HeifReading& heif, const char* name);
+int heif_read_info(PictureReading& reading, const char* name);
 // The header as heif_read_info, then every row; 1 when all were delivered,
 // 0 after a message or when the sink stopped the decoding (STOPPED_BY_USER
 // shows nothing).
-int heif_decode(HeifReading& heif, const char* name, RowForm form, RowSink sink);
+int heif_decode(PictureReading& reading, const char* name, RowForm form, RowSink sink);

@@ -17,19 +17,33 @@ struct InputState {
     PicKind input_kind;
     uint16_t available; // bytes of the buffer not yet read
     int16_t read_pos;   // offset of the next byte to read
+    // DOS_OPEN_NO_INT24 when a hardware error must fail the reading at once
+    // instead of asking (the reading's port says which).
+    uint16_t open_mode;
+    // A read failed on a hardware error that asked nobody: the reader takes
+    // it as it takes a critical error the handler failed.
+    bool critical_failed;
 };
 
-// The main thread's input; start-up gives it the far block.
-extern InputState main_input;
-// What the functions below work on: main_input unless this thread's owner
-// of a reading points it at its own.
-extern thread_local constinit InputState* current_input;
+// The main thread's input (main_reading's); start-up gives it the far block.
+extern InputState& main_input;
 
 int alloc_input_buffer();
 void free_input_buffer();
+// The buffered input of the description, on the main thread's input.
 int open_input(const char* name, PicKind kind);
 void close_input();
 void reset_input();
 int read_byte();
 void unread_byte(uint8_t b);
 int read_bytes(uint8_t* dest, int n);
+// The same on any input.
+int open_input(InputState& in, const char* name, PicKind kind);
+void close_input(InputState& in);
+void reset_input(InputState& in);
+int read_byte(InputState& in);
+void unread_byte(InputState& in, uint8_t b);
+int read_bytes(InputState& in, uint8_t* dest, int n);
+// Whether a critical error came since the last look, through the handler
+// (take_critical_error) or on a read that asked nobody; both are taken.
+bool take_input_critical(InputState& in);

@@ -16,11 +16,8 @@ struct JpegDecoding {
     RowSink row_sink; // set by jpeg_decode
 };
 
-// The main thread's decoding.
-extern JpegDecoding main_jpeg;
-// What the functions below work on: main_jpeg unless this thread's owner of
-// a reading points it at its own. They read from the current input.
-extern thread_local constinit JpegDecoding* current_jpeg;
+// The main thread's decoding (main_reading's).
+extern JpegDecoding& main_jpeg;
 
 // 1 when the library ran to its end, 0 otherwise.
 int run_jpeg(const char* name, JpegUse use);
@@ -28,3 +25,8 @@ int run_jpeg(const char* name, JpegUse use);
 int jpeg_decode(const char* name, RowSink sink);
 // Name, width, height and colours (257 colour, 258 grey scale) from the header.
 int jpeg_read_info(const char* name);
+// The same on any reading (its input, JPEG decoding, PictureInfo and port);
+// those above work on the main thread's.
+int run_jpeg(PictureReading& reading, const char* name, JpegUse use);
+int jpeg_decode(PictureReading& reading, const char* name, RowSink sink);
+int jpeg_read_info(PictureReading& reading, const char* name);

@@ -23,7 +23,6 @@ struct Quantizing; // jpeg_colours.cpp
 struct RowPipe;    // jpeg_row_pipe.cpp
 struct JpegQuantizer;
 struct JpegShowing; // display/jpeg_viewer.cpp
-struct InputState;  // input_buffer.h
 
 // Everything one run of the library keeps: the library's own record and
 // managers, where the error exit resumes, and what the hooks share. Its
@@ -32,18 +31,18 @@ struct InputState;  // input_buffer.h
 // points to comes from the library's image pool (but the row buffer), so it
 // goes with the decompression however the run ends.
 struct JpegRun {
-    JpegDecoding* decoding; // the caller's, for the flags and the sink
-    InputState* input;      // the caller's, that the library reads
+    PictureReading* reading; // whose input the library reads, whose PictureInfo it fills
+    JpegDecoding* decoding;  // the reading's, for the flags and the sink
     JpegUse use;
     jpeg_decompress_struct info;
     jpeg_error_mgr errors;
     jpeg_source_mgr source;
     jpeg_progress_mgr progress;
     jmp_buf resume; // where jpeg_stop continues: the end of run_jpeg_with
-    // What the run ended with: a message to show, and an exception caught in
-    // a hook the library called, to be thrown again once the library is gone.
+    // What the run ended with: a message to show once the library is gone
+    // (an exception caught in a hook the library called waits in the
+    // reading until then).
     char message[JMSG_LENGTH_MAX];
-    std::exception_ptr exception;
     JpegHooks hooks;
     // A CMYK or YCCK file: the library gives CMYK rows, which are turned
     // into RGB before a hook sees them. Inverted (0 is full ink) when the
@@ -62,7 +61,11 @@ struct JpegRun {
 };
 
 JpegRun& jpeg_run(j_decompress_ptr cinfo);
-// run_jpeg with the caller's run state, on the current decoding and input.
+// The PictureInfo of the run's reading.
+PictureInfo& jpeg_info(j_decompress_ptr cinfo);
+// run_jpeg with the caller's run state, on a reading (the main thread's
+// without one).
+int run_jpeg_with(PictureReading& reading, const char* name, JpegUse use, JpegRun& run);
 int run_jpeg_with(const char* name, JpegUse use, JpegRun& run);
 
 // Ends the run at once: back to the end of run_jpeg, which shows a

@@ -3,8 +3,9 @@
 #include "readers/exif_orientation.h"
 #include "readers/jpeg.h"
 #include "readers/jpeg_hooks.h"
+#include "readers/picture_reading.h"
+#include "readers/read_failure.h"
 #include "readers/row_pipe.h"
-#include "textui/dos_handlers.h"
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -70,11 +71,12 @@ void scale_rows(j_decompress_ptr cinfo, int eighths)
 // Size, and the layout of the rows a MIV making gets.
 static void take_width_and_height(j_decompress_ptr cinfo)
 {
-    picture_info.width = uint16_t(cinfo->image_width);
-    picture_info.height = uint16_t(cinfo->image_height);
+    PictureInfo& info = jpeg_info(cinfo);
+    info.width = uint16_t(cinfo->image_width);
+    info.height = uint16_t(cinfo->image_height);
     scale_rows(cinfo, miv_scale_eighths(cinfo->image_width, cinfo->image_height));
-    picture_info.layout = plain_rows(uint16_t(cinfo->output_width), uint16_t(cinfo->output_height));
-    picture_info.layout.orientation = orientation_of(cinfo);
+    info.layout = plain_rows(uint16_t(cinfo->output_width), uint16_t(cinfo->output_height));
+    info.layout.orientation = orientation_of(cinfo);
 }
 
 void take_picture_size(j_decompress_ptr cinfo)
@@ -83,7 +85,7 @@ void take_picture_size(j_decompress_ptr cinfo)
         cinfo->out_color_space = JCS_GRAYSCALE;
     }
     take_width_and_height(cinfo);
-    picture_info.colours = 0;
+    jpeg_info(cinfo).colours = 0;
 }
 
 void on_output_end(j_decompress_ptr) {}
@@ -94,21 +96,22 @@ static void on_output_start_miv(j_decompress_ptr cinfo)
     decoding.jpeg_key_stop = false;
     decoding.jpeg_screen_row = 0;
     quantize_to_256(cinfo);
-    // None for a making ahead on a worker: the others have the other CPUs.
-    jpeg_run(cinfo).pipe =
-        start_row_pipe(jpeg_quantizer(cinfo), cinfo->output_width,
-                       size_t(cinfo->output_width) * size_t(cinfo->output_components));
+    // A making among many on every core gets none: the others have the other CPUs.
+    JpegRun& run = jpeg_run(cinfo);
+    run.pipe = start_row_pipe(jpeg_quantizer(cinfo), cinfo->output_width,
+                              size_t(cinfo->output_width) * size_t(cinfo->output_components),
+                              reading_cpus(*run.reading));
 }
 
 static void on_colour_map_miv(j_decompress_ptr cinfo)
 {
-    jpeg_colour_map(cinfo, picture_info.palette);
+    jpeg_colour_map(cinfo, jpeg_info(cinfo).palette);
 }
 
 // The run's row buffer to the sink.
-static int sink_row(JpegRun& run)
+static int put_buffer_row(JpegRun& run)
 {
-    return run.decoding->row_sink(run.jpeg_row_buffer, picture_info.layout.width);
+    return sink_row(run.decoding->row_sink, run.jpeg_row_buffer, run.reading->info.layout.width);
 }
 
 // The rows through the quantizing threads, which the library decodes into
@@ -122,7 +125,7 @@ static int pipe_rows(j_decompress_ptr cinfo, RowPipe& pipe, int count)
         put_pipe_row(pipe);
     }
     bool last = cinfo->output_scanline >= cinfo->output_height;
-    return pass_pipe_rows(pipe, last, run.jpeg_row_buffer, picture_info.layout.width,
+    return pass_pipe_rows(pipe, last, run.jpeg_row_buffer, run.reading->info.layout.width,
                           run.decoding->row_sink);
 }
 
@@ -134,14 +137,15 @@ static void on_rows_miv(j_decompress_ptr cinfo, JSAMPARRAY rows, int count)
         result = pipe_rows(cinfo, *run.pipe, count);
     }
     for (int i = 0; !run.pipe && i < count && result >= 0; i++) {
-        memcpy(run.jpeg_row_buffer, jpeg_indexes(cinfo, rows[i]), picture_info.layout.width);
-        result = sink_row(run);
+        memcpy(run.jpeg_row_buffer, jpeg_indexes(cinfo, rows[i]), run.reading->info.layout.width);
+        result = put_buffer_row(run);
     }
     if (result == STOPPED_BY_USER) {
         run.decoding->jpeg_failed = true;
+        read_stopped(*run.reading);
         jpeg_stop(cinfo, "");
     }
-    if (result < 0 || take_critical_error()) {
+    if (result < 0 || take_input_critical(run.reading->input)) {
         jpeg_stop(cinfo, "Can't read JPEG file");
     }
 }
@@ -150,7 +154,7 @@ void on_header_miv(j_decompress_ptr cinfo)
 {
     take_picture_size(cinfo);
     JpegRun& run = jpeg_run(cinfo);
-    run.jpeg_row_buffer = new (std::nothrow) uint8_t[picture_info.layout.width];
+    run.jpeg_row_buffer = new (std::nothrow) uint8_t[run.reading->info.layout.width];
     if (!run.jpeg_row_buffer) {
         jpeg_stop(cinfo, "Out of memory");
     }
@@ -159,29 +163,40 @@ void on_header_miv(j_decompress_ptr cinfo)
 
 void on_header_info(j_decompress_ptr cinfo)
 {
-    picture_info.colours = JPEG_COLOUR;
+    PictureInfo& info = jpeg_info(cinfo);
+    info.colours = JPEG_COLOUR;
     if (grey_file(cinfo)) {
         cinfo->out_color_space = JCS_GRAYSCALE;
-        picture_info.colours = JPEG_GREY;
+        info.colours = JPEG_GREY;
     }
     take_width_and_height(cinfo);
     jpeg_stop(cinfo, "");
 }
 
-int jpeg_decode(const char* name, RowSink sink)
+int jpeg_decode(PictureReading& reading, const char* name, RowSink sink)
 {
     // The buffer belongs to this run only, however the run ends.
     struct ReleaseRowBuffer {
         JpegRun run{};
         ~ReleaseRowBuffer() { delete[] run.jpeg_row_buffer; }
     } owner;
-    current_jpeg->row_sink = sink;
-    run_jpeg_with(name, JPEG_MIV, owner.run);
-    return current_jpeg->jpeg_failed ? 0 : 1;
+    reading.jpeg.row_sink = sink;
+    run_jpeg_with(reading, name, JPEG_MIV, owner.run);
+    return reading.jpeg.jpeg_failed ? 0 : 1;
+}
+
+int jpeg_read_info(PictureReading& reading, const char* name)
+{
+    run_jpeg(reading, name, JPEG_INFO);
+    return reading.jpeg.jpeg_failed ? 0 : 1;
+}
+
+int jpeg_decode(const char* name, RowSink sink)
+{
+    return jpeg_decode(main_reading, name, sink);
 }
 
 int jpeg_read_info(const char* name)
 {
-    run_jpeg(name, JPEG_INFO);
-    return current_jpeg->jpeg_failed ? 0 : 1;
+    return jpeg_read_info(main_reading, name);
 }

@@ -2,13 +2,13 @@
 // served from the input buffer, and the steps of one decompression.
 #include "platform/dos.h"
 #include "platform/memory.h"
-#include "platform/quiet_thread.h"
 #include "readers/input_buffer.h"
 #include "readers/jpeg.h"
 #include "readers/jpeg_hooks.h"
+#include "readers/picture_reading.h"
+#include "readers/read_failure.h"
 #include "readers/row_pipe.h"
 #include "textui/keys.h"
-#include "textui/messages.h"
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -17,8 +17,7 @@
 #include <jerror.h>
 #include <utility>
 
-JpegDecoding main_jpeg;
-thread_local constinit JpegDecoding* current_jpeg = &main_jpeg;
+JpegDecoding& main_jpeg = main_reading.jpeg;
 
 constexpr size_t JPEG_MESSAGE_LENGTH = 80;
 // The library may take a quarter of the machine's memory, and 2 GiB at most,
@@ -34,6 +33,11 @@ static JpegRun& run_of(j_common_ptr cinfo)
 JpegRun& jpeg_run(j_decompress_ptr cinfo)
 {
     return *static_cast<JpegRun*>(cinfo->client_data);
+}
+
+PictureInfo& jpeg_info(j_decompress_ptr cinfo)
+{
+    return jpeg_run(cinfo).reading->info;
 }
 
 void jpeg_stop(j_decompress_ptr cinfo, const char* message)
@@ -52,7 +56,7 @@ void jpeg_stop(j_decompress_ptr cinfo, const char* message)
 {
     char text[JMSG_LENGTH_MAX];
     if (cinfo->err->msg_code == JERR_NO_BACKING_STORE) {
-        snprintf(text, sizeof text, "Picture too big: %s", picture_info.name);
+        snprintf(text, sizeof text, "Picture too big: %s", run_of(cinfo).reading->info.name);
     } else {
         (*cinfo->err->format_message)(cinfo, text);
     }
@@ -60,10 +64,11 @@ void jpeg_stop(j_decompress_ptr cinfo, const char* message)
 }
 
 // An exception must not unwind through the library's frames: a callback
-// keeps it and leaves through the error exit; run_jpeg throws it again.
+// keeps it in the reading and leaves through the error exit; run_jpeg
+// throws it again.
 static void keep_exception(JpegRun& run)
 {
-    run.exception = std::current_exception();
+    hold_exception(*run.reading);
 }
 
 static void on_jpeg_trace(j_common_ptr cinfo)
@@ -76,7 +81,7 @@ static void on_jpeg_trace(j_common_ptr cinfo)
     } catch (...) {
         keep_exception(run);
     }
-    if (run.exception) {
+    if (run.reading->held) {
         jpeg_stop(&run.info, "");
     }
 }
@@ -91,9 +96,8 @@ static void on_jpeg_progress(j_common_ptr cinfo)
     JpegRun& run = run_of(cinfo);
     bool stop = false;
     try {
-        if (key_waiting()) {
-            stop = read_key() == KEY_ESC || run.use == JPEG_SHOW;
-        }
+        int key = port_take_key(*run.reading->ui);
+        stop = key != 0 && (key == KEY_ESC || run.use == JPEG_SHOW);
     } catch (...) {
         keep_exception(run);
     }
@@ -101,8 +105,9 @@ static void on_jpeg_progress(j_common_ptr cinfo)
         run.decoding->jpeg_key_stop = true;
     } else if (stop) {
         run.decoding->jpeg_failed = true;
+        read_stopped(*run.reading);
     }
-    if (stop || run.exception) {
+    if (stop || run.reading->held) {
         jpeg_stop(&run.info, "");
     }
 }
@@ -113,7 +118,7 @@ static void set_up_memory_and_progress(JpegRun& run)
     // runs short is made again in its turn with the whole share.
     uint64_t share = host_memory_size() / JPEG_MEMORY_SHARE;
     share = (share > 0 ? std::min(share, JPEG_MEMORY_MAX) : JPEG_MEMORY_MAX) /
-            uint64_t(quiet_sharing());
+            uint64_t(run.reading->memory_sharing);
     run.info.mem->max_memory_to_use = long(share);
     run.progress = jpeg_progress_mgr{};
     run.progress.progress_monitor = on_jpeg_progress;
@@ -127,17 +132,17 @@ static void term_source(j_decompress_ptr) {}
 static boolean fill_input_buffer(j_decompress_ptr cinfo)
 {
     JpegRun& run = jpeg_run(cinfo);
+    InputState& in = run.reading->input;
     int b = 0;
     try {
-        b = read_byte();
+        b = read_byte(in);
     } catch (...) {
         keep_exception(run);
     }
-    if (run.exception) {
+    if (run.reading->held) {
         jpeg_stop(cinfo, "");
     }
-    unread_byte(uint8_t(b));
-    InputState& in = *run.input;
+    unread_byte(in, uint8_t(b));
     run.source.next_input_byte = in.buffer + uint16_t(in.read_pos);
     run.source.bytes_in_buffer = in.available;
     in.read_pos = int16_t(in.read_pos + in.available);
@@ -231,7 +236,8 @@ static int run_library(const char* name, JpegRun& run)
     set_up_memory_and_progress(run);
     JpegHeaderHook on_header = header_hook(run);
     run.hooks = JpegHooks{};
-    snprintf(picture_info.name, sizeof picture_info.name, "%s", name);
+    PictureInfo& info = run.reading->info;
+    snprintf(info.name, sizeof info.name, "%s", name);
     set_up_source(run);
     // Exif data, for the orientation.
     jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
@@ -259,50 +265,58 @@ static int run_library(const char* name, JpegRun& run)
     return 1;
 }
 
-int run_jpeg(const char* name, JpegUse use)
+int run_jpeg(PictureReading& reading, const char* name, JpegUse use)
 {
     JpegRun run{};
-    return run_jpeg_with(name, use, run);
+    return run_jpeg_with(reading, name, use, run);
 }
 
-int run_jpeg_with(const char* name, JpegUse use, JpegRun& run)
+int run_jpeg_with(PictureReading& reading, const char* name, JpegUse use, JpegRun& run)
 {
-    JpegDecoding& decoding = *current_jpeg;
-    if (!open_input(name, PIC_KIND_JPEG)) {
+    begin_read(reading);
+    JpegDecoding& decoding = reading.jpeg;
+    if (!open_input(reading.input, name, PIC_KIND_JPEG)) {
         // Said as for a GIF: Enter, F3 or F1 doing nothing would look like
         // success (a file in a directory that may be read but not searched).
         char message[JMSG_LENGTH_MAX];
         snprintf(message, sizeof message, "Cannot open JPEG %s", name);
-        message_box(message);
+        read_failed(reading, message);
         decoding.jpeg_failed = true;
         return 0;
     }
     decoding.jpeg_failed = false;
+    run.reading = &reading;
     run.decoding = &decoding;
-    run.input = current_input;
     run.use = use;
     run.quantizing = nullptr;
     run.pipe = nullptr;
     run.cmyk = false;
     run.message[0] = 0;
-    run.exception = nullptr;
     int ran = 0;
     try {
         ran = run_library(name, run);
     } catch (...) {
         stop_row_pipe(std::exchange(run.pipe, nullptr));
         jpeg_destroy_decompress(&run.info);
-        close_input();
+        close_input(reading.input);
         throw;
     }
     stop_row_pipe(std::exchange(run.pipe, nullptr));
     jpeg_destroy_decompress(&run.info);
-    close_input();
-    if (run.exception) {
-        std::rethrow_exception(std::exchange(run.exception, nullptr));
-    }
+    close_input(reading.input);
+    rethrow_held(reading);
     if (run.message[0]) {
-        message_box(run.message);
+        read_failed(reading, run.message);
     }
     return ran;
+}
+
+int run_jpeg(const char* name, JpegUse use)
+{
+    return run_jpeg(main_reading, name, use);
+}
+
+int run_jpeg_with(const char* name, JpegUse use, JpegRun& run)
+{
+    return run_jpeg_with(main_reading, name, use, run);
 }

@@ -4,6 +4,7 @@
 #include "readers/lzw.h"
 #include "readers/gif.h"
 #include "readers/input_buffer.h"
+#include "readers/picture_reading.h"
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -50,28 +51,32 @@ static void reset(LzwState& lzw, int code_size)
     std::fill(lzw.string_length, lzw.string_length + lzw.first_free, uint16_t(1));
 }
 
+void lzw_reset(PictureReading& reading, int code_size)
+{
+    reset(reading.gif.lzw, code_size);
+}
+
 void lzw_reset(int code_size)
 {
-    reset(current_gif->lzw, code_size);
+    lzw_reset(main_reading, code_size);
 }
 
 // Reads the next sub-block, straight from the input buffer when it holds
 // the whole block. An empty sub-block before the end code means the data
 // stops short, so it counts as a missing byte.
-static bool read_sub_block(LzwState& lzw, Cursor& c)
+static bool read_sub_block(InputState& in, LzwState& lzw, Cursor& c)
 {
-    int length = read_byte();
+    int length = read_byte(in);
     if (length <= 0) {
         return false;
     }
-    InputState& in = *current_input;
     if (in.available >= length) {
         memcpy(lzw.block_bytes, in.buffer + uint16_t(in.read_pos), size_t(length));
         in.read_pos = int16_t(in.read_pos + length);
         in.available = uint16_t(in.available - length);
     } else {
         for (int i = 0; i < length; i++) {
-            int b = read_byte();
+            int b = read_byte(in);
             if (b < 0) {
                 return false;
             }
@@ -83,9 +88,16 @@ static bool read_sub_block(LzwState& lzw, Cursor& c)
     return true;
 }
 
-static inline bool fetch_byte(LzwState& lzw, Cursor& c)
+// The decoder's whole state: its table, and the input it reads.
+struct Decoder {
+    LzwState& lzw;
+    InputState& in;
+};
+
+static inline bool fetch_byte(Decoder& d, Cursor& c)
 {
-    if (c.block_left <= 0 && !read_sub_block(lzw, c)) {
+    LzwState& lzw = d.lzw;
+    if (c.block_left <= 0 && !read_sub_block(d.in, lzw, c)) {
         return false;
     }
     c.bit_byte = lzw.block_bytes[c.block_length - c.block_left];
@@ -93,17 +105,17 @@ static inline bool fetch_byte(LzwState& lzw, Cursor& c)
     return true;
 }
 
-static inline int next_code(LzwState& lzw, Cursor& c)
+static inline int next_code(Decoder& d, Cursor& c)
 {
     if (c.bits_left == 0) {
-        if (!fetch_byte(lzw, c)) {
+        if (!fetch_byte(d, c)) {
             return -1;
         }
         c.bits_left = 8;
     }
     unsigned code = unsigned(c.bit_byte) >> (8 - c.bits_left);
     while (c.code_bits > c.bits_left) {
-        if (!fetch_byte(lzw, c)) {
+        if (!fetch_byte(d, c)) {
             return -1;
         }
         code |= unsigned(c.bit_byte) << c.bits_left;
@@ -113,13 +125,18 @@ static inline int next_code(LzwState& lzw, Cursor& c)
     return int(code & ((1u << c.code_bits) - 1));
 }
 
+int lzw_next_code(PictureReading& reading)
+{
+    Decoder d{reading.gif.lzw, reading.input};
+    Cursor c = load_cursor(d.lzw);
+    int code = next_code(d, c);
+    store_cursor(d.lzw, c);
+    return code;
+}
+
 int lzw_next_code()
 {
-    LzwState& lzw = current_gif->lzw;
-    Cursor c = load_cursor(lzw);
-    int code = next_code(lzw, c);
-    store_cursor(lzw, c);
-    return code;
+    return lzw_next_code(main_reading);
 }
 
 // The row being filled; a full row goes to the sink at once.
@@ -136,7 +153,7 @@ static inline int flush_if_full(RowOut& out)
         return 0;
     }
     out.pos = 0;
-    return out.sink(out.row, uint16_t(out.width));
+    return sink_row(out.sink, out.row, uint16_t(out.width));
 }
 
 // Pops the whole pixel stack (depth pixels) into the rows.
@@ -215,15 +232,16 @@ static inline int expand_code(LzwState& lzw, Cursor& c, RowOut& out, int code, i
     return result;
 }
 
-static int decode_codes(LzwState& lzw, Cursor& c, RowOut& out)
+static int decode_codes(Decoder& d, Cursor& c, RowOut& out)
 {
+    LzwState& lzw = d.lzw;
     const int clear_code = lzw.clear_code, end_code = lzw.end_code;
     int previous = 0, first_pixel = 0;
     // The first code of the data and the first after a clear code only
     // start the string chain; they add no table entry.
     bool at_start = true;
     for (;;) {
-        int code = next_code(lzw, c);
+        int code = next_code(d, c);
         if (code < 0) {
             return GIF_INPUT_FAILED;
         }
@@ -255,10 +273,10 @@ static int decode_codes(LzwState& lzw, Cursor& c, RowOut& out)
     }
 }
 
-int lzw_decode(int width)
+int lzw_decode(PictureReading& reading, int width)
 {
-    GifReading& gif = *current_gif;
-    int s = read_byte();
+    GifReading& gif = reading.gif;
+    int s = read_byte(reading.input);
     if (s < 0) {
         return GIF_INPUT_FAILED;
     }
@@ -274,11 +292,17 @@ int lzw_decode(int width)
         return GIF_NO_MEMORY;
     }
     RowOut out{row.get(), width, 0, gif.row_sink};
+    Decoder d{gif.lzw, reading.input};
     Cursor c = load_cursor(gif.lzw);
-    int result = decode_codes(gif.lzw, c, out);
+    int result = decode_codes(d, c, out);
     store_cursor(gif.lzw, c);
     if (result < 0 || out.pos == 0) {
         return result;
     }
-    return out.sink(out.row, uint16_t(out.pos));
+    return sink_row(out.sink, out.row, uint16_t(out.pos));
+}
+
+int lzw_decode(int width)
+{
+    return lzw_decode(main_reading, width);
 }

@@ -21,8 +21,10 @@ struct LzwState {
     uint8_t bit_byte;
 };
 
-// These work on the current GIF reading's decoder (gif.h) and read from the
-// current input (input_buffer.h).
+struct PictureReading;
+
+// These work on a reading's GIF decoder (gif.h) and read from its input
+// (input_buffer.h); without a reading, on the main thread's.
 void lzw_reset(int code_size);
 // The next code of the image data, or -1 when a byte is missing.
 int lzw_next_code();
@@ -30,3 +32,6 @@ int lzw_next_code();
 // reading's row_sink. 0 or a positive sink result on success, else a
 // negative code.
 int lzw_decode(int width);
+void lzw_reset(PictureReading& reading, int code_size);
+int lzw_next_code(PictureReading& reading);
+int lzw_decode(PictureReading& reading, int width);

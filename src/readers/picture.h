@@ -36,22 +36,42 @@ struct PictureInfo {
     uint8_t palette[256][3]; // 6-bit levels
     RowLayout layout;        // how decode_picture's rows make up the upright picture
 };
-// Each thread has its own: a making on a worker thread fills that thread's,
-// and the main thread's stays the PIC it opened last.
-extern thread_local constinit PictureInfo picture_info;
+// The main thread's: the PIC its readings opened last (picture_reading.h).
+// A reading of its own has its own.
+extern PictureInfo& picture_info;
 
 // The picture's size as it is seen, turned upright.
 uint16_t upright_width(const PictureInfo& info);
 uint16_t upright_height(const PictureInfo& info);
 
-// One decoded row of palette indexes; 1 goes on, a negative code stops.
-using RowSink = int (*)(uint8_t* row, uint16_t length);
+// Where decoded rows go: each row of palette indexes, top to bottom, with
+// the sink's context; `put` answers 1 to go on or a negative code to stop.
+struct RowSink {
+    using Put = int (*)(void* context, uint8_t* row, uint16_t length);
+    Put put = nullptr;
+    void* context = nullptr;
+    constexpr RowSink() = default;
+    constexpr RowSink(Put put_row, void* row_context) : put(put_row), context(row_context) {}
+    // A sink that keeps what it needs itself (a test's, a benchmark's).
+    RowSink(int (*plain)(uint8_t* row, uint16_t length));
+};
+
+inline int sink_row(const RowSink& sink, uint8_t* row, uint16_t length)
+{
+    return sink.put(sink.context, row, length);
+}
+
 // What the PNG, WebP and HEIF readers hand a RowSink: palette indexes (a
 // palette picture's own, else the quantizer's 256 colours), or rows of
 // 8-bit red, green, blue, three bytes a pixel, for a HiColor display (the
 // length still counts pixels).
 enum RowForm : uint8_t { ROWS_INDEXES, ROWS_RGB };
 
-// Each takes the PIC's file name and kind; a kind that is no picture gives 0.
+struct PictureReading;
+
+// Each takes the PIC's file name and kind; a kind that is no picture gives
+// 0. The first two read on the main thread's reading.
 int read_picture_info(const char* name, PicKind kind);
 int decode_picture(const char* name, PicKind kind, RowSink sink);
+int read_picture_info(PictureReading& reading, const char* name, PicKind kind);
+int decode_picture(PictureReading& reading, const char* name, PicKind kind, RowSink sink);

@@ -2,8 +2,22 @@
 #include "readers/gif.h"
 #include "readers/jpeg.h"
 #include "readers/library_picture.h"
+#include "readers/picture_reading.h"
+#include "readers/read_failure.h"
 
-thread_local constinit PictureInfo picture_info{};
+namespace {
+
+int call_plain(void* plain, uint8_t* row, uint16_t length)
+{
+    return reinterpret_cast<int (*)(uint8_t*, uint16_t)>(plain)(row, length);
+}
+
+} // namespace
+
+RowSink::RowSink(int (*plain)(uint8_t* row, uint16_t length))
+    : put(call_plain), context(reinterpret_cast<void*>(plain))
+{
+}
 
 uint16_t upright_width(const PictureInfo& info)
 {
@@ -15,34 +29,46 @@ uint16_t upright_height(const PictureInfo& info)
     return turns_sideways(info.layout.orientation) ? info.width : info.height;
 }
 
-int read_picture_info(const char* name, PicKind kind)
+int read_picture_info(PictureReading& reading, const char* name, PicKind kind)
 {
+    begin_read(reading);
     switch (kind) {
     case PIC_KIND_GIF:
-        return gif_read_info(name);
+        return gif_read_info(reading, name);
     case PIC_KIND_JPEG:
-        return jpeg_read_info(name);
+        return jpeg_read_info(reading, name);
     case PIC_KIND_PNG:
     case PIC_KIND_WEBP:
     case PIC_KIND_HEIF:
-        return library_read_info(name, kind);
+        return library_read_info(reading, name, kind);
     default:
         return 0;
     }
 }
 
-int decode_picture(const char* name, PicKind kind, RowSink sink)
+int decode_picture(PictureReading& reading, const char* name, PicKind kind, RowSink sink)
 {
+    begin_read(reading);
     switch (kind) {
     case PIC_KIND_GIF:
-        return gif_decode(name, sink);
+        return gif_decode(reading, name, sink);
     case PIC_KIND_JPEG:
-        return jpeg_decode(name, sink);
+        return jpeg_decode(reading, name, sink);
     case PIC_KIND_PNG:
     case PIC_KIND_WEBP:
     case PIC_KIND_HEIF:
-        return library_decode(name, kind, ROWS_INDEXES, sink);
+        return library_decode(reading, name, kind, ROWS_INDEXES, sink);
     default:
         return 0;
     }
+}
+
+int read_picture_info(const char* name, PicKind kind)
+{
+    return read_picture_info(main_reading, name, kind);
+}
+
+int decode_picture(const char* name, PicKind kind, RowSink sink)
+{
+    return decode_picture(main_reading, name, kind, sink);
 }

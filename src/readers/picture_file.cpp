@@ -19,14 +19,16 @@ bool fill_block(PictureFile& f)
     }
     uint16_t done = 0;
     int error = DOS_OK;
+    bool thrown = false;
     try {
         error = dos_read(f.handle, f.block.get(), PICTURE_FILE_BLOCK, &done); // INT 21h AH=3Fh
     } catch (...) {
-        f.exception = std::current_exception();
+        *f.held = std::current_exception();
+        thrown = true;
     }
     // The flag is taken whatever the answer, so it is not left for the next file.
     bool critical = take_critical_error();
-    if (error != DOS_OK || critical || f.exception) {
+    if (error != DOS_OK || critical || thrown) {
         f.failed = true;
         return false;
     }
@@ -36,14 +38,19 @@ bool fill_block(PictureFile& f)
 
 } // namespace
 
-int open_picture_file(PictureFile& f, const char* name)
+int open_picture_file(PictureFile& f, const char* name, uint16_t open_mode,
+                      std::exception_ptr* held)
 {
     f = PictureFile{};
+    f.held = held;
     f.block.reset(new (std::nothrow) uint8_t[PICTURE_FILE_BLOCK]);
     if (!f.block) {
         return PICTURE_FILE_NO_MEMORY;
     }
-    if (dos_open(name, DOS_OPEN_READ, &f.handle) != DOS_OK) { // INT 21h AH=3Dh
+    // INT 21h AH=3Dh, or AX=6C00h when it must not ask
+    int error = open_mode ? dos_extended_open(name, DOS_OPEN_READ | open_mode, &f.handle)
+                          : dos_open(name, DOS_OPEN_READ, &f.handle);
+    if (error != DOS_OK) {
         return 0;
     }
     f.open = true;
@@ -103,11 +110,4 @@ int seek_picture_file(PictureFile& f, uint64_t position)
     }
     f.position = uint32_t(position);
     return 1;
-}
-
-void rethrow_file_exception(PictureFile& f)
-{
-    if (f.exception) {
-        std::rethrow_exception(std::exchange(f.exception, nullptr));
-    }
 }

@@ -2,6 +2,7 @@
 // are decoded one at a time; only an interlaced picture, whose rows come in
 // seven passes, is decoded whole first.
 #include "readers/png_reader.h"
+#include "readers/picture_reading.h"
 #include "readers/read_failure.h"
 #include <cstdio>
 #include <cstring>
@@ -37,23 +38,23 @@ int read_from_file(spng_ctx*, void* user, void* dest, size_t length)
     return file.failed ? SPNG_IO_ERROR : SPNG_IO_EOF;
 }
 
-int fail(PngReading& png, const char* name, int error)
+int fail(PictureReading& r, const char* name, int error)
 {
-    flush_colour_rows(png.colour); // the rows decoded before the failure go on first
-    show_read_failure(png.file, KIND, name, error ? spng_strerror(error) : nullptr);
+    flush_colour_rows(r.png.colour); // the rows decoded before the failure go on first
+    show_read_failure(r, r.png.file, KIND, name, error ? spng_strerror(error) : nullptr);
     return 0;
 }
 
 // The palette's entries as colours, and the palette laid over black by its
 // transparency as 6-bit levels, the entries past it black.
-int take_palette(PngReading& png)
+int take_palette(PngReading& png, PictureInfo& info)
 {
     spng_ctx* ctx = png.png.get();
     spng_plte plte{};
     if (int error = spng_get_plte(ctx, &plte)) {
         return error;
     }
-    picture_info.colours = uint16_t(plte.n_entries);
+    info.colours = uint16_t(plte.n_entries);
     spng_trns trns{};
     if (spng_get_trns(ctx, &trns) != 0) {
         trns.n_type3_entries = 0;
@@ -63,7 +64,7 @@ int take_palette(PngReading& png)
         int alpha = i < trns.n_type3_entries ? trns.type3_alpha[i] : 255;
         uint8_t entry[3] = {e.red, e.green, e.blue};
         for (int c = 0; c < 3; c++) {
-            picture_info.palette[i][c] = i < plte.n_entries ? over_black(entry[c], alpha) >> 2 : 0;
+            info.palette[i][c] = i < plte.n_entries ? over_black(entry[c], alpha) >> 2 : 0;
         }
     }
     return 0;
@@ -71,16 +72,18 @@ int take_palette(PngReading& png)
 
 // Opens the file and reads the header into PictureInfo, with the palette of
 // a palette picture as a GIF's header read gives it.
-int read_header(PngReading& png, const char* name)
+int read_header(PictureReading& r, const char* name)
 {
-    int opened = open_picture_file(png.file, name);
+    PngReading& png = r.png;
+    PictureInfo& info = r.info;
+    int opened = open_picture_file(png.file, name, r.input.open_mode, &r.held);
     if (opened != 1) {
-        show_open_failure(opened, KIND, name);
+        show_open_failure(r, opened, KIND, name);
         return 0;
     }
     png.png.reset(spng_ctx_new(0));
     if (!png.png) {
-        show_no_memory();
+        show_no_memory(r);
         return 0;
     }
     spng_ctx* ctx = png.png.get();
@@ -88,23 +91,23 @@ int read_header(PngReading& png, const char* name)
     spng_set_chunk_limits(ctx, CHUNK_LIMIT, CHUNK_CACHE_LIMIT);
     spng_ihdr ihdr{};
     if (int error = spng_get_ihdr(ctx, &ihdr)) {
-        return fail(png, name, error);
+        return fail(r, name, error);
     }
     if (ihdr.width > MAX_STATED_SIDE || ihdr.height > MAX_STATED_SIDE) {
-        show_too_big(name);
+        show_too_big(r, name);
         return 0;
     }
     png.bit_depth = ihdr.bit_depth;
     png.colour_type = ihdr.color_type;
     png.interlaced = ihdr.interlace_method != SPNG_INTERLACE_NONE;
-    snprintf(picture_info.name, sizeof picture_info.name, "%s", name);
-    picture_info.width = uint16_t(ihdr.width);
-    picture_info.height = uint16_t(ihdr.height);
-    picture_info.layout = plain_rows(picture_info.width, picture_info.height);
-    picture_info.colours = grey_picture(png) ? PICTURE_GREY : PICTURE_COLOUR;
+    snprintf(info.name, sizeof info.name, "%s", name);
+    info.width = uint16_t(ihdr.width);
+    info.height = uint16_t(ihdr.height);
+    info.layout = plain_rows(info.width, info.height);
+    info.colours = grey_picture(png) ? PICTURE_GREY : PICTURE_COLOUR;
     if (palette_picture(png)) {
-        if (int error = take_palette(png)) {
-            return fail(png, name, error);
+        if (int error = take_palette(png, info)) {
+            return fail(r, name, error);
         }
     }
     return 1;
@@ -125,87 +128,92 @@ void unpack_indexes(const uint8_t* in, int depth, uint16_t width, uint8_t* out)
     }
 }
 
-int put_row(PngReading& png, const uint8_t* row, RowSink sink)
+int put_row(PictureReading& r, const uint8_t* row, RowSink sink)
 {
+    PngReading& png = r.png;
     if (!png.indexes) {
         return put_colour_row(png.colour, row, 4);
     }
-    unpack_indexes(row, png.bit_depth, picture_info.width, png.indexes.get());
-    return sink(png.indexes.get(), picture_info.width);
+    unpack_indexes(row, png.bit_depth, r.info.width, png.indexes.get());
+    return sink_row(sink, png.indexes.get(), r.info.width);
 }
 
-int deliver_progressive(PngReading& png, const char* name, int format, int flags, RowSink sink)
+int deliver_progressive(PictureReading& r, const char* name, int format, int flags, RowSink sink)
 {
+    PngReading& png = r.png;
     spng_ctx* ctx = png.png.get();
     if (int error = spng_decode_image(ctx, nullptr, 0, format, flags | SPNG_DECODE_PROGRESSIVE)) {
-        return fail(png, name, error);
+        return fail(r, name, error);
     }
     png.decoded.reset(new (std::nothrow) uint8_t[png.row_bytes]);
     if (!png.decoded) {
-        show_no_memory();
+        show_no_memory(r);
         return 0;
     }
     // The last row comes with SPNG_EOI.
-    for (uint16_t y = 0; y < picture_info.height; y++) {
+    for (uint16_t y = 0; y < r.info.height; y++) {
         int error = spng_decode_row(ctx, png.decoded.get(), png.row_bytes);
-        if (error != 0 && !(error == SPNG_EOI && y + 1 == picture_info.height)) {
-            return fail(png, name, error);
+        if (error != 0 && !(error == SPNG_EOI && y + 1 == r.info.height)) {
+            return fail(r, name, error);
         }
-        if (!sink_goes_on(put_row(png, png.decoded.get(), sink), png.file, KIND, name)) {
+        if (!sink_goes_on(r, put_row(r, png.decoded.get(), sink), png.file, KIND, name)) {
             return 0;
         }
     }
     return 1;
 }
 
-int deliver_whole(PngReading& png, const char* name, int format, int flags, RowSink sink)
+int deliver_whole(PictureReading& r, const char* name, int format, int flags, RowSink sink)
 {
-    size_t bytes = png.row_bytes * picture_info.height;
+    PngReading& png = r.png;
+    size_t bytes = png.row_bytes * r.info.height;
     if (bytes > MAX_HELD_PIXELS * 4) {
-        show_too_big(name);
+        show_too_big(r, name);
         return 0;
     }
     png.decoded.reset(new (std::nothrow) uint8_t[bytes]);
     if (!png.decoded) {
-        show_no_memory();
+        show_no_memory(r);
         return 0;
     }
     if (int error = spng_decode_image(png.png.get(), png.decoded.get(), bytes, format, flags)) {
-        return fail(png, name, error);
+        return fail(r, name, error);
     }
-    for (uint16_t y = 0; y < picture_info.height; y++) {
-        if (!sink_goes_on(put_row(png, png.decoded.get() + png.row_bytes * y, sink), png.file, KIND,
-                          name)) {
+    for (uint16_t y = 0; y < r.info.height; y++) {
+        int answer = put_row(r, png.decoded.get() + png.row_bytes * y, sink);
+        if (!sink_goes_on(r, answer, png.file, KIND, name)) {
             return 0;
         }
     }
     return 1;
 }
 
-int deliver_rows(PngReading& png, const char* name, RowForm form, RowSink sink)
+int deliver_rows(PictureReading& r, const char* name, RowForm form, RowSink sink)
 {
+    PngReading& png = r.png;
+    PictureInfo& info = r.info;
     bool indexes = palette_picture(png) && form == ROWS_INDEXES;
     int format = indexes ? SPNG_FMT_PNG : SPNG_FMT_RGBA8;
     int flags = indexes ? 0 : SPNG_DECODE_TRNS;
     if (indexes) {
-        png.indexes.reset(new (std::nothrow) uint8_t[picture_info.width]);
+        png.indexes.reset(new (std::nothrow) uint8_t[info.width]);
     }
     bool ready = indexes ? bool(png.indexes)
-                         : start_colour_rows(png.colour, picture_info.width, grey_picture(png),
-                                             form, sink, picture_info.height) == 1;
+                         : start_colour_rows(png.colour, info, info.width, grey_picture(png), form,
+                                             sink, info.height, reading_cpus(r)) == 1;
     if (!ready) {
-        show_no_memory();
+        show_no_memory(r);
         return 0;
     }
     size_t bytes = 0;
     if (int error = spng_decoded_image_size(png.png.get(), format, &bytes)) {
-        return fail(png, name, error);
+        return fail(r, name, error);
     }
-    png.row_bytes = bytes / picture_info.height;
+    png.row_bytes = bytes / info.height;
     if (png.interlaced) {
-        return deliver_whole(png, name, format, flags, sink);
+        return deliver_whole(r, name, format, flags, sink);
     }
-    return deliver_progressive(png, name, format, flags, sink);
+    return deliver_progressive(r, name, format, flags, sink);
 }
 
 // Gives back everything a call held, however it ends.
@@ -228,19 +236,20 @@ void SpngFree::operator()(spng_ctx* ctx) const
     spng_ctx_free(ctx);
 }
 
-int png_read_info(PngReading& png, const char* name)
+int png_read_info(PictureReading& reading, const char* name)
 {
-    Release release{png};
-    return read_header(png, name);
+    begin_read(reading);
+    Release release{reading.png};
+    int read = read_header(reading, name);
+    rethrow_held(reading);
+    return read;
 }
 
-int png_decode(PngReading& png, const char* name, RowForm form, RowSink sink)
+int png_decode(PictureReading& reading, const char* name, RowForm form, RowSink sink)
 {
-    Release release{png};
-    if (!read_header(png, name)) {
-        return 0;
-    }
-    int delivered = deliver_rows(png, name, form, sink);
-    rethrow_file_exception(png.file);
+    begin_read(reading);
+    Release release{reading.png};
+    int delivered = read_header(reading, name) ? deliver_rows(reading, name, form, sink) : 0;
+    rethrow_held(reading);
     return delivered;
 }

@@ -16,7 +16,8 @@ struct SpngFree {
     void operator()(spng_ctx* ctx) const;
 };
 
-// The whole working state of one PNG reading; a call leaves nothing held.
+// The whole working state of one PNG reading, the reading's own
+// (picture_reading.h); a call leaves nothing held.
 struct PngReading {
     PictureFile file;
     std::unique_ptr<spng_ctx, SpngFree> png;
@@ -29,10 +30,12 @@ struct PngReading {
     std::unique_ptr<uint8_t[]> indexes; // one row of a palette picture
 };
 
+struct PictureReading;
+
 // Name, width, height and colours (the palette's entries, PICTURE_COLOUR or
-// PICTURE_GREY); 1, or 0 after a message.
-int png_read_info(PngReading& png, const char* name);
+// PICTURE_GREY) into the reading's PictureInfo; 1, or 0 after a message.
+int png_read_info(PictureReading& reading, const char* name);
 // The header as png_read_info, then every row; 1 when all were delivered,
 // 0 after a message or when the sink stopped the decoding (STOPPED_BY_USER
 // shows nothing). ROWS_RGB gives RGB rows of any picture.
-int png_decode(PngReading& png, const char* name, RowForm form, RowSink sink);
+int png_decode(PictureReading& reading, const char* name, RowForm form, RowSink sink);

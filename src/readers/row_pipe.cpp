@@ -4,7 +4,6 @@
 // for whole rows. The rows go through in order and get exactly the indexes
 // they get without the threads.
 #include "readers/row_pipe.h"
-#include "platform/cpus.h"
 #include "readers/jpeg_quantize.h"
 #include <algorithm>
 #include <atomic>
@@ -160,9 +159,9 @@ bool start_parts(RowPipe& p, int threads)
 
 // Threads beside the decoding's own: one per component while each can
 // have a CPU, else one, else none.
-int pipe_threads(int components)
+int pipe_threads(int components, int cpus)
 {
-    int spare = cpus_for_making() - 1;
+    int spare = cpus - 1;
     return spare >= components ? components : std::min(spare, 1);
 }
 
@@ -199,9 +198,9 @@ bool take_pipe_row(RowPipe& p, bool wait, uint8_t* indexes)
 
 } // namespace
 
-RowPipe* start_row_pipe(const JpegQuantizer& quantizer, size_t width, size_t slot_bytes)
+RowPipe* start_row_pipe(const JpegQuantizer& quantizer, size_t width, size_t slot_bytes, int cpus)
 {
-    int threads = pipe_threads(quantizer.components);
+    int threads = pipe_threads(quantizer.components, cpus);
     if (threads < 1) {
         return nullptr;
     }
@@ -243,13 +242,13 @@ int pass_pipe_rows(RowPipe& pipe, bool last, uint8_t* indexes, uint16_t width, R
 {
     int result = 1;
     while (result >= 0 && take_pipe_row(pipe, false, indexes)) {
-        result = sink(indexes, width);
+        result = sink_row(sink, indexes, width);
     }
     while (result >= 0 && pipe_full(pipe) && take_pipe_row(pipe, true, indexes)) {
-        result = sink(indexes, width);
+        result = sink_row(sink, indexes, width);
     }
     while (last && result >= 0 && take_pipe_row(pipe, true, indexes)) {
-        result = sink(indexes, width);
+        result = sink_row(sink, indexes, width);
     }
     return result;
 }

@@ -13,9 +13,10 @@ struct RowPipe;
 
 // A pipe for rows of `width` pixels in slots of `slot_bytes` (the rows the
 // decoder gives), quantized as `quantizer` would, which must stay as it is
-// until the pipe stops; none when the making has no CPU to spare or the
-// threads could not be had (the caller then quantizes each row itself).
-RowPipe* start_row_pipe(const JpegQuantizer& quantizer, size_t width, size_t slot_bytes);
+// until the pipe stops; none when the reading has no CPU to spare beside
+// the decoding (of the `cpus` it may use) or the threads could not be had
+// (the caller then quantizes each row itself).
+RowPipe* start_row_pipe(const JpegQuantizer& quantizer, size_t width, size_t slot_bytes, int cpus);
 // Stops the threads and lets the pipe go; nothing for none.
 void stop_row_pipe(RowPipe* pipe);
 // Where the next row goes; never while full. put_pipe_row says it is there.

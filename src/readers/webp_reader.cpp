@@ -2,6 +2,7 @@
 // The library decodes into a buffer of the whole picture (a lossless
 // picture needs all of it to refer back to), so its size is checked first.
 #include "readers/webp_reader.h"
+#include "readers/picture_reading.h"
 #include "readers/read_failure.h"
 #include <algorithm>
 #include <cstdio>
@@ -51,10 +52,10 @@ RowLayout miv_rows(uint32_t width, uint32_t height)
     return plain_rows(scaled(width), scaled(height));
 }
 
-int fail(WebpReading& webp, const char* name, const char* detail)
+int fail(PictureReading& r, const char* name, const char* detail)
 {
-    flush_colour_rows(webp.colour); // the rows decoded before the failure go on first
-    show_read_failure(webp.file, KIND, name, detail);
+    flush_colour_rows(r.webp.colour); // the rows decoded before the failure go on first
+    show_read_failure(r, r.webp.file, KIND, name, detail);
     return 0;
 }
 
@@ -89,18 +90,20 @@ bool read_to(WebpReading& webp, size_t length)
 
 // Opens the file and reads the header into PictureInfo; reads more of the
 // file while the header needs it (chunks may come before the picture's).
-int read_header(WebpReading& webp, const char* name)
+int read_header(PictureReading& r, const char* name)
 {
-    int opened = open_picture_file(webp.file, name);
+    WebpReading& webp = r.webp;
+    PictureInfo& info = r.info;
+    int opened = open_picture_file(webp.file, name, r.input.open_mode, &r.held);
     if (opened != 1) {
-        show_open_failure(opened, KIND, name);
+        show_open_failure(r, opened, KIND, name);
         return 0;
     }
     VP8StatusCode status = VP8_STATUS_NOT_ENOUGH_DATA;
     for (size_t want = PICTURE_FILE_BLOCK; status == VP8_STATUS_NOT_ENOUGH_DATA; want *= 2) {
         size_t had = webp.data_length;
         if (!read_to(webp, std::min<size_t>(want, webp.file.size))) {
-            show_no_memory();
+            show_no_memory(r);
             return 0;
         }
         if (webp.data_length > 0) {
@@ -111,31 +114,31 @@ int read_header(WebpReading& webp, const char* name)
         }
     }
     if (status != VP8_STATUS_OK) {
-        return fail(webp, name, status_text(status));
+        return fail(r, name, status_text(status));
     }
     if (uint32_t(webp.features.width) > MAX_STATED_SIDE ||
         uint32_t(webp.features.height) > MAX_STATED_SIDE) {
-        show_too_big(name);
+        show_too_big(r, name);
         return 0;
     }
-    snprintf(picture_info.name, sizeof picture_info.name, "%s", name);
-    picture_info.width = uint16_t(webp.features.width);
-    picture_info.height = uint16_t(webp.features.height);
-    picture_info.layout = webp.features.has_animation
-                              ? plain_rows(picture_info.width, picture_info.height)
-                              : miv_rows(picture_info.width, picture_info.height);
-    picture_info.colours = PICTURE_COLOUR;
+    snprintf(info.name, sizeof info.name, "%s", name);
+    info.width = uint16_t(webp.features.width);
+    info.height = uint16_t(webp.features.height);
+    info.layout = webp.features.has_animation ? plain_rows(info.width, info.height)
+                                              : miv_rows(info.width, info.height);
+    info.colours = PICTURE_COLOUR;
     return 1;
 }
 
 // Hands the rows [rows_done, last) to the sink; 0 when it stopped.
-int put_rows(WebpReading& webp, const char* name, const uint8_t* pixels, int last, int stride,
+int put_rows(PictureReading& r, const char* name, const uint8_t* pixels, int last, int stride,
              int channels)
 {
+    WebpReading& webp = r.webp;
     for (; webp.rows_done < last; webp.rows_done++) {
         int answer =
             put_colour_row(webp.colour, pixels + ptrdiff_t(stride) * webp.rows_done, channels);
-        if (!sink_goes_on(answer, webp.file, KIND, name)) {
+        if (!sink_goes_on(r, answer, webp.file, KIND, name)) {
             return 0;
         }
     }
@@ -143,8 +146,9 @@ int put_rows(WebpReading& webp, const char* name, const uint8_t* pixels, int las
 }
 
 // The rows the decoder has ready and not yet handed over.
-int put_ready_rows(WebpReading& webp, const char* name)
+int put_ready_rows(PictureReading& r, const char* name)
 {
+    WebpReading& webp = r.webp;
     int last = 0;
     int width = 0;
     int height = 0;
@@ -153,60 +157,63 @@ int put_ready_rows(WebpReading& webp, const char* name)
     if (!rgb || last <= webp.rows_done) {
         return 1;
     }
-    if (width != picture_info.layout.width || last > picture_info.layout.height) {
-        return fail(webp, name, "decoding failed");
+    if (width != r.info.layout.width || last > r.info.layout.height) {
+        return fail(r, name, "decoding failed");
     }
-    return put_rows(webp, name, rgb, last, stride, webp.features.has_alpha ? 4 : 3);
+    return put_rows(r, name, rgb, last, stride, webp.features.has_alpha ? 4 : 3);
 }
 
 // A still picture: the bytes read so far, then the rest a block at a time.
-int decode_still(WebpReading& webp, const char* name)
+int decode_still(PictureReading& r, const char* name)
 {
+    WebpReading& webp = r.webp;
     WebPInitDecoderConfig(&webp.config);
     webp.config.output.colorspace = webp.features.has_alpha ? MODE_RGBA : MODE_RGB;
-    const RowLayout& rows = picture_info.layout;
-    if (rows.width != picture_info.width || rows.height != picture_info.height) {
+    const RowLayout& rows = r.info.layout;
+    if (rows.width != r.info.width || rows.height != r.info.height) {
         webp.config.options.use_scaling = 1;
         webp.config.options.scaled_width = rows.width;
         webp.config.options.scaled_height = rows.height;
     }
     webp.decoder.reset(WebPIDecode(nullptr, 0, &webp.config));
     if (!webp.decoder) {
-        show_no_memory();
+        show_no_memory(r);
         return 0;
     }
     VP8StatusCode status = WebPIAppend(webp.decoder.get(), webp.data.get(), webp.data_length);
     while (status == VP8_STATUS_SUSPENDED) {
-        if (!put_ready_rows(webp, name)) {
+        if (!put_ready_rows(r, name)) {
             return 0;
         }
         webp.data_length = read_picture_file(webp.file, webp.data.get(), webp.data_size);
         if (webp.data_length == 0) {
-            return fail(webp, name, status_text(status));
+            return fail(r, name, status_text(status));
         }
         status = WebPIAppend(webp.decoder.get(), webp.data.get(), webp.data_length);
     }
     if (status != VP8_STATUS_OK) {
-        return fail(webp, name, status_text(status));
+        return fail(r, name, status_text(status));
     }
-    if (!put_ready_rows(webp, name)) {
+    if (!put_ready_rows(r, name)) {
         return 0;
     }
-    if (webp.rows_done != picture_info.layout.height) {
-        return fail(webp, name, "decoding failed");
+    if (webp.rows_done != r.info.layout.height) {
+        return fail(r, name, "decoding failed");
     }
     return 1;
 }
 
 // An animation: the whole file, and its first frame composed on the canvas.
-int decode_first_frame(WebpReading& webp, const char* name)
+int decode_first_frame(PictureReading& r, const char* name)
 {
+    WebpReading& webp = r.webp;
+    PictureInfo& info = r.info;
     if (webp.file.size > MAX_HELD_PIXELS * 4) {
-        show_too_big(name);
+        show_too_big(r, name);
         return 0;
     }
     if (!read_to(webp, webp.file.size)) {
-        show_no_memory();
+        show_no_memory(r);
         return 0;
     }
     WebPAnimDecoderOptions options;
@@ -216,19 +223,19 @@ int decode_first_frame(WebpReading& webp, const char* name)
     WebPData data{webp.data.get(), webp.data_length};
     webp.animation.reset(WebPAnimDecoderNew(&data, &options));
     if (!webp.animation) {
-        return fail(webp, name, "bad animation");
+        return fail(r, name, "bad animation");
     }
-    WebPAnimInfo info{};
+    WebPAnimInfo anim{};
     uint8_t* canvas = nullptr;
     int timestamp = 0;
-    if (!WebPAnimDecoderGetInfo(webp.animation.get(), &info) ||
-        info.canvas_width != picture_info.width || info.canvas_height != picture_info.height) {
-        return fail(webp, name, "bad animation");
+    if (!WebPAnimDecoderGetInfo(webp.animation.get(), &anim) || anim.canvas_width != info.width ||
+        anim.canvas_height != info.height) {
+        return fail(r, name, "bad animation");
     }
     if (!WebPAnimDecoderGetNext(webp.animation.get(), &canvas, &timestamp)) {
-        return fail(webp, name, "bad frame");
+        return fail(r, name, "bad frame");
     }
-    return put_rows(webp, name, canvas, picture_info.height, picture_info.width * 4, 4);
+    return put_rows(r, name, canvas, info.height, info.width * 4, 4);
 }
 
 // Gives back everything a call held, however it ends.
@@ -265,29 +272,47 @@ void WebpFree::operator()(WebPAnimDecoder* decoder) const
     WebPAnimDecoderDelete(decoder);
 }
 
-int webp_read_info(WebpReading& webp, const char* name)
+int webp_read_info(PictureReading& reading, const char* name)
 {
+    begin_read(reading);
+    WebpReading& webp = reading.webp;
     Release release{webp};
     start(webp);
-    return read_header(webp, name);
+    int read = read_header(reading, name);
+    rethrow_held(reading);
+    return read;
 }
 
-int webp_decode(WebpReading& webp, const char* name, RowForm form, RowSink sink)
+namespace {
+
+int decode(PictureReading& r, const char* name, RowForm form, RowSink sink)
 {
-    Release release{webp};
-    start(webp);
-    if (!read_header(webp, name)) {
+    WebpReading& webp = r.webp;
+    PictureInfo& info = r.info;
+    if (!read_header(r, name)) {
         return 0;
     }
     if (webp.scale_width && webp.scale_height && !webp.features.has_animation) {
-        picture_info.layout = plain_rows(std::min(webp.scale_width, picture_info.width),
-                                         std::min(webp.scale_height, picture_info.height));
+        info.layout = plain_rows(std::min(webp.scale_width, info.width),
+                                 std::min(webp.scale_height, info.height));
     }
-    if (!start_held_colour_rows(webp.colour, name, form, sink)) {
+    if (!start_held_colour_rows(webp.colour, r, name, form, sink)) {
         return 0;
     }
     if (webp.features.has_animation) {
-        return decode_first_frame(webp, name);
+        return decode_first_frame(r, name);
     }
-    return decode_still(webp, name);
+    return decode_still(r, name);
+}
+
+} // namespace
+
+int webp_decode(PictureReading& reading, const char* name, RowForm form, RowSink sink)
+{
+    begin_read(reading);
+    Release release{reading.webp};
+    start(reading.webp);
+    int delivered = decode(reading, name, form, sink);
+    rethrow_held(reading);
+    return delivered;
 }

@@ -18,7 +18,8 @@ struct WebpFree {
     void operator()(WebPAnimDecoder* decoder) const;
 };
 
-// The whole working state of one WebP reading; a call leaves nothing held.
+// The whole working state of one WebP reading, the reading's own
+// (picture_reading.h); a call leaves nothing held.
 struct WebpReading {
     PictureFile file;
     WebPBitstreamFeatures features{};
@@ -37,14 +38,16 @@ struct WebpReading {
     uint16_t scale_width = 0, scale_height = 0;
 };
 
+struct PictureReading;
+
 // Name, width, height (of the canvas for an animation) and colours
 // (PICTURE_COLOUR: WebP has no grey or palette pictures); the layout is the
 // size of the rows a MIV is made of: a still picture beyond
 // MAX_PICTURE_SIDE comes scaled into it, aspect kept, no side below
 // MIV_SIDE_MAX (or its own size). 1, or 0 after a message.
-int webp_read_info(WebpReading& webp, const char* name);
+int webp_read_info(PictureReading& reading, const char* name);
 // The header as webp_read_info, then every row, at the size asked for (an
 // animation always at its own), which the layout gives before the first
 // row; 1 when all were delivered, 0 after a message or when the sink
 // stopped the decoding (STOPPED_BY_USER shows nothing).
-int webp_decode(WebpReading& webp, const char* name, RowForm form, RowSink sink);
+int webp_decode(PictureReading& reading, const char* name, RowForm form, RowSink sink);

@@ -1,7 +1,6 @@
 // Bringing the program up and taking it down again, in a fixed order.
 #include "shell/startup.h"
 #include "graphics/video_modes.h"
-#include "miv/making_ahead.h"
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
 #include "platform/ending.h"
@@ -94,7 +93,7 @@ void set_program_dir(const char* program_path)
 // exit, once the MIVs being made ahead are dropped.
 void end_on_request()
 {
-    stop_making_ahead();
+    run_ending_stops();
     shutdown();
     print_exit_banner();
     dos_exit(0);

@@ -1,7 +1,6 @@
 // The "Error" message box, the fatal error and the choice prompt.
 #include "textui/messages.h"
 #include "platform/dos.h"
-#include "platform/quiet_thread.h"
 #include "textui/keys.h"
 #include "textui/list_box.h"
 #include "textui/text_screen.h"
@@ -41,9 +40,6 @@ int max(int a, int b)
 
 void message_box(const char* message)
 {
-    if (refuse_on_quiet_thread()) {
-        return;
-    }
     if (!screen_ready) {
         dos_printf("%s\n", message);
         wait_key();
@@ -78,9 +74,6 @@ void fatal_error(const char* message)
 
 int choose(const char* question, const char* choices, int initial)
 {
-    if (refuse_on_quiet_thread()) {
-        return 0; // as ESC: the work stops and is done again in its turn
-    }
     char copy[CHOICES_LENGTH + 1];
     std::strncpy(copy, choices, CHOICES_LENGTH);
     copy[CHOICES_LENGTH] = 0;

@@ -1,16 +1,21 @@
-// A making owned by another thread: its own reader, input buffer,
-// resampling, pixels and header. It makes the MIV the main thread makes of
-// the same picture and leaves every state of the main thread as it was.
-#include "miv/dither.h"
+// A making that owns its state (reading, input buffer, resampling, pixels,
+// header) and meets the user through the port it is given: on another
+// thread it makes the MIV the main thread makes of the same picture, and
+// leaves every state of the main thread as it was; a caller without a
+// screen gets what would have been shown through its own port, and the
+// same as a value.
+#include "miv/group_miv.h"
 #include "miv/miv_fixture.h"
 #include "miv/miv_making.h"
 #include "readers/gif.h"
 #include "readers/jpeg.h"
 #include "support/exif_segment.h"
 #include "support/jpeg_writer.h"
+#include "textui/quiet_port.h"
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -31,19 +36,6 @@ struct OwnedCase {
     GroupType type;
 };
 
-// make_miv_for_group's maker, on whatever making is current.
-int make_for(const OwnedCase& c)
-{
-    if (c.type == GROUP_GRAY) {
-        return make_grey_miv(c.name, c.kind);
-    }
-    int made = make_colour_miv(c.name, c.kind);
-    if (made == 1 && c.type == GROUP_DITHERED) {
-        dither_miv();
-    }
-    return made;
-}
-
 TEST_F(OwnedMakingTest, AMakingOnAnotherThreadTouchesNothingOfTheMainThread)
 {
     write_file("i.gif", gif_file(150, 113, true));
@@ -57,9 +49,10 @@ TEST_F(OwnedMakingTest, AMakingOnAnotherThreadTouchesNothingOfTheMainThread)
     };
     for (const OwnedCase& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " type " + std::to_string(c.type));
+        group.header.group_type = c.type;
         std::memset(pixel_block, STALE, PIXEL_BLOCK_SIZE);
         current_header = MivHeader{};
-        ASSERT_EQ(make_for(c), 1);
+        ASSERT_EQ(make_miv_for_group(c.name, c.kind), 1);
         Made here{1, current_header,
                   std::string(reinterpret_cast<char*>(pixel_block), PIXEL_BLOCK_SIZE)};
 
@@ -76,17 +69,20 @@ TEST_F(OwnedMakingTest, AMakingOnAnotherThreadTouchesNothingOfTheMainThread)
         int depth = window_depth();
 
         auto making = std::make_unique<MivMaking>();
-        int result = 0;
-        PictureInfo seen{};
+        MakingResult result{};
+        QuietPort quiet;
+        MakingRequest request = group_making_request(c.name, c.kind);
         std::thread worker([&] {
-            use_making(*making);
-            result = make_for(c);
-            seen = picture_info;
+            start_quiet_port(quiet, nullptr);
+            start_making(*making, quiet.port, 4, false);
+            result = make_miv(*making, request);
         });
         worker.join();
 
-        EXPECT_EQ(result, 1);
-        EXPECT_STREQ(seen.name, c.name);
+        EXPECT_EQ(result.made, 1);
+        EXPECT_EQ(result.error.end, READ_OK);
+        EXPECT_FALSE(quiet.refused);
+        EXPECT_STREQ(result.info.name, c.name);
         EXPECT_EQ(int(making->header.image_width), int(here.header.image_width));
         EXPECT_EQ(int(making->header.image_height), int(here.header.image_height));
         EXPECT_EQ(int(making->header.pic_width), int(here.header.pic_width));
@@ -107,8 +103,91 @@ TEST_F(OwnedMakingTest, AMakingOnAnotherThreadTouchesNothingOfTheMainThread)
         EXPECT_EQ(main_gif.lzw.next_free, 5);
         EXPECT_TRUE(main_jpeg.jpeg_failed);
         EXPECT_EQ(window_depth(), depth);
-        EXPECT_EQ(current_resample, &resample) << "the worker's pointers are its own";
         main_jpeg.jpeg_failed = false;
+    }
+}
+
+// What a caller without the panels gives: a port that keeps what it is told
+// and answers every question with its own choice.
+struct KeptPort {
+    UiPort port;
+    std::vector<std::string> told;
+    std::vector<std::string> asked;
+    int answer;
+};
+
+KeptPort& kept(void* context)
+{
+    return *static_cast<KeptPort*>(context);
+}
+
+void keep_told(void* context, const char* message)
+{
+    kept(context).told.emplace_back(message);
+}
+
+int keep_asked(void* context, const char* question, const char*, int)
+{
+    kept(context).asked.emplace_back(question);
+    return kept(context).answer;
+}
+
+int no_key(void*)
+{
+    return 0;
+}
+
+void no_window(void*, const char*, const char*) {}
+void no_text(void*, const char*) {}
+void no_percent(void*, int) {}
+void no_close(void*) {}
+
+TEST_F(OwnedMakingTest, ACallerWithItsOwnPortGetsWhatWouldHaveBeenShownAndTheSameAsAValue)
+{
+    write_file("wide.gif", gif_file(300, 100, false));
+    write_file("tiny.gif", gif_file(40, 30, false));
+    GroupHeader header{};
+    header.group_type = GROUP_GRAY;
+    header.miv_width = 72;
+    header.miv_height = 54;
+    struct Case {
+        const char* name;
+        int answer; // to "Keep aspect ratio"
+        int made;
+        ReadEnd end;
+        const char* told;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"WIDE.GIF", 1, 1, READ_OK, "", true},
+        {"WIDE.GIF", 0, 0, READ_STOPPED, "", true}, // ESC at the question
+        {"TINY.GIF", 1, 0, READ_FAILED, "Picture too small: TINY.GIF", false},
+        {"NONE.GIF", 1, 0, READ_FAILED, "Cannot open GIF NONE.GIF", false},
+    };
+    std::string screen = headless_screen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeptPort port{};
+        port.port = UiPort{&port,   keep_told,  keep_asked, no_key, no_window,
+                           no_text, no_percent, no_close,   true};
+        port.answer = c.answer;
+        auto making = std::make_unique<MivMaking>();
+        start_making(*making, port.port);
+        MakingResult result = make_miv(*making, making_request(c.name, PIC_KIND_GIF, header, 2));
+        EXPECT_EQ(result.made, c.made);
+        EXPECT_EQ(result.error.end, c.end);
+        EXPECT_STREQ(result.error.message, c.told);
+        EXPECT_EQ(port.told.size(), c.told[0] ? 1u : 0u);
+        if (c.told[0]) {
+            EXPECT_EQ(port.told[0], c.told);
+        }
+        EXPECT_EQ(port.asked.size(), c.asked ? 1u : 0u);
+        if (c.made) {
+            // Its ratio kept, and made 1.2 times taller as a picture of 320 x 200 or less.
+            EXPECT_EQ(int(making->header.image_width), 72);
+            EXPECT_EQ(int(making->header.image_height), 28);
+        }
+        EXPECT_EQ(headless_screen(), screen);
     }
 }
 

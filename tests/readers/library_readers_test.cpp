@@ -3,9 +3,7 @@
 #include "host/headless.h"
 #include "platform/dos.h"
 #include "reader_fixture.h"
-#include "readers/heif_reader.h"
-#include "readers/png_reader.h"
-#include "readers/webp_reader.h"
+#include "readers/picture_reading.h"
 #include "support/library_reference.h"
 #include "support/picture_tools.h"
 #include "textui/dos_handlers.h"
@@ -25,25 +23,20 @@ struct Reader {
     RgbaPicture (*reference)(const std::string& bytes);
 };
 
-template <typename Reading, int (*Info)(Reading&, const char*)> int info_of(const char* name)
+template <int (*Info)(PictureReading&, const char*)> int info_of(const char* name)
 {
-    Reading reading;
-    return Info(reading, name);
+    return Info(main_reading, name);
 }
 
-template <typename Reading, int (*Decode)(Reading&, const char*, RowForm, RowSink)>
+template <int (*Decode)(PictureReading&, const char*, RowForm, RowSink)>
 int decode_of(const char* name, RowForm form, RowSink sink)
 {
-    Reading reading;
-    return Decode(reading, name, form, sink);
+    return Decode(main_reading, name, form, sink);
 }
 
-const Reader PNG{"PNG", "T.PNG", info_of<PngReading, png_read_info>,
-                 decode_of<PngReading, png_decode>, png_reference};
-const Reader WEBP{"WebP", "T.WEB", info_of<WebpReading, webp_read_info>,
-                  decode_of<WebpReading, webp_decode>, webp_reference};
-const Reader HEIF{"HEIF", "T.HEI", info_of<HeifReading, heif_read_info>,
-                  decode_of<HeifReading, heif_decode>, heif_reference};
+const Reader PNG{"PNG", "T.PNG", info_of<png_read_info>, decode_of<png_decode>, png_reference};
+const Reader WEBP{"WebP", "T.WEB", info_of<webp_read_info>, decode_of<webp_decode>, webp_reference};
+const Reader HEIF{"HEIF", "T.HEI", info_of<heif_read_info>, decode_of<heif_decode>, heif_reference};
 
 // RGB rows, three bytes a pixel.
 Rows rgb_rows;

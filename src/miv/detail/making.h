@@ -2,6 +2,7 @@
 // Each works on the making it is given.
 #pragma once
 #include "miv/resample.h"
+#include "textui/ui_port.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -23,9 +24,13 @@ void release_work_areas(ResampleState& r);
 void grey_pass(ResampleState& r, uint8_t* row, uint16_t length);
 void colour_pass(ResampleState& r, const uint8_t* row, uint16_t length);
 void progress(const ResampleState& r, int row_number);
-// The making's window ("Resizing") and its percentage line.
-void open_resizing_window(const char* name);
-void show_percent_done(int percent);
+// The making's window ("Resizing %s"), through a port.
+void open_resizing_window(UiPort& ui, const char* name);
+// The port of a making: its reading's.
+UiPort& making_port(const ResampleState& r);
+// The main thread's making set for the open group and the setup options,
+// its reading main_reading, its target the PixelBlock and current_header.
+ResampleState& main_making();
 
 // Writes one finished MIV row into the pixels from the column sums and the
 // current work row's share y_weight (nothing once out_height rows are in).
@@ -47,6 +52,10 @@ void next_row_end(ResampleState& r);
 int poll_keyboard(const ResampleState& r);
 // Turns the MIV made in the rows' frame upright in the pixels.
 void turn_miv_upright(const ResampleState& r, bool colour);
+// make_grey_miv (colour false) or make_colour_miv on a reading and a
+// resampling of their owner's.
+int make_miv_of(PictureReading& reading, ResampleState& r, const char* name, PicKind kind,
+                bool colour);
 
 // The pixels as 16-bit words, for a colour MIV.
 inline uint16_t* out_words(const ResampleState& r)
