@@ -1,6 +1,7 @@
-// "Add to group" with MIVs made ahead on several workers: the group file,
-// the marks and every question and message, in their order, are those of
-// one worker making each picture in its turn.
+// "Add to group" with MIVs made ahead on several workers (8, and 64, of
+// which as many run as the DOS handles allow): the group file, the marks
+// and every question and message, in their order, are those of one worker
+// making each picture in its turn, for pictures of every kind.
 #include "graphics/video_modes.h"
 #include "host/headless.h"
 #include "miv/making_ahead.h"
@@ -14,6 +15,7 @@
 #include "support/exif_segment.h"
 #include "support/gif_encoder.h"
 #include "support/jpeg_writer.h"
+#include "support/picture_tools.h"
 #include "textui/keys.h"
 #include <cerrno>
 #include <functional>
@@ -23,7 +25,7 @@
 namespace {
 
 constexpr uint8_t KEEP_ASK = 2;
-constexpr int MANY_WORKERS = 8;
+constexpr int WORKER_COUNTS[] = {8, 64};
 
 uint8_t texture(int x, int y, int c)
 {
@@ -43,8 +45,34 @@ std::string interlaced_gif(int width, int height)
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
-// Thirty pictures of every kind the GIF and JPEG readers take, of mixed
-// sizes and ratios (some ask "Keep aspect ratio?"), by name.
+// The kinds on a library, made once by the tools: a palette and an RGB PNG
+// (the RGB one asks "Keep aspect ratio?"), a WebP, a HEIC and an AVIF.
+const Files& library_pictures()
+{
+    static const Files made = [] {
+        const std::string plasma = "convert -seed 3 -size 160x120 plasma:fractal";
+        Files f;
+        f.emplace_back("l0.png", make_with_tools(plasma + " -colors 64 PNG8:o.png", "o.png"));
+        f.emplace_back(
+            "l1.png",
+            make_with_tools("convert -seed 4 -size 200x90 plasma:fractal PNG24:o.png", "o.png"));
+        f.emplace_back(
+            "l2.webp",
+            make_with_tools(plasma + " i.png && cwebp -quiet -q 80 i.png -o o.webp", "o.webp"));
+        f.emplace_back(
+            "l3.heic",
+            make_with_tools(plasma + " i.png && heif-enc -q 80 i.png -o o.heic", "o.heic"));
+        f.emplace_back("l4.avif",
+                       make_with_tools(plasma + " i.png && avifenc -s 10 i.png o.avif", "o.avif"));
+        return f;
+    }();
+    return made;
+}
+
+// Thirty-five pictures of every kind the readers take, of mixed sizes and
+// ratios (some ask "Keep aspect ratio?"), by name: GIFs plain and
+// interlaced; JPEGs baseline and progressive, colour and grey, 4:4:4,
+// turned by EXIF, CMYK; and the library kinds.
 Files mixed_pictures()
 {
     Files files;
@@ -68,6 +96,9 @@ Files mixed_pictures()
         files.emplace_back(name, jpeg);
     }
     files.emplace_back("jk.jpg", encode_cmyk_jpeg(200, 150, CmykForm::ADOBE_YCCK, texture));
+    for (const auto& file : library_pictures()) {
+        files.push_back(file);
+    }
     return files;
 }
 
@@ -128,11 +159,11 @@ class PicAddWorkersTest : public PicPanelTest {
         EXPECT_TRUE(open_group("test"));
         fill_screen_pattern(); // what an earlier run drew does not count
         draw_pic_panel();
-        EXPECT_EQ(pic_list.count, 30);
+        EXPECT_EQ(pic_list.count, 35);
         press(KEY_F4);
         set_making_workers(workers);
         // Yes to every question, Enter to every message.
-        keep_screens(screens, std::vector<int>(60, KEY_ENTER));
+        keep_screens(screens, std::vector<int>(70, KEY_ENTER));
         if (c.arm) {
             c.arm();
         }
@@ -149,15 +180,20 @@ class PicAddWorkersTest : public PicPanelTest {
 
 TEST_F(PicAddWorkersTest, ManyWorkersDoWhatOneDoes)
 {
+    REQUIRE_TOOLS("convert", "cwebp", "heif-enc", "avifenc");
+    for (const auto& [name, bytes] : library_pictures()) {
+        ASSERT_FALSE(bytes.empty()) << name;
+    }
     setup.keep_aspect = KEEP_ASK;
     auto truncate = [](const char* name, size_t keep) {
         return [=](Files& files) { bytes_of(files, name).resize(keep); };
     };
-    // The list: g0..g7, gi, gj, gw (0 to 10), then j00..j17 and jk.
+    // The list: g0..g7, gi, gj, gw (0 to 10), then j00..j17 and jk (11 to
+    // 29), l0 and l1 (PNG), l2 (WebP), l3 (HEIC) and l4 (AVIF).
     const AddCase cases[] = {
-        {"gray", GROUP_GRAY, 0, 30, nullptr, nullptr},
-        {"color", GROUP_COLOR, 3, 30, nullptr, nullptr},
-        {"dithered", GROUP_DITHERED, 0, 30, nullptr, nullptr},
+        {"gray", GROUP_GRAY, 0, 35, nullptr, nullptr},
+        {"color", GROUP_COLOR, 3, 35, nullptr, nullptr},
+        {"dithered", GROUP_DITHERED, 0, 35, nullptr, nullptr},
         {"too small", GROUP_GRAY, 0, 16,
          [](Files& files) {
              bytes_of(files, "j05.jpg") = encode_jpeg(60, 40, 3, 85, false, texture);
@@ -165,6 +201,8 @@ TEST_F(PicAddWorkersTest, ManyWorkersDoWhatOneDoes)
          nullptr},
         {"damaged GIF", GROUP_COLOR, 0, 4, truncate("g4.gif", 200), nullptr},
         {"damaged JPEG", GROUP_DITHERED, 0, -1, truncate("j10.jpg", 900), nullptr},
+        {"damaged PNG", GROUP_GRAY, 0, 31, truncate("l1.png", 300), nullptr},
+        {"damaged HEIC", GROUP_COLOR, 0, 33, truncate("l3.heic", 400), nullptr},
         {"group full", GROUP_GRAY, MAX_MIVS - 12, 12, nullptr, nullptr},
         // The disk fills up after the first MIV: every later append fails.
         {"disk full", GROUP_GRAY, 0, 1, nullptr,
@@ -180,17 +218,20 @@ TEST_F(PicAddWorkersTest, ManyWorkersDoWhatOneDoes)
         if (c.added >= 0) {
             EXPECT_EQ(group_header_in(one.group_file).miv_count, c.records + c.added);
         }
-        AddRun many = run(c, MANY_WORKERS);
-        EXPECT_TRUE(one.group_file == many.group_file);
-        EXPECT_EQ(one.marks, many.marks);
         for (const auto& screen : one.screens) {
             asked += screen[11].find("Keep aspect ratio") != std::string::npos;
         }
-        ASSERT_EQ(one.screens.size(), many.screens.size());
-        for (size_t i = 0; i < one.screens.size(); ++i) {
-            for (size_t row = 0; row < one.screens[i].size(); ++row) {
-                EXPECT_EQ(one.screens[i][row], many.screens[i][row])
-                    << "screen " << i << " row " << row;
+        for (int workers : WORKER_COUNTS) {
+            SCOPED_TRACE(std::to_string(workers) + " workers");
+            AddRun many = run(c, workers);
+            EXPECT_TRUE(one.group_file == many.group_file);
+            EXPECT_EQ(one.marks, many.marks);
+            ASSERT_EQ(one.screens.size(), many.screens.size());
+            for (size_t i = 0; i < one.screens.size(); ++i) {
+                for (size_t row = 0; row < one.screens[i].size(); ++row) {
+                    EXPECT_EQ(one.screens[i][row], many.screens[i][row])
+                        << "screen " << i << " row " << row;
+                }
             }
         }
     }
