@@ -1,4 +1,5 @@
-// The canvas sizes of HEIF grid and overlay items, read from the file's
+// The canvas sizes of HEIF grid and overlay items, and whether an AV1
+// picture has no data at all, read from the file's
 // boxes: meta holds iinf (each item's type), iloc (where its data lies, in
 // the file or in meta's idat) and idat. Every field is read within the box
 // that holds it; a field that cannot be read ends the search.
@@ -84,13 +85,16 @@ struct Meta {
 };
 
 // An item of type grid or iovl, and where its data starts and the end of
-// the box or file it lies in.
+// the box or file it lies in; or an AV1 picture (av01), and how long its
+// data is.
 struct Composed {
     uint64_t id;
     bool grid;
     bool placed;
     uint64_t at;
     uint64_t limit;
+    bool av1 = false;
+    uint64_t length = 0;
 };
 
 // The items whose type is grid or iovl, as iinf lists them: CANVAS_READ,
@@ -126,6 +130,8 @@ int composed_items(PictureFile& f, const Meta& meta, std::vector<Composed>* item
         bool grid = type == 0x67726964;   // "grid"
         if (grid || type == 0x696F766C) { // "iovl"
             items->push_back(Composed{id, grid, false, 0, 0});
+        } else if (type == 0x61763031) { // "av01"
+            items->push_back(Composed{id, false, false, 0, 0, true});
         }
     }
     return CANVAS_READ;
@@ -135,9 +141,13 @@ struct IlocLayout {
     uint64_t version, offset_size, length_size, base_size, index_size;
 };
 
-// One item entry of iloc at `at`: its id, and its data's first byte.
+// Data of a length the file does not state.
+constexpr uint64_t LENGTH_UNSTATED = UINT64_MAX;
+
+// One item entry of iloc at `at`: its id, its data's first byte and the
+// length of all its extents.
 bool read_location(PictureFile& f, const IlocLayout& l, const Box& iloc, uint64_t* at, uint64_t* id,
-                   uint64_t* method, uint64_t* start)
+                   uint64_t* method, uint64_t* start, uint64_t* length)
 {
     uint64_t id_bytes = l.version < 2 ? 2 : 4;
     uint64_t base = 0;
@@ -161,13 +171,17 @@ bool read_location(PictureFile& f, const IlocLayout& l, const Box& iloc, uint64_
         return false;
     }
     *at += l.base_size + 2;
+    *length = l.length_size == 0 ? LENGTH_UNSTATED : 0;
     for (uint64_t e = 0; e < extents; e++) {
         uint64_t offset = 0;
+        uint64_t extent = 0;
         *at += l.index_size;
-        if (!field(f, *at, l.offset_size, iloc.end, &offset)) {
+        if (!field(f, *at, l.offset_size, iloc.end, &offset) ||
+            !field(f, *at + l.offset_size, l.length_size, iloc.end, &extent)) {
             return false;
         }
         first = e == 0 ? offset : first;
+        *length = extent > LENGTH_UNSTATED - *length ? LENGTH_UNSTATED : *length + extent;
         *at += l.offset_size + l.length_size;
     }
     *start = base + first;
@@ -175,8 +189,9 @@ bool read_location(PictureFile& f, const IlocLayout& l, const Box& iloc, uint64_
 }
 
 // Where the composed items' data lies: at a file offset (construction
-// method 0) or in meta's idat (method 1). CANVAS_READ when every one was
-// found, CANVAS_TOO_MANY, or CANVAS_DAMAGED.
+// method 0) or in meta's idat (method 1), and how long an AV1 picture's is.
+// CANVAS_READ when every composed one was found, CANVAS_TOO_MANY, or
+// CANVAS_DAMAGED.
 int place_items(PictureFile& f, const Meta& meta, std::vector<Composed>* items)
 {
     Box iloc{};
@@ -193,6 +208,12 @@ int place_items(PictureFile& f, const Meta& meta, std::vector<Composed>* items)
     l.length_size = sizes & 15;
     l.base_size = more >> 4;
     l.index_size = l.version == 1 || l.version == 2 ? more & 15 : 0;
+    // libheif reads a field of another size as 0 (an empty extent).
+    for (uint64_t size : {l.offset_size, l.length_size, l.base_size, l.index_size}) {
+        if (size != 0 && size != 4 && size != 8) {
+            return CANVAS_DAMAGED;
+        }
+    }
     uint64_t count_bytes = l.version < 2 ? 2 : 4;
     uint64_t count = 0;
     if (!field(f, iloc.body + 6, count_bytes, iloc.end, &count)) {
@@ -208,7 +229,8 @@ int place_items(PictureFile& f, const Meta& meta, std::vector<Composed>* items)
         uint64_t id = 0;
         uint64_t method = 0;
         uint64_t start = 0;
-        if (!read_location(f, l, iloc, &at, &id, &method, &start)) {
+        uint64_t length = 0;
+        if (!read_location(f, l, iloc, &at, &id, &method, &start, &length)) {
             return CANVAS_DAMAGED;
         }
         auto item = std::find_if(items->begin(), items->end(),
@@ -216,7 +238,10 @@ int place_items(PictureFile& f, const Meta& meta, std::vector<Composed>* items)
         if (item == items->end()) {
             continue;
         }
-        if (method == 0) {
+        if (item->av1) {
+            item->placed = true;
+            item->length = length;
+        } else if (method == 0) {
             *item = Composed{id, item->grid, true, start, f.size};
         } else if (method == 1 && has_idat && start <= idat.end - idat.body) {
             *item = Composed{id, item->grid, true, idat.body + start, idat.end};
@@ -224,8 +249,8 @@ int place_items(PictureFile& f, const Meta& meta, std::vector<Composed>* items)
             return CANVAS_DAMAGED;
         }
     }
-    bool all =
-        std::all_of(items->begin(), items->end(), [](const Composed& c) { return c.placed; });
+    bool all = std::all_of(items->begin(), items->end(),
+                           [](const Composed& c) { return c.av1 || c.placed; });
     return all ? CANVAS_READ : CANVAS_DAMAGED;
 }
 
@@ -265,11 +290,20 @@ int largest_canvas(PictureFile& f, uint64_t* pixels)
     if (listed != CANVAS_READ || items.empty()) {
         return CANVAS_READ;
     }
+    bool composed =
+        std::any_of(items.begin(), items.end(), [](const Composed& c) { return !c.av1; });
     if (int placed = place_items(f, meta, &items); placed != CANVAS_READ) {
-        return placed;
+        // An AV1 picture whose data cannot be told is not given to dav1d.
+        return composed || placed == CANVAS_TOO_MANY ? placed : CANVAS_NO_DATA;
     }
     for (const Composed& c : items) {
         uint64_t canvas = 0;
+        if (c.av1) {
+            if (c.placed && (c.length == 0 || c.length == LENGTH_UNSTATED)) {
+                return CANVAS_NO_DATA;
+            }
+            continue;
+        }
         if (!canvas_pixels(f, c, &canvas)) {
             return CANVAS_DAMAGED;
         }

@@ -579,6 +579,39 @@ TEST_F(LibraryReaderTest, TheSinkStopsTheDecodingAtOnce)
     }
 }
 
+// The first extent of an AVIF's one item made empty: libavif writes iloc
+// version 0 with 4-byte offsets and lengths and no base offset.
+std::string without_picture_data(std::string avif)
+{
+    size_t iloc = avif.find("iloc");
+    if (iloc == std::string::npos || avif[iloc + 8] != 0x44 || avif[iloc + 9] != 0) {
+        return "";
+    }
+    // version and flags, sizes, item count, then the item: id, data
+    // reference, extent count, its offset and its length.
+    size_t length = iloc + 4 + 4 + 2 + 2 + 2 + 2 + 2 + 4;
+    avif.replace(length, 4, std::string(4, '\0'));
+    return avif;
+}
+
+// libheif's dav1d plugin keeps a reference of an AV1 picture of no data
+// for good (LeakSanitizer sees it): such a picture is refused before it
+// reaches the decoder, and the reading ends as for any damage.
+TEST_F(LibraryReaderTest, AnAv1PictureWithoutDataIsRefusedBeforeItsDecoder)
+{
+    REQUIRE_TOOLS("convert", "avifenc");
+    std::string bytes = without_picture_data(
+        make_with_tools(PLASMA + " i.png && avifenc -s 10 i.png o.avif", "o.avif"));
+    ASSERT_FALSE(bytes.empty());
+    write_file(HEIF.file, bytes);
+    EXPECT_EQ(HEIF.read_info(HEIF.file), 1);
+    EXPECT_EQ(headless_take_stdout(), "");
+    capture = Capture{};
+    EXPECT_EQ(HEIF.decode(HEIF.file, ROWS_INDEXES, capture_sink), 0);
+    EXPECT_EQ(headless_take_stdout(), message_of(HEIF, ": no picture data"));
+    EXPECT_TRUE(capture.rows.empty());
+}
+
 // A disk error in the middle of the file: the rows decoded from what came
 // before it have gone on already where the library decodes row by row.
 TEST_F(LibraryReaderTest, ADiskErrorEndsTheReadingWithItsMessage)
