@@ -32,20 +32,31 @@ const char* status_text(VP8StatusCode status)
     }
 }
 
-// A still picture beyond MAX_PICTURE_SIDE scaled into it as a large JPEG
-// is, its aspect kept, but no side below min(its size, MIV_SIDE_MAX).
+// The rows of a still picture for a MIV: decoded reduced by the library
+// where its shorter side is longer than NEEDED_SIDE (a MIV pixel still
+// averages four source pixels or more each way), to that side; and beyond MAX_PICTURE_SIDE scaled
+// into it as a large JPEG is, aspect kept, no side below min(its size, MIV_SIDE_MAX). Whichever
+// reduces more.
+constexpr uint32_t NEEDED_SIDE = 4 * MIV_SIDE_MAX;
+
 RowLayout miv_rows(uint32_t width, uint32_t height)
 {
     uint32_t longer = std::max(width, height);
     uint32_t shorter = std::min(width, height);
-    if (longer <= MAX_PICTURE_SIDE) {
-        return plain_rows(uint16_t(width), uint16_t(height));
+    // The scale is times / over.
+    uint64_t times = 1;
+    uint64_t over = 1;
+    if (longer > MAX_PICTURE_SIDE) {
+        times = MAX_PICTURE_SIDE;
+        over = longer;
+        uint32_t kept = std::min(shorter, MIV_SIDE_MAX);
+        if (shorter * times < kept * over) {
+            times = kept;
+            over = shorter;
+        }
     }
-    uint64_t times = MAX_PICTURE_SIDE;
-    uint64_t over = longer;
-    uint32_t kept = std::min(shorter, MIV_SIDE_MAX);
-    if (shorter * times < kept * over) {
-        times = kept;
+    if (shorter > NEEDED_SIDE && NEEDED_SIDE * over < times * shorter) {
+        times = NEEDED_SIDE;
         over = shorter;
     }
     auto scaled = [&](uint32_t side) { return uint16_t((side * times + over - 1) / over); };
@@ -169,6 +180,8 @@ int decode_still(PictureReading& r, const char* name)
     WebpReading& webp = r.webp;
     WebPInitDecoderConfig(&webp.config);
     webp.config.output.colorspace = webp.features.has_alpha ? MODE_RGBA : MODE_RGB;
+    // The library's own thread filters the rows beside the decoding.
+    webp.config.options.use_threads = reading_cpus(r) > 1 ? 1 : 0;
     const RowLayout& rows = r.info.layout;
     if (rows.width != r.info.width || rows.height != r.info.height) {
         webp.config.options.use_scaling = 1;
@@ -219,7 +232,7 @@ int decode_first_frame(PictureReading& r, const char* name)
     WebPAnimDecoderOptions options;
     WebPAnimDecoderOptionsInit(&options);
     options.color_mode = MODE_RGBA;
-    options.use_threads = 0;
+    options.use_threads = reading_cpus(r) > 1 ? 1 : 0;
     WebPData data{webp.data.get(), webp.data_length};
     webp.animation.reset(WebPAnimDecoderNew(&data, &options));
     if (!webp.animation) {

@@ -9,6 +9,7 @@
 #include "support/library_reference.h"
 #include "support/picture_tools.h"
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -134,6 +135,68 @@ TEST_F(LibraryMivTest, EveryKindMakesTheMivOfItsLibrarysRows)
         }
     }
     EXPECT_EQ(headless_take_stdout(), "");
+}
+
+// The mean distance, in 6-bit levels, of two MIVs' pixels: grey bytes are
+// four times the level, colour words hold each level's top five bits.
+double mean_levels_apart(const std::string& a, const std::string& b, int pixels, bool colour)
+{
+    double sum = 0;
+    for (int i = 0; i < pixels; i++) {
+        if (!colour) {
+            sum += std::abs(int(uint8_t(a[size_t(i)])) - int(uint8_t(b[size_t(i)]))) / 4.0;
+            continue;
+        }
+        auto word = [&](const std::string& s) {
+            return uint16_t(uint8_t(s[2 * size_t(i)]) | uint8_t(s[2 * size_t(i) + 1]) << 8);
+        };
+        uint16_t x = word(a), y = word(b);
+        for (int shift : {10, 5, 0}) {
+            sum += std::abs(int(x >> shift & 31) - int(y >> shift & 31)) * 2 / 3.0;
+        }
+    }
+    return sum / pixels;
+}
+
+// A still WebP larger than a MIV needs is decoded reduced by libwebp; its
+// MIVs stay within 3 levels (mean) of those made of the full-size rows.
+TEST_F(LibraryMivTest, AReducedWebpMakesTheMivOfItsFullSizeWithinThreeLevels)
+{
+    REQUIRE_TOOLS("convert", "cwebp");
+    const struct {
+        const char* what;
+        std::string command;
+    } photos[] = {
+        {"plasma", plasma(1600, 1200)},
+        {"fine pattern", plasma(1600, 1200) + " \\( -size 1600x1200 pattern:checkerboard \\) "
+                                              "-compose multiply -composite"},
+    };
+    for (const auto& p : photos) {
+        SCOPED_TRACE(p.what);
+        std::string bytes =
+            make_with_tools(p.command + " i.png && cwebp -q 85 i.png -o o.webp", "o.webp");
+        ASSERT_FALSE(bytes.empty());
+        write_file("T.WEB", bytes);
+        ASSERT_EQ(read_picture_info("T.WEB", PIC_KIND_WEBP), 1);
+        EXPECT_EQ(picture_info.layout.width, 1067); // 800 on the shorter side
+        EXPECT_EQ(picture_info.layout.height, 800);
+        Sample full{"", PIC_KIND_WEBP, "T.WEB", bytes, 1600, 1200};
+        ReferencePicture ref = rows_of(full);
+        ASSERT_TRUE(ref.ok);
+        for (bool colour : {false, true}) {
+            SCOPED_TRACE(colour ? "colour" : "grey");
+            Made made = make_file("T.WEB", PIC_KIND_WEBP, colour);
+            ASSERT_EQ(made.result, 1) << headless_take_stdout();
+            EXPECT_EQ(made.header.pic_width, 1600);
+            EXPECT_EQ(made.header.pic_height, 1200);
+            int pixels = made.header.image_width * made.header.image_height;
+            std::string whole = reference_making(ref, colour);
+            EXPECT_EQ(pixels, current_header.image_width * current_header.image_height);
+            double apart = mean_levels_apart(made.pixels, whole, pixels, colour);
+            EXPECT_LE(apart, 3.0);
+            EXPECT_GT(apart, 0.0); // the rows were not the full-size ones
+        }
+    }
 }
 
 } // namespace
