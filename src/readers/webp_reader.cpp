@@ -32,31 +32,33 @@ const char* status_text(VP8StatusCode status)
     }
 }
 
-// The rows of a still picture for a MIV: decoded reduced by the library
-// where its shorter side is longer than NEEDED_SIDE (a MIV pixel still
-// averages four source pixels or more each way), to that side; and beyond MAX_PICTURE_SIDE scaled
-// into it as a large JPEG is, aspect kept, no side below min(its size, MIV_SIDE_MAX). Whichever
-// reduces more.
-constexpr uint32_t NEEDED_SIDE = 4 * MIV_SIDE_MAX;
+// The rows of a still picture for a MIV: decoded reduced by the library by
+// the largest whole factor that divides both sides and leaves at least
+// NEEDED_LONGER x NEEDED_SHORTER (a MIV pixel still averages four source
+// pixels or more each way), so the rows keep the picture's exact shape and
+// a MIV that keeps it has the size of one made at full size. Else, beyond
+// MAX_PICTURE_SIDE, scaled into it as a large JPEG is, aspect kept, no side
+// below min(its size, MIV_SIDE_MAX).
+constexpr uint32_t NEEDED_LONGER = 4 * MIV_SIDE_MAX;
+constexpr uint32_t NEEDED_SHORTER = 3 * MIV_SIDE_MAX;
 
 RowLayout miv_rows(uint32_t width, uint32_t height)
 {
     uint32_t longer = std::max(width, height);
     uint32_t shorter = std::min(width, height);
-    // The scale is times / over.
-    uint64_t times = 1;
-    uint64_t over = 1;
-    if (longer > MAX_PICTURE_SIDE) {
-        times = MAX_PICTURE_SIDE;
-        over = longer;
-        uint32_t kept = std::min(shorter, MIV_SIDE_MAX);
-        if (shorter * times < kept * over) {
-            times = kept;
-            over = shorter;
+    for (uint32_t k = std::min(longer / NEEDED_LONGER, shorter / NEEDED_SHORTER); k > 1; --k) {
+        if (width % k == 0 && height % k == 0) {
+            return plain_rows(uint16_t(width / k), uint16_t(height / k));
         }
     }
-    if (shorter > NEEDED_SIDE && NEEDED_SIDE * over < times * shorter) {
-        times = NEEDED_SIDE;
+    if (longer <= MAX_PICTURE_SIDE) {
+        return plain_rows(uint16_t(width), uint16_t(height));
+    }
+    uint64_t times = MAX_PICTURE_SIDE;
+    uint64_t over = longer;
+    uint32_t kept = std::min(shorter, MIV_SIDE_MAX);
+    if (shorter * times < kept * over) {
+        times = kept;
         over = shorter;
     }
     auto scaled = [&](uint32_t side) { return uint16_t((side * times + over - 1) / over); };

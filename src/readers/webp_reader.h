@@ -43,9 +43,10 @@ struct PictureReading;
 // Name, width, height (of the canvas for an animation) and colours
 // (PICTURE_COLOUR: WebP has no grey or palette pictures); the layout is the
 // size of the rows a MIV is made of: a still picture comes scaled down by
-// the library, aspect kept, to 800 pixels on its shorter side where that
-// is longer, and into MAX_PICTURE_SIDE where it is beyond, no side below
-// MIV_SIDE_MAX (or its own size). 1, or 0 after a message.
+// the library by the largest whole factor that divides both sides and
+// leaves at least 800 x 600 pixels, else into MAX_PICTURE_SIDE where it is
+// beyond, aspect kept, no side below MIV_SIDE_MAX (or its own size). 1, or
+// 0 after a message.
 int webp_read_info(PictureReading& reading, const char* name);
 // The header as webp_read_info, then every row, at the size asked for (an
 // animation always at its own), which the layout gives before the first

@@ -178,8 +178,8 @@ TEST_F(LibraryMivTest, AReducedWebpMakesTheMivOfItsFullSizeWithinThreeLevels)
         ASSERT_FALSE(bytes.empty());
         write_file("T.WEB", bytes);
         ASSERT_EQ(read_picture_info("T.WEB", PIC_KIND_WEBP), 1);
-        EXPECT_EQ(picture_info.layout.width, 1067); // 800 on the shorter side
-        EXPECT_EQ(picture_info.layout.height, 800);
+        EXPECT_EQ(picture_info.layout.width, 800); // halved: at least 800 x 600 left
+        EXPECT_EQ(picture_info.layout.height, 600);
         Sample full{"", PIC_KIND_WEBP, "T.WEB", bytes, 1600, 1200};
         ReferencePicture ref = rows_of(full);
         ASSERT_TRUE(ref.ok);
