@@ -161,7 +161,7 @@ int check_canvas(PictureReading& r, const char* name)
         return fail(r, name, "damaged image grid");
     }
     if (canvas == CANVAS_NO_DATA) {
-        return fail(heif, name, "no picture data");
+        return fail(r, name, "no picture data");
     }
     if (canvas == CANVAS_TOO_MANY || pixels > MAX_HELD_PIXELS) {
         show_too_big(r, name);
