@@ -22,7 +22,7 @@ void lay_row_over_black(const uint8_t* in, int channels, uint8_t* out, int out_c
 } // namespace
 
 int start_colour_rows(ColourRows& rows, PictureInfo& info, uint16_t width, bool grey, RowForm form,
-                      RowSink sink, uint32_t height, int cpus)
+                      RowSink sink, uint32_t height, int cpus, bool fast_rows)
 {
     end_colour_rows(rows);
     rows.sink = sink;
@@ -49,8 +49,8 @@ int start_colour_rows(ColourRows& rows, PictureInfo& info, uint16_t width, bool 
     quantizer_palette(*rows.quantizer, info.palette);
     if (height > 0) {
         rows.height = height;
-        rows.pipe.reset(
-            start_row_pipe(*rows.quantizer, width, size_t(width) * size_t(components), cpus));
+        rows.pipe.reset(start_row_pipe(*rows.quantizer, width, size_t(width) * size_t(components),
+                                       cpus, fast_rows));
     }
     return 1;
 }
@@ -89,7 +89,7 @@ void end_colour_rows(ColourRows& rows)
 }
 
 int start_held_colour_rows(ColourRows& rows, PictureReading& reading, const char* name,
-                           RowForm form, RowSink sink)
+                           RowForm form, RowSink sink, bool fast_rows)
 {
     PictureInfo& info = reading.info;
     if (uint64_t(info.width) * info.height > MAX_HELD_PIXELS) {
@@ -97,7 +97,7 @@ int start_held_colour_rows(ColourRows& rows, PictureReading& reading, const char
         return 0;
     }
     if (!start_colour_rows(rows, info, info.layout.width, false, form, sink, info.layout.height,
-                           reading_cpus(reading))) {
+                           reading_cpus(reading), fast_rows)) {
         show_no_memory(reading);
         return 0;
     }

@@ -32,10 +32,11 @@ struct ColourRows {
 // Ready for rows of `width` pixels. For indexes the quantizer's colour map
 // becomes the palette of `info`; colours becomes 0 either way, as after a
 // JPEG decoding. A `height` (the rows to come) lets the quantizing run on
-// threads of its own where `cpus` (those the reading may use) allow. 0 when
-// there is no memory.
+// threads of its own where `cpus` (those the reading may use) allow
+// (`fast_rows`: the rows come faster than one thread quantizes them). 0
+// when there is no memory.
 int start_colour_rows(ColourRows& rows, PictureInfo& info, uint16_t width, bool grey, RowForm form,
-                      RowSink sink, uint32_t height = 0, int cpus = 1);
+                      RowSink sink, uint32_t height = 0, int cpus = 1, bool fast_rows = false);
 // One row of `channels` 8-bit samples a pixel (1 grey, 2 grey and alpha,
 // 3 RGB, 4 RGBA), laid over black and handed to the sink: its answer (with
 // threads, for the rows they had ready, and for all at the last row).
@@ -51,7 +52,7 @@ struct PictureReading;
 // then the rows of the layout's width started for a colour picture; 0
 // after "Picture too big: NAME" or "Out of memory".
 int start_held_colour_rows(ColourRows& rows, PictureReading& reading, const char* name,
-                           RowForm form, RowSink sink);
+                           RowForm form, RowSink sink, bool fast_rows);
 
 // A sample of the given opacity laid over black, rounded.
 inline uint8_t over_black(int sample, int alpha)

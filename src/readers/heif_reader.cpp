@@ -267,7 +267,8 @@ int heif_decode(PictureReading& reading, const char* name, RowForm form, RowSink
         if (!read_header(reading, name, true) || !check_canvas(reading, name)) {
             return 0;
         }
-        if (!start_held_colour_rows(reading.heif.colour, reading, name, form, sink)) {
+        // The rows come from the whole picture decoded: fast.
+        if (!start_held_colour_rows(reading.heif.colour, reading, name, form, sink, true)) {
             return 0;
         }
         return decode_image(reading, name);

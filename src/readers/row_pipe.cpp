@@ -157,12 +157,12 @@ bool start_parts(RowPipe& p, int threads)
     return true;
 }
 
-// Threads beside the decoding's own: one per component while each can
-// have a CPU, else one, else none.
-int pipe_threads(int components, int cpus)
+// Threads beside the decoding's own: one per component for fast rows while
+// each can have a CPU, else one, else none.
+int pipe_threads(int components, int cpus, bool fast_rows)
 {
     int spare = cpus - 1;
-    return spare >= components ? components : std::min(spare, 1);
+    return fast_rows && spare >= components ? components : std::min(spare, 1);
 }
 
 bool pipe_full(const RowPipe& p)
@@ -198,9 +198,10 @@ bool take_pipe_row(RowPipe& p, bool wait, uint8_t* indexes)
 
 } // namespace
 
-RowPipe* start_row_pipe(const JpegQuantizer& quantizer, size_t width, size_t slot_bytes, int cpus)
+RowPipe* start_row_pipe(const JpegQuantizer& quantizer, size_t width, size_t slot_bytes, int cpus,
+                        bool fast_rows)
 {
-    int threads = pipe_threads(quantizer.components, cpus);
+    int threads = pipe_threads(quantizer.components, cpus, fast_rows);
     if (threads < 1) {
         return nullptr;
     }

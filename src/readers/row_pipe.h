@@ -1,8 +1,12 @@
 // Quantizing on threads of its own beside a decoding: rows go in in order,
 // decoded straight into the pipe's slots, and their indexes come out in
-// order, exactly the indexes quantize_row gives them. With CPUs to spare,
-// one thread per component (each component's dithering is a chain of its
-// own); with fewer, one thread quantizes whole rows; with one CPU, none.
+// order, exactly the indexes quantize_row gives them. One thread quantizes
+// whole rows: it takes half the CPU of one per component (a component's
+// chain alone is as slow as all of them side by side, and each thread
+// reads the whole rows) and keeps up with a decoding row by row. Rows that
+// come faster (a picture decoded whole before them, a progressive JPEG's
+// output) get one thread per component where each has a CPU of its own.
+// With one CPU, none.
 #pragma once
 #include "readers/picture.h"
 #include <cstddef>
@@ -15,8 +19,10 @@ struct RowPipe;
 // decoder gives), quantized as `quantizer` would, which must stay as it is
 // until the pipe stops; none when the reading has no CPU to spare beside
 // the decoding (of the `cpus` it may use) or the threads could not be had
-// (the caller then quantizes each row itself).
-RowPipe* start_row_pipe(const JpegQuantizer& quantizer, size_t width, size_t slot_bytes, int cpus);
+// (the caller then quantizes each row itself). `fast_rows`: the rows come
+// faster than one thread quantizes them.
+RowPipe* start_row_pipe(const JpegQuantizer& quantizer, size_t width, size_t slot_bytes, int cpus,
+                        bool fast_rows);
 // Stops the threads and lets the pipe go; nothing for none.
 void stop_row_pipe(RowPipe* pipe);
 // Where the next row goes; never while full. put_pipe_row says it is there.

@@ -311,7 +311,7 @@ int decode(PictureReading& r, const char* name, RowForm form, RowSink sink)
         info.layout = plain_rows(std::min(webp.scale_width, info.width),
                                  std::min(webp.scale_height, info.height));
     }
-    if (!start_held_colour_rows(webp.colour, r, name, form, sink)) {
+    if (!start_held_colour_rows(webp.colour, r, name, form, sink, false)) {
         return 0;
     }
     if (webp.features.has_animation) {
