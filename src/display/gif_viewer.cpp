@@ -132,10 +132,10 @@ int show_gif(const char* path)
     if (!gif_read_info(path)) {
         return 0; // the reader has said why; still in text mode
     }
-    return show_palette_picture(path, gif_decode);
+    return show_palette_picture(path, PIC_KIND_GIF);
 }
 
-int show_palette_picture(const char* path, PaletteDecode decode)
+int show_palette_picture(const char* path, PicKind kind)
 {
     save_screen();
     PictureScreen shown = set_picture_screen(picture_info.width, picture_info.height, false);
@@ -151,7 +151,7 @@ int show_palette_picture(const char* path, PaletteDecode decode)
     }
     // A decoding error has been shown (back in text mode) and a key that
     // stopped the drawing has been taken: neither waits for another key.
-    if (sink.put && decode(path, sink) > 0) {
+    if (sink.put && decode_picture(path, kind, sink) > 0) {
         if (shown.reduced) {
             finish_area_reduction(r.fitting, draw_reduced_row, &r);
         }

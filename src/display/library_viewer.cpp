@@ -143,12 +143,6 @@ int show_colour_picture(const char* path, PicKind kind)
     return 1;
 }
 
-// Only a PNG has a palette.
-int png_indexes(const char* path, RowSink sink)
-{
-    return library_decode(path, PIC_KIND_PNG, ROWS_INDEXES, sink);
-}
-
 } // namespace
 
 int show_library_picture(const char* path, PicKind kind)
@@ -157,7 +151,7 @@ int show_library_picture(const char* path, PicKind kind)
         return 0; // the reader has said why; still in text mode
     }
     if (picture_info.colours <= 256) {
-        return show_palette_picture(path, png_indexes);
+        return show_palette_picture(path, kind);
     }
     return show_colour_picture(path, kind);
 }

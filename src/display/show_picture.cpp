@@ -1,22 +1,23 @@
-// A picture shown full screen by the viewer of its kind, until a key is
-// pressed.
+// A picture shown full screen by the viewer its kind's row of the picture
+// kinds names, until a key is pressed.
 #include "display/show_steps.h"
 #include "display/viewer.h"
-#include "readers/jpeg.h"
+#include "readers/picture_kinds.h"
 
 int show_picture(const char* name, PicKind kind)
 {
     begin_showing();
-    switch (kind) {
-    case PIC_KIND_GIF:
-        return show_gif(name);
-    case PIC_KIND_JPEG:
-        return show_jpeg(name);
-    case PIC_KIND_PNG:
-    case PIC_KIND_WEBP:
-    case PIC_KIND_HEIF:
-        return show_library_picture(name, kind);
-    default:
+    const PictureKind* k = picture_kind(kind);
+    if (!k) {
         return 0;
     }
+    switch (k->showing) {
+    case SHOWN_AS_GIF:
+        return show_gif(name);
+    case SHOWN_AS_JPEG:
+        return show_jpeg(name);
+    case SHOWN_BY_KIND:
+        return show_library_picture(name, kind);
+    }
+    return 0;
 }

@@ -14,9 +14,9 @@ int show_jpeg(const char* name);
 // was pressed (the key is taken).
 int picture_key_stop();
 // A palette picture whose header read has filled PictureInfo, shown as a
-// GIF is: `decode` delivers its rows of indexes. 1 once it was on screen.
-using PaletteDecode = int (*)(const char* path, RowSink sink);
-int show_palette_picture(const char* path, PaletteDecode decode);
+// GIF is: the kind's decoding delivers its rows of indexes on the main
+// thread's reading. 1 once it was on screen.
+int show_palette_picture(const char* path, PicKind kind);
 // PNG, WebP and HEIF pictures: a palette picture as a GIF, any other as a
 // JPEG is (HiColor where allowed, else our 256 colours), reduced to fit the
 // screen when it is larger than every mode it may have. 0 when the file

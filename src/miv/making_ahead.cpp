@@ -6,6 +6,7 @@
 #include "platform/dos.h"
 #include "platform/ending.h"
 #include "platform/memory.h"
+#include "readers/picture_kinds.h"
 #include "textui/keys.h"
 #include "textui/quiet_port.h"
 #include <algorithm>
@@ -187,17 +188,8 @@ void set_making_workers(int workers)
 
 uint64_t making_memory(PicKind kind)
 {
-    constexpr uint64_t MIB = uint64_t(1) << 20;
-    switch (kind) {
-    case PIC_KIND_GIF:
-        return 4 * MIB; // the LZW tables and a row
-    case PIC_KIND_JPEG:
-        return 160 * MIB; // a 48-megapixel progressive photo's coefficients
-    case PIC_KIND_HEIF:
-        return MAX_HELD_PIXELS * 6; // the decoded picture and the library's planes
-    default:
-        return MAX_HELD_PIXELS * 4; // a picture decoded whole, as RGBA
-    }
+    const PictureKind* k = picture_kind(kind);
+    return k ? k->making_memory : 0;
 }
 
 int running_workers(int asked, int count)

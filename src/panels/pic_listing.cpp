@@ -5,13 +5,13 @@
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
 #include "platform/para_block.h"
+#include "readers/picture_kinds.h"
 #include "textui/messages.h"
 #include "textui/text_screen.h"
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -125,10 +125,15 @@ void list_directories()
 
 // The files of one kind, in name order whatever their extension, as many
 // as the list has room for; the others are counted as left out.
-void list_files(std::initializer_list<const char*> patterns, PicKind kind)
+void list_files(const PictureKind& kind)
 {
     std::vector<Found> files;
-    for (const char* pattern : patterns) {
+    for (const ListedExtension& extension : kind.extensions) {
+        if (!extension.listed) {
+            continue;
+        }
+        char pattern[8];
+        snprintf(pattern, sizeof pattern, "*.%s", extension.listed);
         DosFindData found{};
         size_t room = files.size() + size_t(MAX_LISTED - pic_list.count);
         for (int error = dos_find_first(pattern, 0, &found); error == DOS_OK;
@@ -148,7 +153,7 @@ void list_files(std::initializer_list<const char*> patterns, PicKind kind)
             ++pic_left_out;
             continue;
         }
-        add_entry(found, kind, MARK_OFF);
+        add_entry(found, kind.kind, MARK_OFF);
     }
 }
 
@@ -194,11 +199,9 @@ void list_pics()
     pic_left_out = 0;
     pic_real_names.clear();
     list_directories();
-    list_files({"*.gif"}, PIC_KIND_GIF);
-    list_files({"*.jpg"}, PIC_KIND_JPEG);
-    list_files({"*.png"}, PIC_KIND_PNG);
-    list_files({"*.web"}, PIC_KIND_WEBP);
-    list_files({"*.hei", "*.avf"}, PIC_KIND_HEIF);
+    for (size_t i = 0; i < PICTURE_KIND_COUNT; ++i) {
+        list_files(PICTURE_KINDS[i]);
+    }
     note_left_out();
     draw_pic_header();
     dos_end_listing();

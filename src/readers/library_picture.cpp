@@ -1,40 +1,25 @@
 #include "readers/library_picture.h"
+#include "readers/picture_kinds.h"
 #include "readers/picture_reading.h"
 
 bool is_library_kind(PicKind kind)
 {
-    return kind == PIC_KIND_PNG || kind == PIC_KIND_WEBP || kind == PIC_KIND_HEIF;
+    const PictureKind* k = picture_kind(kind);
+    return k && k->decode_form;
 }
 
 int library_read_info(PictureReading& reading, const char* name, PicKind kind)
 {
-    switch (kind) {
-    case PIC_KIND_PNG:
-        return png_read_info(reading, name);
-    case PIC_KIND_WEBP:
-        return webp_read_info(reading, name);
-    case PIC_KIND_HEIF:
-        return heif_read_info(reading, name);
-    default:
-        return 0;
-    }
+    return is_library_kind(kind) ? picture_kind(kind)->read_info(reading, name) : 0;
 }
 
 int library_decode(PictureReading& reading, const char* name, PicKind kind, RowForm form,
                    RowSink sink, uint16_t scale_width, uint16_t scale_height)
 {
-    switch (kind) {
-    case PIC_KIND_PNG:
-        return png_decode(reading, name, form, sink);
-    case PIC_KIND_WEBP:
-        reading.webp.scale_width = scale_width;
-        reading.webp.scale_height = scale_height;
-        return webp_decode(reading, name, form, sink);
-    case PIC_KIND_HEIF:
-        return heif_decode(reading, name, form, sink);
-    default:
+    if (!is_library_kind(kind)) {
         return 0;
     }
+    return picture_kind(kind)->decode_form(reading, name, form, sink, scale_width, scale_height);
 }
 
 int library_read_info(const char* name, PicKind kind)

@@ -1,7 +1,5 @@
 // Access to a picture by its kind: its header, its rows.
-#include "readers/gif.h"
-#include "readers/jpeg.h"
-#include "readers/library_picture.h"
+#include "readers/picture_kinds.h"
 #include "readers/picture_reading.h"
 #include "readers/read_failure.h"
 
@@ -32,35 +30,15 @@ uint16_t upright_height(const PictureInfo& info)
 int read_picture_info(PictureReading& reading, const char* name, PicKind kind)
 {
     begin_read(reading);
-    switch (kind) {
-    case PIC_KIND_GIF:
-        return gif_read_info(reading, name);
-    case PIC_KIND_JPEG:
-        return jpeg_read_info(reading, name);
-    case PIC_KIND_PNG:
-    case PIC_KIND_WEBP:
-    case PIC_KIND_HEIF:
-        return library_read_info(reading, name, kind);
-    default:
-        return 0;
-    }
+    const PictureKind* k = picture_kind(kind);
+    return k ? k->read_info(reading, name) : 0;
 }
 
 int decode_picture(PictureReading& reading, const char* name, PicKind kind, RowSink sink)
 {
     begin_read(reading);
-    switch (kind) {
-    case PIC_KIND_GIF:
-        return gif_decode(reading, name, sink);
-    case PIC_KIND_JPEG:
-        return jpeg_decode(reading, name, sink);
-    case PIC_KIND_PNG:
-    case PIC_KIND_WEBP:
-    case PIC_KIND_HEIF:
-        return library_decode(reading, name, kind, ROWS_INDEXES, sink);
-    default:
-        return 0;
-    }
+    const PictureKind* k = picture_kind(kind);
+    return k ? k->decode(reading, name, sink) : 0;
 }
 
 int read_picture_info(const char* name, PicKind kind)
