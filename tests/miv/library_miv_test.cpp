@@ -187,8 +187,8 @@ TEST_F(LibraryMivTest, AReducedWebpMakesTheMivOfItsFullSizeWithinThreeLevels)
             SCOPED_TRACE(colour ? "colour" : "grey");
             Made made = make_file("T.WEB", PIC_KIND_WEBP, colour);
             ASSERT_EQ(made.result, 1) << headless_take_stdout();
-            EXPECT_EQ(made.header.pic_width, 1600);
-            EXPECT_EQ(made.header.pic_height, 1200);
+            EXPECT_EQ(int(made.header.pic_width), 1600); // by value: the header is packed
+            EXPECT_EQ(int(made.header.pic_height), 1200);
             int pixels = made.header.image_width * made.header.image_height;
             std::string whole = reference_making(ref, colour);
             EXPECT_EQ(pixels, current_header.image_width * current_header.image_height);
