@@ -3,6 +3,7 @@
 #pragma once
 #include "host/headless.h"
 #include "platform/dos.h"
+#include "platform/heap_policy.h"
 #include "platform/memory.h"
 #include "platform/video.h"
 #include "readers/input_buffer.h"
@@ -24,6 +25,7 @@ inline std::string bench_machine()
     if (!root.empty()) {
         return root;
     }
+    set_heap_policy(); // as the program does
     root = make_temp_drive("vimbral-bench").string();
     if (root.empty()) {
         perror("mkdtemp");

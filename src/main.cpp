@@ -2,6 +2,7 @@
 #include "host/headless.h"
 #include "host/terminal.h"
 #include "platform/dos.h"
+#include "platform/heap_policy.h"
 #include "platform/machine.h"
 #include "shell/command_words.h"
 #include "shell/startup.h"
@@ -44,6 +45,7 @@ int run_word(const CommandWord& word, int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    set_heap_policy();
     try {
         machine_boot();
         if (const CommandWord* word = command_word(argc, argv)) {
