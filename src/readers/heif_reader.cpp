@@ -1,5 +1,6 @@
 // HEIF pictures through libheif, read from the file by the DOS service.
 #include "readers/heif_reader.h"
+#include "platform/dos.h"
 #include "readers/detail/heif_canvas.h"
 #include "readers/picture_reading.h"
 #include "readers/read_failure.h"
@@ -13,6 +14,7 @@
 namespace {
 
 const char* const KIND = "HEIF";
+constexpr int MAX_TILE_THREADS = 6;
 
 PictureFile& file_of(void* userdata)
 {
@@ -73,10 +75,9 @@ template <typename Step> int guarded(PictureReading& r, const char* name, Step s
     return 0;
 }
 
-// A decoding reads the whole file first: the library's threads then decode
-// the tiles of a grid side by side from memory (the DOS file service is the
-// calling thread's). A header read takes only the boxes it needs.
-int read_context(PictureReading& r, const char* name, bool whole)
+// The library reads the file through FILE_READER, one read at a time
+// whatever its threads (it holds a lock over each move and read).
+int read_context(PictureReading& r, const char* name, int threads)
 {
     HeifReading& heif = r.heif;
     heif.context.reset(heif_context_alloc());
@@ -84,36 +85,22 @@ int read_context(PictureReading& r, const char* name, bool whole)
         show_no_memory(r);
         return 0;
     }
-    heif_error error{};
-    if (whole) {
-        if (heif.file.size > MAX_HELD_PIXELS * 4) {
-            show_too_big(r, name);
-            return 0;
-        }
-        heif.bytes.reset(new (std::nothrow) uint8_t[std::max<size_t>(heif.file.size, 1)]);
-        if (!heif.bytes) {
-            show_no_memory(r);
-            return 0;
-        }
-        if (read_picture_file(heif.file, heif.bytes.get(), heif.file.size) != heif.file.size) {
-            return fail(r, name, "the file ends too soon");
-        }
-        int threads = reading_cpus(r);
-        heif_context_set_max_decoding_threads(heif.context.get(), threads > 1 ? threads : 0);
-        error = heif_context_read_from_memory_without_copy(heif.context.get(), heif.bytes.get(),
-                                                           heif.file.size, nullptr);
-    } else {
-        heif_context_set_max_decoding_threads(heif.context.get(), 0);
-        error =
-            heif_context_read_from_reader(heif.context.get(), &FILE_READER, &heif.file, nullptr);
-    }
+    // Each thread holds a tile's decoder: six decode a phone's grid (6 x 8
+    // tiles) in eight turns and keep the making within the memory it took
+    // decoding one tile at a time; more add memory for little time.
+    threads = std::min(threads, MAX_TILE_THREADS);
+    heif_context_set_max_decoding_threads(heif.context.get(), threads > 1 ? threads : 0);
+    heif_error error =
+        heif_context_read_from_reader(heif.context.get(), &FILE_READER, &heif.file, nullptr);
     if (heif.file.failed || error.code != heif_error_Ok) {
         return fail(r, name, error.message);
     }
     return 1;
 }
 
-int read_header(PictureReading& r, const char* name, bool whole)
+// A decoding gets the reading's CPUs for the tiles of a grid, a header
+// read none.
+int read_header(PictureReading& r, const char* name, int threads)
 {
     HeifReading& heif = r.heif;
     PictureInfo& info = r.info;
@@ -122,7 +109,7 @@ int read_header(PictureReading& r, const char* name, bool whole)
         show_open_failure(r, opened, KIND, name);
         return 0;
     }
-    if (!read_context(r, name, whole)) {
+    if (!read_context(r, name, threads)) {
         return 0;
     }
     heif_error error{};
@@ -174,6 +161,18 @@ struct OptionsFree {
     void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
 };
 
+int reopen_quietly(PictureReading& r, const char* name)
+{
+    PictureFile& file = r.heif.file;
+    close_picture_file(file);
+    int opened = open_picture_file(file, name, DOS_OPEN_NO_INT24, &r.held);
+    if (opened != 1) {
+        show_open_failure(r, opened, KIND, name);
+        return 0;
+    }
+    return 1;
+}
+
 int decode_image(PictureReading& r, const char* name)
 {
     HeifReading& heif = r.heif;
@@ -186,6 +185,12 @@ int decode_image(PictureReading& r, const char* name)
     // dav1d decodes AV1 more than twice as fast as aom; the one picture
     // its libheif plugin leaks (one of no data) is refused before.
     options->decoder_id = "dav1d";
+    // The library's threads read the tiles: the file must then fail a disk
+    // error at once, as it would on a worker, for no prompt can come from
+    // them. The header was read asking as usual.
+    if (reading_cpus(r) > 1 && !reopen_quietly(r, name)) {
+        return 0;
+    }
     heif_image* image = nullptr;
     heif_error error = heif_decode_image(
         heif.handle.get(), &image, heif_colorspace_RGB,
@@ -227,7 +232,6 @@ struct Release {
         heif.image.reset();
         heif.handle.reset();
         heif.context.reset();
-        heif.bytes.reset();
         close_picture_file(heif.file);
         end_colour_rows(heif.colour);
     }
@@ -254,7 +258,7 @@ int heif_read_info(PictureReading& reading, const char* name)
 {
     begin_read(reading);
     Release release{reading.heif};
-    int read = guarded(reading, name, [&] { return read_header(reading, name, false); });
+    int read = guarded(reading, name, [&] { return read_header(reading, name, 0); });
     rethrow_held(reading);
     return read;
 }
@@ -264,7 +268,7 @@ int heif_decode(PictureReading& reading, const char* name, RowForm form, RowSink
     begin_read(reading);
     Release release{reading.heif};
     int decoded = guarded(reading, name, [&] {
-        if (!read_header(reading, name, true) || !check_canvas(reading, name)) {
+        if (!read_header(reading, name, reading_cpus(reading)) || !check_canvas(reading, name)) {
             return 0;
         }
         // The rows come from the whole picture decoded: fast.

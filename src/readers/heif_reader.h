@@ -24,7 +24,6 @@ struct HeifFree {
 struct HeifReading {
     PictureFile file;
     std::unique_ptr<heif_context, HeifFree> context;
-    std::unique_ptr<uint8_t[]> bytes; // the whole file, while a decoding reads it
     std::unique_ptr<const heif_image_handle, HeifFree> handle; // the primary image
     std::unique_ptr<heif_image, HeifFree> image;
     bool alpha = false;
