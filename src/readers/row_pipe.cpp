@@ -19,7 +19,7 @@
 namespace {
 
 // Rows between the decoding and the quantizing.
-constexpr size_t PIPE_ROWS = 64;
+constexpr size_t PIPE_ROWS = 32;
 // A waiting side is woken once this many rows are ready for it, not for
 // each: a wake-up costs about as much as quantizing a short row.
 constexpr size_t WAKE_ROWS = PIPE_ROWS / 2;
