@@ -1,17 +1,23 @@
 // "Add to group": each marked PIC becomes a new last MIV of the open group.
-#include "miv/group_miv.h"
+// Over several PICs the command goes on past a PIC that cannot be made (it
+// keeps its mark) and names those it went past at the end, in one message;
+// one PIC alone is refused with its own message, as ever.
+#include "miv/batch_turn.h"
 #include "miv/making_ahead.h"
 #include "panels/detail/pic_state.h"
 #include "panels/miv_panel.h"
 #include "store/group_store.h"
 #include "textui/messages.h"
 #include "textui/text_screen.h"
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
+
+// The widest text a message box shows on the 80-column screen.
+constexpr size_t MESSAGE_WIDTH = 76;
 
 // The marked PICs in list order, as the workers make them.
 std::vector<AheadPicture> marked_pictures()
@@ -28,23 +34,17 @@ std::vector<AheadPicture> marked_pictures()
     return pictures;
 }
 
-// The MIV made ahead, else made now; false stops the command.
-bool make_in_turn(MakingAhead& ahead, int turn, const char* name, PicKind kind)
-{
-    switch (take_made_ahead(ahead, turn)) {
-    case AHEAD_MADE:
-        return true;
-    case AHEAD_STOPPED:
-        return false;
-    case AHEAD_REDO:
-        break;
-    }
-    return make_miv_for_group(name, kind) != 0;
-}
+struct AddRun {
+    bool goes_on = false; // several PICs: past one that cannot be made
+    bool made = false;
+    // Gone past as they could not be made, in list order (a failed append
+    // has told of itself).
+    std::vector<std::string> not_added;
+};
 
 // Makes the MIV of one PIC (the turn-th marked one) and appends it; false
 // stops the command.
-bool add_one(MakingAhead& ahead, int index, int turn, bool* made)
+bool add_one(MakingAhead& ahead, int index, int turn, AddRun& run)
 {
     if (group.header.miv_count >= MAX_MIVS) {
         message_box("Group full");
@@ -52,7 +52,12 @@ bool add_one(MakingAhead& ahead, int index, int turn, bool* made)
     }
     char name[13];
     snprintf(name, sizeof name, "%s", pic_entry(index).name);
-    if (!make_in_turn(ahead, turn, name, pic_entry(index).kind)) {
+    TurnResult turned = make_group_turn(ahead, turn, name, pic_entry(index).kind, run.goes_on);
+    if (turned.end == TURN_REFUSED && run.goes_on) {
+        run.not_added.push_back(name);
+        return true;
+    }
+    if (turned.end != TURN_MADE) {
         return false;
     }
     memset(current_header.pic_name, 0, sizeof current_header.pic_name);
@@ -65,11 +70,29 @@ bool add_one(MakingAhead& ahead, int index, int turn, bool* made)
     if (put_record(-1)) {
         pic_list.marks[index] = MARK_OFF;
     }
-    *made = true;
+    run.made = true;
     return true;
 }
 
 } // namespace
+
+std::string not_added_message(const std::vector<std::string>& names)
+{
+    size_t count = names.size();
+    std::string text = std::to_string(count) + (count == 1 ? " PIC" : " PICs") + " not added: ";
+    for (size_t i = 0; i < count; ++i) {
+        std::string name = (i ? ", " : "") + names[i];
+        size_t after = count - i - 1;
+        std::string more = after ? " and " + std::to_string(after) + " more" : "";
+        // The name goes in when the count of those after it still fits too;
+        // the first always does.
+        if (i > 0 && text.size() + name.size() + more.size() > MESSAGE_WIDTH) {
+            return text + " and " + std::to_string(count - i) + " more";
+        }
+        text += name;
+    }
+    return text;
+}
 
 void add_to_group()
 {
@@ -78,24 +101,30 @@ void add_to_group()
         return;
     }
     bool marked_here = mark_cursor_if_none(pic_list);
-    bool made = false;
+    AddRun run;
+    run.goes_on = count_marked(pic_list) > 1;
     {
-        // Never more than the group has room for: past it only "Group full"
-        // comes. The workers end with this scope, however it ends.
+        // The workers end with this scope, however it ends; past the room
+        // the group has, they make no more than they run ahead.
         std::vector<AheadPicture> pictures = marked_pictures();
-        int room = MAX_MIVS - group.header.miv_count;
-        MakingAhead ahead(pictures.data(), std::clamp(int(pictures.size()), 0, room),
-                          group_making_request("", 0));
+        MakingAhead ahead(pictures.data(), int(pictures.size()), group_making_request("", 0));
         for (int i = 0, turn = 0; i < pic_list.count; ++i) {
-            if (pic_list.marks[i] == MARK_ON && !add_one(ahead, i, turn++, &made)) {
+            if (pic_list.marks[i] == MARK_ON && !add_one(ahead, i, turn++, run)) {
                 break;
             }
         }
     }
     unmark_cursor(pic_list, marked_here);
-    if (made) {
+    if (run.made) {
         push_view();
         refresh_miv_panel(false);
         pop_view();
+    }
+    if (!run.not_added.empty()) {
+        // The marks left show with the message.
+        push_view();
+        draw_pic_rows();
+        pop_view();
+        message_box(not_added_message(run.not_added).c_str());
     }
 }

@@ -157,6 +157,11 @@ void draw_pic_panel()
     draw_panel_rows(rows);
 }
 
+void draw_pic_rows()
+{
+    draw_panel_rows(panel_list());
+}
+
 int run_pic_panel()
 {
     tell_left_out();

@@ -54,6 +54,12 @@ constexpr int DOS_MAX_HANDLES = 20;
 // backslash (a drive's root is "D:").
 constexpr int PATH_MAX_DOS = 80;
 
+// How many DOS calls of this thread a hardware error has failed so far
+// (the handler answered Fail, or the file asked nobody): a caller that
+// compares it before and after some work tells a failing disk from a bad
+// file, as DOS's extended error (AH=59h) tells the class of the last one.
+uint32_t dos_hardware_failures();
+
 // Critical-error handler answers (AL on return from INT 24h).
 constexpr int CRIT_IGNORE = 0;
 constexpr int CRIT_RETRY = 1;

@@ -12,6 +12,8 @@ bool stop_came = false;
 // The injected faults and the stop are looked at by every host call, from
 // whichever thread makes it.
 std::mutex fault_lock;
+// Per thread: each worker's reading counts its own.
+thread_local uint32_t hardware_failures = 0;
 
 bool fault_matches(const DosFault& fault, DosOp op, const std::string& host_path)
 {
@@ -67,6 +69,11 @@ int critical_error_action()
 }
 
 } // namespace
+
+uint32_t dos_hardware_failures()
+{
+    return hardware_failures;
+}
 
 void dos_inject_fault(const DosFault& fault)
 {
@@ -148,6 +155,7 @@ HostOutcome host_call(DosOp op, const std::string& host_path, const std::functio
             return HostOutcome::IGNORED;
         }
         if (action != CRIT_RETRY) {
+            ++hardware_failures;
             return HostOutcome::FAILED;
         }
     }

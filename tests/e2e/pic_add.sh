@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # "Add to group" in a real terminal: a group made with F1 in the group panel,
-# PICs marked with Ins and F4 and added with F1 (the aspect question, the
-# "Resizing" window, the MIV rows), a picture too small, a full group, and the
-# group files' lengths on disk.
+# PICs marked with Ins and added with F1 (the aspect question, the
+# "Resizing" window, the MIV rows), a picture too small among them and
+# alone, a full group, and the group files' lengths on disk.
 set -u
 binary=${1:?usage: pic_add.sh path/to/vimbral}
 # The whole run with one worker (each MIV made in its turn), then with many.
@@ -100,14 +100,18 @@ screen=$(e2e_screen)
 grep -qF "wide     gif•none" <<<"$screen" || e2e_fail "no MIV row for wide.gif"
 grep -qF "photo    jpg•none" <<<"$screen" || e2e_fail "no MIV row for photo.jpg"
 
-# F4 and F1: mid.gif goes in, tiny.gif is refused and stops the command.
-e2e_step F4 F1
-e2e_wait_for "Picture too small: tiny.gif" 30 || e2e_fail "tiny.gif was not refused"
+# Ins on mid.gif and tiny.gif (the cursor is on tiny.gif), F1: mid.gif goes
+# in, tiny.gif is gone past and named at the end; F1 on it alone says why.
+e2e_step Up IC IC F1
+e2e_wait_for "1 PIC not added: tiny.gif" 30 || e2e_fail "tiny.gif was not named at the end"
 e2e_step Enter
 wait_length test.grp $(e2e_group_size 3)
+e2e_wait_for "mid      gif•none" 10 || e2e_fail "no MIV row for mid.gif"
+e2e_step F1
+e2e_wait_for "Picture too small: tiny.gif" 30 || e2e_fail "tiny.gif alone was not refused"
+e2e_step Enter
 sleep 0.3
 [ "$(length_of test.grp)" = $(e2e_group_size 3) ] || e2e_fail "more was added after the refusal"
-e2e_wait_for "mid      gif•none" 10 || e2e_fail "no MIV row for mid.gif"
 e2e_step F5
 
 # The full group: select it in the group panel, then F1 says "Group full".

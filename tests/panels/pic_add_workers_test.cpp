@@ -194,15 +194,16 @@ TEST_F(PicAddWorkersTest, ManyWorkersDoWhatOneDoes)
         {"gray", GROUP_GRAY, 0, 35, nullptr, nullptr},
         {"color", GROUP_COLOR, 3, 35, nullptr, nullptr},
         {"dithered", GROUP_DITHERED, 0, 35, nullptr, nullptr},
-        {"too small", GROUP_GRAY, 0, 16,
+        // A picture that cannot be made is gone past, and named at the end.
+        {"too small", GROUP_GRAY, 0, 34,
          [](Files& files) {
              bytes_of(files, "j05.jpg") = encode_jpeg(60, 40, 3, 85, false, texture);
          },
          nullptr},
-        {"damaged GIF", GROUP_COLOR, 0, 4, truncate("g4.gif", 200), nullptr},
+        {"damaged GIF", GROUP_COLOR, 0, 34, truncate("g4.gif", 200), nullptr},
         {"damaged JPEG", GROUP_DITHERED, 0, -1, truncate("j10.jpg", 900), nullptr},
-        {"damaged PNG", GROUP_GRAY, 0, 31, truncate("l1.png", 300), nullptr},
-        {"damaged HEIC", GROUP_COLOR, 0, 33, truncate("l3.heic", 400), nullptr},
+        {"damaged PNG", GROUP_GRAY, 0, 34, truncate("l1.png", 300), nullptr},
+        {"damaged HEIC", GROUP_COLOR, 0, 34, truncate("l3.heic", 400), nullptr},
         {"group full", GROUP_GRAY, MAX_MIVS - 12, 12, nullptr, nullptr},
         // The disk fills up after the first MIV: every later append fails.
         {"disk full", GROUP_GRAY, 0, 1, nullptr,

@@ -99,3 +99,18 @@ bool write_jpeg_file(const std::string& path, int width, int height, int channel
     out.write(bytes.data(), std::streamsize(bytes.size()));
     return bool(out.flush());
 }
+
+std::string twelve_bit_jpeg(int width, int height)
+{
+    std::string bytes = encode_jpeg(width, height, 3, 85, false,
+                                    [](int x, int y, int c) { return uint8_t((x + y) * (c + 1)); });
+    // The library takes 12-bit samples for the frame header's word, before
+    // any data: an extended frame (SOF1) saying 12 bits is such a file to it.
+    size_t frame = bytes.find("\xFF\xC0");
+    if (frame == std::string::npos) {
+        return "";
+    }
+    bytes[frame + 1] = char(0xC1);
+    bytes[frame + 4] = 12;
+    return bytes;
+}

@@ -24,6 +24,9 @@ std::string encode_jpeg(int width, int height, int channels, int quality, bool p
 // APP14 marker; a plain file stores the ink.
 enum class CmykForm { ADOBE_CMYK, ADOBE_YCCK, PLAIN_CMYK };
 std::string encode_cmyk_jpeg(int width, int height, CmykForm form, const JpegSampleFn& sample);
+// A colour JPEG of 12 bits a sample, as cameras and medical imaging write
+// them, which an 8-bit library refuses.
+std::string twelve_bit_jpeg(int width, int height);
 // The same written to a host file; false when it could not be written.
 bool write_jpeg_file(const std::string& path, int width, int height, int channels, int quality,
                      const JpegSampleFn& sample);

@@ -70,6 +70,12 @@ void tell_left_out();
 
 // Commands of the panel, each acting on the list and its cursor.
 void add_to_group();
+// The message at the end of "Add to group" over several PICs: how many it
+// went past without adding them, the first of them by name, as many as the
+// message box shows ("3 PICs not added: a.gif, b.jpg and 1 more").
+std::string not_added_message(const std::vector<std::string>& names);
+// The list's rows drawn again in its place (the marks a command left).
+void draw_pic_rows();
 void show_pic_info();
 void delete_pics();
 void show_debug_info();
