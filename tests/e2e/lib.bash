@@ -8,6 +8,17 @@ e2e_tmux() {
     tmux -L "$E2E_SOCKET" -f /dev/null "$@"
 }
 
+# The tmux server of an earlier start has ended before the next one starts:
+# a session started while it is still going away meets it and fails
+# ("server exited unexpectedly"), as a busy machine showed.
+e2e_stop_server() {
+    local pid i=0
+    pid=$(e2e_tmux display-message -p '#{pid}' 2>/dev/null)
+    e2e_tmux kill-server 2>/dev/null
+    [ -n "$pid" ] || return 0
+    while kill -0 "$pid" 2>/dev/null && ((i++ < 200)); do sleep 0.05; done
+}
+
 e2e_cleanup() {
     e2e_tmux kill-server 2>/dev/null
     rm -rf "$E2E_DIR"
@@ -62,7 +73,7 @@ e2e_start() {
     local cmd
     cmd=$(printf '%q ' "$@")
     [ -n "${E2E_WORKERS:-}" ] && cmd="VIMBRAL_WORKERS=$E2E_WORKERS $cmd"
-    e2e_tmux kill-server 2>/dev/null
+    e2e_stop_server
     mkdir -p "$E2E_DIR/home"
     rm -f "$E2E_DIR/exit"
     e2e_tmux new-session -d -x "${E2E_COLUMNS:-100}" -y "${E2E_ROWS:-30}" \
