@@ -135,7 +135,7 @@ HostOutcome host_call(DosOp op, const std::string& host_path, const std::functio
         if (take_fault(op, host_path, &fault)) {
             errno = fault.host_errno;
             result = -1;
-            if (op == DosOp::WRITE && fault.host_errno == ENOSPC) {
+            if (op == DosOp::WRITE && is_no_room(fault.host_errno)) {
                 *value = fault.partial_bytes;
             }
         } else {
@@ -159,6 +159,11 @@ HostOutcome host_call(DosOp op, const std::string& host_path, const std::functio
             return HostOutcome::FAILED;
         }
     }
+}
+
+bool is_no_room(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
 }
 
 int dos_error_of(int error, int missing)

@@ -391,7 +391,7 @@ int dos_write(uint16_t handle, const void* buffer, uint16_t count, uint16_t* don
             break;
         }
         if (outcome == HostOutcome::ERROR) {
-            if (error != ENOSPC) {
+            if (!is_no_room(error)) {
                 return dos_error_of(error, DOSERR_ACCESS_DENIED);
             }
             uint16_t allowed = uint16_t(std::min<long>(n, count - *done));

@@ -137,28 +137,33 @@ TEST_F(DosFaultsTest, DefaultHandlerFails)
     EXPECT_EQ(handler_calls, 0);
 }
 
+// A full quota is no room as much as a full disk is.
 TEST_F(DosFaultsTest, DiskFullGivesShortWrite)
 {
-    uint16_t handle = open_pic();
-    DosFault f = fault(DosOp::WRITE, ENOSPC);
-    f.partial_bytes = 3;
-    dos_inject_fault(f);
-    uint16_t done = 0;
-    EXPECT_EQ(dos_write(handle, "0123456789", 10, &done), DOS_OK);
-    EXPECT_EQ(done, 3);
-    uint32_t length = 0;
-    dos_seek(handle, 0, DOS_SEEK_END, &length);
-    EXPECT_EQ(length, 10u); // "012" over the first three of ten bytes
-    dos_close(handle);
-    EXPECT_EQ(read_file("pic.gif"), "01289a....");
+    for (int no_room : {ENOSPC, EDQUOT}) {
+        SCOPED_TRACE(no_room);
+        write_file("pic.gif", "GIF89a....");
+        uint16_t handle = open_pic();
+        DosFault f = fault(DosOp::WRITE, no_room);
+        f.partial_bytes = 3;
+        dos_inject_fault(f);
+        uint16_t done = 0;
+        EXPECT_EQ(dos_write(handle, "0123456789", 10, &done), DOS_OK);
+        EXPECT_EQ(done, 3);
+        uint32_t length = 0;
+        dos_seek(handle, 0, DOS_SEEK_END, &length);
+        EXPECT_EQ(length, 10u); // "012" over the first three of ten bytes
+        dos_close(handle);
+        EXPECT_EQ(read_file("pic.gif"), "01289a....");
 
-    write_file("pic.gif", "");
-    handle = open_pic();
-    dos_inject_fault(fault(DosOp::WRITE, ENOSPC)); // no room at all
-    EXPECT_EQ(dos_write(handle, "0123456789", 10, &done), DOS_OK);
-    EXPECT_EQ(done, 0);
-    dos_close(handle);
-    EXPECT_EQ(read_file("pic.gif"), "");
+        write_file("pic.gif", "");
+        handle = open_pic();
+        dos_inject_fault(fault(DosOp::WRITE, no_room)); // no room at all
+        EXPECT_EQ(dos_write(handle, "0123456789", 10, &done), DOS_OK);
+        EXPECT_EQ(done, 0);
+        dos_close(handle);
+        EXPECT_EQ(read_file("pic.gif"), "");
+    }
     EXPECT_EQ(handler_calls, 0);
 }
 

@@ -92,6 +92,9 @@ HostOutcome host_call(DosOp op, const std::string& host_path, const std::functio
                       long* value, int* error, bool may_ask = true);
 // The DOS error for an ordinary host error; `missing` is the code for ENOENT.
 int dos_error_of(int error, int missing);
+// A write refused for want of room: the disk is full, or the user's quota
+// is. DOS writes then stop short, as on a full disk.
+bool is_no_room(int error);
 // A call that changes a disk counts towards the stop of dos_stop_at_write:
 // at the stop it throws DosStopped, or answers true when a write is to stop
 // half done (the caller writes the half, then calls stop_now).
