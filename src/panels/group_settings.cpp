@@ -3,7 +3,6 @@
 #include "panels/detail/group_state.h"
 #include "panels/group_panel.h"
 #include "platform/dos.h"
-#include "platform/ending.h"
 #include "store/group_store.h"
 #include "textui/dialog.h"
 #include "textui/keys.h"
@@ -25,19 +24,6 @@ constexpr int NAME_LENGTH = 8;
 constexpr const char* WRITE_FAILED = "Can't write group file";
 // Width, height and type: the records already in the file depend on them.
 constexpr int ROWS_LOCKED_WHEN_MODIFYING[] = {0, 1, 4};
-
-void set_defaults(GroupHeader& h)
-{
-    h = GroupHeader{};
-    memcpy(h.magic, "KWZVL", 6);
-    h.group_type = GROUP_GRAY;
-    h.display_mode = 0;
-    h.miv_width = 72;
-    h.miv_height = 54;
-    h.x_displacement = 3;
-    h.y_displacement = 3;
-    memset(h.box_color, 128, sizeof h.box_color);
-}
 
 // A group name must be listed back as it was typed: a plain base name of
 // the characters DOS allows. No directory, drive, wildcard or dot (DOS takes
@@ -134,46 +120,19 @@ bool write_settings()
     return false;
 }
 
-// A new group file with edited_header. A failed write leaves no broken group
-// behind: the new file is removed again. An existing file that is emptied
-// for it is locked meanwhile, so another program that has it open never
-// changes it half way.
+// A new group file with edited_header; the user is told what failed.
 bool write_new_group(const char* name, const char* path)
 {
-    uint16_t held = 0;
-    bool holding = dos_open(path, DOS_OPEN_READWRITE, &held) == DOS_OK;          // AH=3Dh
-    if (holding && dos_lock(held, 0, DOS_WHOLE_FILE) == DOSERR_LOCK_VIOLATION) { // AH=5Ch
-        dos_close(held);
+    GroupCreation made = create_group_file(path, edited_header);
+    group_file_created = made == GROUP_CREATED || made == GROUP_NOT_WRITTEN;
+    if (made == GROUP_BUSY) {
         char message[48];
         snprintf(message, sizeof message, "Another program is changing group %s", name);
         message_box(message);
-        return false;
-    }
-    uint16_t handle;
-    if (dos_create(path, DOS_ATTR_ARCHIVE, &handle) != DOS_OK) { // AH=3Ch
-        if (holding) {
-            dos_close(held);
-        }
-        message_box(WRITE_FAILED);
-        return false;
-    }
-    group_file_created = true;
-    hold_ending(); // a request to end waits until the header is whole
-    uint16_t done = 0;
-    bool ok = dos_write(handle, &edited_header, GROUP_HEADER_SIZE, &done) == DOS_OK &&
-              done == GROUP_HEADER_SIZE;
-    dos_close(handle);
-    if (!ok) {
-        dos_delete(path);
-    }
-    release_ending();
-    if (holding) {
-        dos_close(held);
-    }
-    if (!ok) {
+    } else if (made != GROUP_CREATED) {
         message_box(WRITE_FAILED);
     }
-    return ok;
+    return made == GROUP_CREATED;
 }
 
 } // namespace
@@ -191,7 +150,7 @@ bool group_settings(bool modify)
         }
         edited_header = group.header;
     } else {
-        set_defaults(edited_header);
+        edited_header = new_group_header();
     }
     char name[NAME_LENGTH + 1];
     if (!take_name(modify, name)) {

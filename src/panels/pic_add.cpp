@@ -60,14 +60,9 @@ bool add_one(MakingAhead& ahead, int index, int turn, AddRun& run)
     if (turned.end != TURN_MADE) {
         return false;
     }
-    memset(current_header.pic_name, 0, sizeof current_header.pic_name);
-    memset(current_header.disk_name, 0, sizeof current_header.disk_name);
-    memset(current_header.reserved, 0, sizeof current_header.reserved);
-    snprintf(current_header.pic_name, sizeof current_header.pic_name, "%s", name);
-    snprintf(current_header.disk_name, sizeof current_header.disk_name, "%s", volume_label);
     // A failed append has told the user and the next PIC may still fit; the
     // PIC keeps its mark, so the marks show what is missing from the group.
-    if (put_record(-1)) {
+    if (append_miv(name, volume_label)) {
         pic_list.marks[index] = MARK_OFF;
     }
     run.made = true;

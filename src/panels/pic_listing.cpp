@@ -5,6 +5,7 @@
 #include "panels/pic_panel.h"
 #include "platform/dos.h"
 #include "platform/para_block.h"
+#include "readers/pic_search.h"
 #include "readers/picture_kinds.h"
 #include "textui/messages.h"
 #include "textui/text_screen.h"
@@ -38,21 +39,6 @@ bool list_full()
     return pic_list.count >= MAX_LISTED;
 }
 
-// A found entry with its name on the disk.
-struct Found {
-    DosFindData data;
-    std::string real_name;
-};
-
-Found found_now(const DosFindData& data)
-{
-    char real[256];
-    if (dos_found_long_name(&data, real, sizeof real) != DOS_OK) {
-        real[0] = 0;
-    }
-    return Found{data, real};
-}
-
 // Kept only where it is not the listed name (an alias).
 void keep_real_name(const char* listed, const std::string& real)
 {
@@ -60,7 +46,7 @@ void keep_real_name(const char* listed, const std::string& real)
     pic_real_names.push_back(alias ? real : std::string());
 }
 
-void add_entry(const Found& f, PicKind kind, Mark mark)
+void add_entry(const FoundEntry& f, PicKind kind, Mark mark)
 {
     const DosFindData& found = f.data;
     PicEntry& entry = pic_entry(pic_list.count);
@@ -76,22 +62,6 @@ void add_entry(const Found& f, PicKind kind, Mark mark)
     ++pic_list.count;
 }
 
-void read_volume_label()
-{
-    DosFindData found{};
-    if (dos_find_first("*.*", DOS_ATTR_VOLUME, &found) != DOS_OK) {
-        snprintf(volume_label, sizeof volume_label, "none");
-        return;
-    }
-    size_t length = 0;
-    for (const char* p = found.name; *p && length + 1 < sizeof volume_label; ++p) {
-        if (*p != '.') {
-            volume_label[length++] = *p;
-        }
-    }
-    volume_label[length] = 0;
-}
-
 bool in_root_dir()
 {
     char cwd[128] = "";
@@ -103,56 +73,24 @@ bool in_root_dir()
 // user's way back up.
 void list_directories()
 {
-    DosFindData found{};
     bool parent = false;
-    for (int error = dos_find_first("*.*", DOS_ATTR_DIRECTORY, &found); error == DOS_OK;
-         error = dos_find_next(&found)) {
-        if (strcmp(found.name, ".") != 0 && (found.attrib & DOS_ATTR_DIRECTORY)) {
-            if (list_full()) {
-                ++pic_left_out;
-                continue;
-            }
-            add_entry(found_now(found), PIC_KIND_DIR, MARK_NEVER);
-            parent = parent || strcmp(found.name, "..") == 0;
-        }
+    for (const FoundEntry& found : find_subdirs("", size_t(MAX_LISTED), &pic_left_out)) {
+        add_entry(found, PIC_KIND_DIR, MARK_NEVER);
+        parent = parent || strcmp(found.data.name, "..") == 0;
     }
     if (!parent && !list_full() && !in_root_dir()) {
-        Found up{};
+        FoundEntry up{};
         snprintf(up.data.name, sizeof up.data.name, "..");
         add_entry(up, PIC_KIND_DIR, MARK_NEVER);
     }
 }
 
-// The files of one kind, in name order whatever their extension, as many
-// as the list has room for; the others are counted as left out.
+// The files of one kind, as many as the list has room for; the others are
+// counted as left out.
 void list_files(const PictureKind& kind)
 {
-    std::vector<Found> files;
-    for (const ListedExtension& extension : kind.extensions) {
-        if (!extension.listed) {
-            continue;
-        }
-        char pattern[8];
-        snprintf(pattern, sizeof pattern, "*.%s", extension.listed);
-        DosFindData found{};
-        size_t room = files.size() + size_t(MAX_LISTED - pic_list.count);
-        for (int error = dos_find_first(pattern, 0, &found); error == DOS_OK;
-             error = dos_find_next(&found)) {
-            if (files.size() < room) {
-                files.push_back(found_now(found));
-            } else {
-                ++pic_left_out;
-            }
-        }
-    }
-    std::stable_sort(files.begin(), files.end(), [](const Found& a, const Found& b) {
-        return strcmp(a.data.name, b.data.name) < 0;
-    });
-    for (const Found& found : files) {
-        if (list_full()) {
-            ++pic_left_out;
-            continue;
-        }
+    size_t room = size_t(MAX_LISTED - pic_list.count);
+    for (const FoundEntry& found : find_pictures("", kind, room, &pic_left_out)) {
         add_entry(found, kind.kind, MARK_OFF);
     }
 }
@@ -194,7 +132,7 @@ void list_pics()
 {
     // One reading of the directory serves all the searches below.
     dos_begin_listing();
-    read_volume_label();
+    read_volume_label("", volume_label, sizeof volume_label);
     pic_list.count = 0;
     pic_left_out = 0;
     pic_real_names.clear();

@@ -4,6 +4,8 @@
 #include "store/detail/group_file.h"
 #include "store/group_store.h"
 #include "textui/messages.h"
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 uint32_t record_offset(int n)
@@ -146,6 +148,16 @@ bool put_record(int n)
         write_record(n);
     }
     return in_range(n);
+}
+
+bool append_miv(const char* pic_name, const char* disk_name)
+{
+    memset(current_header.pic_name, 0, sizeof current_header.pic_name);
+    memset(current_header.disk_name, 0, sizeof current_header.disk_name);
+    memset(current_header.reserved, 0, sizeof current_header.reserved);
+    snprintf(current_header.pic_name, sizeof current_header.pic_name, "%s", pic_name);
+    snprintf(current_header.disk_name, sizeof current_header.disk_name, "%s", disk_name);
+    return put_record(-1);
 }
 
 bool get_record(int n)

@@ -97,6 +97,11 @@ bool seek_record(int n);
 // shorter file is not made longer).
 bool cut_records(int n);
 bool put_record(int n);
+// The MIV in current_header's sizes and the PixelBlock appended as the new
+// last record, under its picture's 8.3 name and its disk's label (the other
+// bytes of the header zero): the record "Add to group" makes. As put_record
+// of -1.
+bool append_miv(const char* pic_name, const char* disk_name);
 bool get_record(int n);
 bool get_miv_header(int n);
 bool delete_record(int n);
@@ -113,6 +118,20 @@ bool put_raw_record(int n, uint16_t block_seg);
 // the new file, or the file has other names (hard links) that a new file
 // would leave behind, the records are moved in place instead.
 bool rewrite_records(const int16_t* order, int count, uint16_t block_seg);
+
+// A new group's header: the settings dialog's defaults ("gray", 72 x 54,
+// spacing 1, black labels in grey boxes, the first display mode).
+GroupHeader new_group_header();
+enum GroupCreation {
+    GROUP_CREATED,
+    GROUP_BUSY,        // an existing file of the name is another program's to change now
+    GROUP_NOT_CREATED, // nothing was made
+    GROUP_NOT_WRITTEN, // made, but its header could not be written: removed again
+};
+// The group file at `path` made anew with `header` and no records (a file of
+// that name is emptied). Not a change of the open group: it may be opened
+// afterwards.
+GroupCreation create_group_file(const char* path, const GroupHeader& header);
 
 // Every change of the group file is made under its lock, so two programs
 // never interleave theirs, and from the header and records as the file holds
