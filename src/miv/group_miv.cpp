@@ -17,8 +17,24 @@ static int refuse(PictureReading& reading, const char* format, const char* name)
     return 0;
 }
 
+namespace {
+
+// The reading opens the request's files in its directory for this making
+// only, however it ends.
+struct InDirectory {
+    InputState& input;
+    const char* own;
+    InDirectory(InputState& in, const char* dir) : input(in), own(in.dir) { in.dir = dir; }
+    ~InDirectory() { input.dir = own; }
+    InDirectory(const InDirectory&) = delete;
+    InDirectory& operator=(const InDirectory&) = delete;
+};
+
+} // namespace
+
 int make_requested_miv(PictureReading& reading, ResampleState& r, const MakingRequest& request)
 {
+    InDirectory in_dir(reading.input, request.dir);
     r.reading = &reading;
     r.miv_width = request.miv_width;
     r.miv_height = request.miv_height;

@@ -102,6 +102,7 @@ bool make_quietly(AheadBatch& a, AheadJob& job)
     MakingRequest request = a.group;
     request.name = job.picture.name;
     request.kind = job.picture.kind;
+    request.dir = job.picture.dir.c_str();
     bool made = false;
     try {
         job.result = make_miv(m.making, request);

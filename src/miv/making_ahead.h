@@ -10,10 +10,12 @@
 #include "textui/ui_port.h"
 #include <cstdint>
 #include <memory>
+#include <string>
 
 struct AheadPicture {
     char name[13]; // as the PIC panel lists it
     PicKind kind;
+    std::string dir; // its DOS directory, "" for the current one
 };
 
 enum AheadResult {
@@ -40,7 +42,7 @@ uint64_t making_memory(PicKind kind);
 struct AheadBatch;
 
 // The workers making a batch's MIVs in order, with `group`'s type, size and
-// "Keep aspect ratio" (its name and kind are not looked at), while the
+// "Keep aspect ratio" (its name, kind and directory are not looked at), while the
 // owner takes them through `owner_ui`. The scope that holds it owns the
 // workers: they are stopped and joined when it ends, however it ends, and
 // before, when the program ends first.

@@ -4,14 +4,15 @@
 MakingRequest making_request(const char* name, PicKind kind, const GroupHeader& header,
                              uint8_t keep_aspect)
 {
-    return MakingRequest{name,       kind, header.group_type, header.miv_width, header.miv_height,
-                         keep_aspect};
+    return MakingRequest{
+        name, kind, header.group_type, header.miv_width, header.miv_height, keep_aspect, nullptr};
 }
 
 MakingRequest group_making_request(const char* name, PicKind kind)
 {
     return MakingRequest{
-        name, kind, group.header.group_type, group.miv_width, group.miv_height, setup.keep_aspect};
+        name,   kind, group.header.group_type, group.miv_width, group.miv_height, setup.keep_aspect,
+        nullptr};
 }
 
 void start_making(MivMaking& making, UiPort& ui, int memory_sharing, bool helper_threads)

@@ -10,15 +10,16 @@
 #include "store/group_store.h"
 #include "textui/ui_port.h"
 
-// What to make: the PIC (its name as DOS opens it, and its kind), and the
-// MIV of a group: its type, its size and the "Keep aspect ratio" option
-// (0 No, 1 Yes, 2 Ask).
+// What to make: the PIC (its 8.3 name, its kind, and the DOS directory it
+// is in, null or "" for the current one), and the MIV of a group: its type,
+// its size and the "Keep aspect ratio" option (0 No, 1 Yes, 2 Ask).
 struct MakingRequest {
     const char* name;
     PicKind kind;
     uint8_t group_type;
     uint16_t miv_width, miv_height;
     uint8_t keep_aspect;
+    const char* dir;
 };
 
 // The request for a group of this header.

@@ -39,57 +39,25 @@ const char* const LABELS[] = {"MIVs width",
                               "MIVs box color (green)",
                               "MIVs box color (blue)",
                               "Number of MIVs"};
-const char* const TYPE_NAMES[] = {"gray", "color", "dithered"};
-
-// The mode list a group type's display mode indexes.
-const VideoMode* modes_of(int type, int* size)
-{
-    if (type == GROUP_COLOR) {
-        *size = MODES_HICOLOR;
-        return mode_table.modes_hicolor;
-    }
-    *size = MODES_256;
-    return mode_table.modes_256;
-}
 
 const char* display_name(const GroupHeader& h)
 {
     int size;
-    const VideoMode* modes = modes_of(h.group_type, &size);
+    const VideoMode* modes = type_modes(h.group_type, &size);
     return h.display_mode < size ? modes[h.display_mode].display_name : "";
-}
-
-// First usable index from 0 upwards, -1 when there is none.
-int first_usable(int type)
-{
-    int size;
-    const VideoMode* modes = modes_of(type, &size);
-    for (int i = 0; i < size; ++i) {
-        if (modes[i].usable) {
-            return i;
-        }
-    }
-    return -1;
 }
 
 // The nearest usable index in the direction `step` (+1 or -1), -1 for none.
 int nearest_usable(int type, int from, int step)
 {
     int size;
-    const VideoMode* modes = modes_of(type, &size);
+    const VideoMode* modes = type_modes(type, &size);
     for (int i = from + step; i >= 0 && i < size; i += step) {
         if (modes[i].usable) {
             return i;
         }
     }
     return -1;
-}
-
-// "color" is offered only when a HiColor mode was detected and one of them is
-// usable, so that a "color" group always has a mode to be shown in.
-bool colour_offered()
-{
-    return any_hicolor && first_usable(GROUP_COLOR) >= 0;
 }
 
 void change_number(uint8_t* field, int delta, int low, int high)
@@ -104,14 +72,14 @@ void change_type(GroupHeader& h, int step)
 {
     if (step < 0 && h.group_type == GROUP_COLOR && any_hicolor) {
         h.group_type = GROUP_DITHERED;
-        h.display_mode = uint8_t(first_usable(GROUP_DITHERED));
+        h.display_mode = uint8_t(first_usable_mode(GROUP_DITHERED));
     } else if (step < 0 && h.group_type == GROUP_DITHERED) {
         h.group_type = GROUP_GRAY;
     } else if (step > 0 && h.group_type == GROUP_GRAY) {
         h.group_type = GROUP_DITHERED;
     } else if (step > 0 && h.group_type == GROUP_DITHERED && colour_offered()) {
         h.group_type = GROUP_COLOR;
-        h.display_mode = uint8_t(first_usable(GROUP_COLOR));
+        h.display_mode = uint8_t(first_usable_mode(GROUP_COLOR));
     }
 }
 
@@ -192,8 +160,7 @@ const char* group_row_text(int row)
         snprintf(text, sizeof text, "%-20s%22d", label, h.y_displacement - 2);
         break;
     case ROW_TYPE:
-        snprintf(text, sizeof text, "%-20s%22s", label,
-                 h.group_type <= GROUP_DITHERED ? TYPE_NAMES[h.group_type] : "");
+        snprintf(text, sizeof text, "%-20s%22s", label, group_type_name(h.group_type));
         break;
     case ROW_DISPLAY_MODE:
         snprintf(text, sizeof text, "%-20s%22s", label, display_name(h));

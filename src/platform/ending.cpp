@@ -8,6 +8,7 @@ namespace {
 
 volatile sig_atomic_t holds = 0;
 volatile sig_atomic_t waiting_signal = 0;
+volatile sig_atomic_t interrupted = 0;
 QuitHandler quit_handler = nullptr;
 bool quit_asked = false;
 
@@ -66,6 +67,30 @@ void quit_if_requested()
         quit_asked = false;
         quit_handler();
     }
+}
+
+static void note_interrupt(int)
+{
+    interrupted = 1;
+}
+
+void catch_interrupts()
+{
+    struct sigaction before {};
+    sigaction(SIGINT, nullptr, &before);
+    if (before.sa_handler == SIG_IGN) {
+        return; // started to ignore it (in the background, under nohup): so it stays
+    }
+    struct sigaction action {};
+    action.sa_handler = note_interrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART; // a read under way goes on, not failed
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool interrupt_requested()
+{
+    return interrupted != 0;
 }
 
 void add_ending_stop(EndingStop stop, void* context)

@@ -21,6 +21,14 @@ bool quit_requested();
 // For the keyboard, before it waits: ends the program when a request waits.
 void quit_if_requested();
 
+// The user's request to stop the work at hand, for work that runs without
+// a terminal and stops only between two of its steps (a command word): once
+// interrupts are caught, SIGINT no longer ends the program at once but is
+// noted here, for the work to stop at its next step. A SIGINT the program
+// was started to ignore stays ignored.
+void catch_interrupts();
+bool interrupt_requested();
+
 // Work running beside the main thread that must stop before the program
 // ends (worker threads that use the machine) is registered with its stop.
 // Every way the program ends runs the stops first, before anything is

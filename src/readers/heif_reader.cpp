@@ -104,7 +104,8 @@ int read_header(PictureReading& r, const char* name, int threads)
 {
     HeifReading& heif = r.heif;
     PictureInfo& info = r.info;
-    int opened = open_picture_file(heif.file, name, r.input.open_mode, &r.held);
+    int opened =
+        open_picture_file(heif.file, input_path(r.input, name).c_str(), r.input.open_mode, &r.held);
     if (opened != 1) {
         show_open_failure(r, opened, KIND, name);
         return 0;
@@ -165,7 +166,8 @@ int reopen_quietly(PictureReading& r, const char* name)
 {
     PictureFile& file = r.heif.file;
     close_picture_file(file);
-    int opened = open_picture_file(file, name, DOS_OPEN_NO_INT24, &r.held);
+    int opened =
+        open_picture_file(file, input_path(r.input, name).c_str(), DOS_OPEN_NO_INT24, &r.held);
     if (opened != 1) {
         show_open_failure(r, opened, KIND, name);
         return 0;

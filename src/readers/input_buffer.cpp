@@ -30,15 +30,21 @@ void free_input_buffer()
     in.buffer = nullptr;
 }
 
+std::string input_path(const InputState& in, const char* name)
+{
+    return in.dir && in.dir[0] ? std::string(in.dir) + "\\" + name : std::string(name);
+}
+
 int open_input(InputState& in, const char* name, PicKind kind)
 {
     in.available = 0;
     in.input_kind = kind;
     in.critical_failed = false;
+    std::string path = input_path(in, name);
     // INT 21h AH=3Dh, or AX=6C00h when it must not ask
-    int error = in.open_mode
-                    ? dos_extended_open(name, DOS_OPEN_READ | in.open_mode, &in.input_handle)
-                    : dos_open(name, DOS_OPEN_READ, &in.input_handle);
+    int error = in.open_mode ? dos_extended_open(path.c_str(), DOS_OPEN_READ | in.open_mode,
+                                                 &in.input_handle)
+                             : dos_open(path.c_str(), DOS_OPEN_READ, &in.input_handle);
     return error == DOS_OK ? 1 : 0;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include "readers/picture.h"
 #include <cstdint>
+#include <string>
 
 constexpr uint16_t INPUT_BUFFER_SIZE = 32768;
 constexpr uint16_t INPUT_READ_SIZE = 0x7FFC;
@@ -23,6 +24,9 @@ struct InputState {
     // A read failed on a hardware error that asked nobody: the reader takes
     // it as it takes a critical error the handler failed.
     bool critical_failed;
+    // The DOS directory the names opened are in, null or "" for the current
+    // one (its owner keeps it while it reads).
+    const char* dir;
 };
 
 // The main thread's input (main_reading's); start-up gives it the far block.
@@ -44,6 +48,9 @@ void reset_input(InputState& in);
 int read_byte(InputState& in);
 void unread_byte(InputState& in, uint8_t b);
 int read_bytes(InputState& in, uint8_t* dest, int n);
+// The DOS path a name opens as on this input: the name itself, or the
+// input's directory, a backslash and the name.
+std::string input_path(const InputState& in, const char* name);
 // Whether a critical error came since the last look, through the handler
 // (take_critical_error) or on a read that asked nobody; both are taken.
 bool take_input_critical(InputState& in);

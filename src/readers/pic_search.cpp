@@ -1,6 +1,7 @@
 // Directory searches in the PIC panel's order.
 #include "readers/pic_search.h"
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -54,7 +55,7 @@ std::vector<FoundEntry> find_pictures(const char* dir, const PictureKind& kind, 
         std::string pattern = pattern_in(dir, wildcard);
         // Each extension's first `room`: those kept are then the first in
         // name order among them.
-        size_t limit = files.size() + room;
+        size_t limit = room > SIZE_MAX - files.size() ? SIZE_MAX : files.size() + room;
         DosFindData found{};
         for (int error = dos_find_first(pattern.c_str(), 0, &found); error == DOS_OK;
              error = dos_find_next(&found)) {

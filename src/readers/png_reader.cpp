@@ -76,7 +76,8 @@ int read_header(PictureReading& r, const char* name)
 {
     PngReading& png = r.png;
     PictureInfo& info = r.info;
-    int opened = open_picture_file(png.file, name, r.input.open_mode, &r.held);
+    int opened =
+        open_picture_file(png.file, input_path(r.input, name).c_str(), r.input.open_mode, &r.held);
     if (opened != 1) {
         show_open_failure(r, opened, KIND, name);
         return 0;

@@ -20,6 +20,20 @@ int run_version(const WordRun& run, const CommandWord&)
 
 // Each word is one row here and one file of its own.
 const CommandWord WORDS[] = {
+    {"add",
+     // The second line under GROUP in the help.
+     "add GROUP PATH... [-g path] [--type gray|dithered|color]\n"
+     "              [--size WxH] [--mode WxH] [--keep-aspect yes|no] [--split]",
+     "every picture under the PATHs made into a MIV of GROUP, on every core",
+     {{"-g", true},
+      {"--type", true},
+      {"--size", true},
+      {"--mode", true},
+      {"--keep-aspect", true},
+      {"--split", false}},
+     true,
+     run_add_word,
+     nullptr},
     {"sheet",
      "sheet GROUP [-g path] [-t path] [-f prefix]",
      "every page of GROUP's contact sheet written as a Targa file",
@@ -57,7 +71,8 @@ const char* const HELP_TAIL =
     "The groups, the setup file setup.vl and the remembered 8.3 names (aliases/)\n"
     "live in $XDG_DATA_HOME/vimbral, else ~/.local/share/vimbral. A word ends\n"
     "with status 0 when it is done and 2 when it could not be done, saying why\n"
-    "on standard error. The manual page vimbral(1) tells more.\n";
+    "on standard error; add ends with 1 when it went past pictures it could not\n"
+    "make. The manual page vimbral(1) tells more.\n";
 
 } // namespace
 

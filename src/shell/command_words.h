@@ -47,6 +47,7 @@ void print_help(FILE* out);
 void print_version(FILE* out, const char* version);
 
 // The words, each in a file of its own.
+int run_add_word(const WordRun& run, const CommandWord& word);
 int run_sheet_word(const WordRun& run, const CommandWord& word);
 int sheet_word_answer();
 int run_list_word(const WordRun& run, const CommandWord& word);

@@ -93,24 +93,12 @@ std::string json_places(const std::vector<PicPlace>& places)
     return text + "]";
 }
 
-const char* type_name(uint8_t type)
-{
-    switch (type) {
-    case GROUP_COLOR:
-        return "color";
-    case GROUP_DITHERED:
-        return "dithered";
-    default:
-        return "gray";
-    }
-}
-
 std::string json_text(const std::string& name, const std::vector<ListedMiv>& mivs)
 {
     const GroupHeader& h = group.header;
     char sizes[160];
     snprintf(sizes, sizeof sizes, "\"type\": \"%s\", \"miv_width\": %u, \"miv_height\": %u",
-             type_name(h.group_type), h.miv_width, h.miv_height);
+             group_type_name(h.group_type), h.miv_width, h.miv_height);
     std::string text = "{\"group\": " + json_string(name) + ", " + sizes + ",\n \"mivs\": [";
     for (size_t i = 0; i < mivs.size(); ++i) {
         const ListedMiv& m = mivs[i];

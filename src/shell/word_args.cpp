@@ -149,6 +149,11 @@ bool one_group_name(const WordRun& run, const CommandWord& word, const WordArgs&
         return false;
     }
     *name = args.operands[0];
+    return group_name_taken(run, word, name);
+}
+
+bool group_name_taken(const WordRun& run, const CommandWord& word, std::string* name)
+{
     // As the group panel takes a new name: one listed back as it is.
     std::string file_name = *name + ".grp";
     if (name->size() > MAX_GROUP_NAME || !dos_name_shows_as_itself(file_name.c_str())) {

@@ -34,6 +34,9 @@ void word_usage_error(const WordRun& run, const CommandWord& word, const char* f
 // there is none, more than one, or a name no group can have.
 bool one_group_name(const WordRun& run, const CommandWord& word, const WordArgs& args,
                     std::string* name);
+// A group name as given: true, with the name in upper case as it is
+// listed, when a group can have it; else false with a message.
+bool group_name_taken(const WordRun& run, const CommandWord& word, std::string* name);
 // -g, -t and -f as the interactive program takes them, but for a word a
 // host directory of any length is taken too. False, with a message.
 bool apply_place_options(const WordRun& run, const CommandWord& word, const WordArgs& args);

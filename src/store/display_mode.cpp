@@ -27,6 +27,28 @@ int usable_above(const VideoMode* list, int count, int index)
 
 } // namespace
 
+const VideoMode* type_modes(uint8_t type, int* count)
+{
+    if (type == GROUP_COLOR) {
+        *count = MODES_HICOLOR;
+        return mode_table.modes_hicolor;
+    }
+    *count = MODES_256;
+    return mode_table.modes_256;
+}
+
+int first_usable_mode(uint8_t type)
+{
+    int count;
+    const VideoMode* modes = type_modes(type, &count);
+    return usable_above(modes, count, -1);
+}
+
+bool colour_offered()
+{
+    return any_hicolor && first_usable_mode(GROUP_COLOR) >= 0;
+}
+
 // The open group's display mode moves down to the nearest usable entry. A
 // colour group with none at or below takes the smallest usable one above; with
 // no usable HiColor entry at all its mode stays as stored.

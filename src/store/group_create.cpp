@@ -1,9 +1,15 @@
-// A new group file: the settings dialog's defaults and the file made with
-// its header.
+// A new group file: the type names, the settings dialog's defaults and the
+// file made with its header.
 #include "platform/dos.h"
 #include "platform/ending.h"
 #include "store/group_store.h"
 #include <cstring>
+
+const char* group_type_name(uint8_t type)
+{
+    static const char* const NAMES[] = {"gray", "color", "dithered"};
+    return type <= GROUP_DITHERED ? NAMES[type] : "";
+}
 
 GroupHeader new_group_header()
 {

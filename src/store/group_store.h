@@ -1,5 +1,6 @@
 // The group file format and every operation on the open group's file.
 #pragma once
+#include "graphics/video_modes.h"
 #include "platform/dos.h"
 #include <cstdint>
 
@@ -85,6 +86,14 @@ bool open_group_to_read(const char* name);
 // Lowers the open group's display mode (in the header copy) to the nearest
 // usable mode of its list.
 void fit_display_mode();
+// The list a group type's display mode indexes (the HiColor modes for
+// "color", the 256-colour ones else) and its length.
+const VideoMode* type_modes(uint8_t type, int* count);
+// Its first usable index from 0 upwards, -1 when there is none.
+int first_usable_mode(uint8_t type);
+// Whether a new group may be "color": a HiColor mode was detected and one
+// of them is usable, so that it always has a mode to be shown in.
+bool colour_offered();
 void close_group();
 // Each answers whether it did all it was asked; a caller with nothing to do
 // about a failure may pass the answer over.
@@ -119,6 +128,9 @@ bool put_raw_record(int n, uint16_t block_seg);
 // would leave behind, the records are moved in place instead.
 bool rewrite_records(const int16_t* order, int count, uint16_t block_seg);
 
+// "gray", "color" or "dithered", as the settings dialog names the types;
+// "" for a byte that is none of them.
+const char* group_type_name(uint8_t type);
 // A new group's header: the settings dialog's defaults ("gray", 72 x 54,
 // spacing 1, black labels in grey boxes, the first display mode).
 GroupHeader new_group_header();
