@@ -293,7 +293,7 @@ int largest_canvas(PictureFile& f, uint64_t* pixels)
     bool composed =
         std::any_of(items.begin(), items.end(), [](const Composed& c) { return !c.av1; });
     if (int placed = place_items(f, meta, &items); placed != CANVAS_READ) {
-        // An AV1 picture whose data cannot be told is not given to dav1d.
+        // An AV1 picture whose data cannot be told is not decoded.
         return composed || placed == CANVAS_TOO_MANY ? placed : CANVAS_NO_DATA;
     }
     for (const Composed& c : items) {

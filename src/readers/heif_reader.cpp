@@ -1,6 +1,7 @@
 // HEIF pictures through libheif, read from the file by the DOS service.
 #include "readers/heif_reader.h"
 #include "platform/dos.h"
+#include "readers/detail/av1_decoder.h"
 #include "readers/detail/heif_canvas.h"
 #include "readers/picture_reading.h"
 #include "readers/read_failure.h"
@@ -184,9 +185,9 @@ int decode_image(PictureReading& r, const char* name)
         return 0;
     }
     options->convert_hdr_to_8bit = 1;
-    // dav1d decodes AV1 more than twice as fast as aom; the one picture
-    // its libheif plugin leaks (one of no data) is refused before.
-    options->decoder_id = "dav1d";
+    // AV1 through dav1d, more than twice as fast as aom, by a decoder of
+    // our own that keeps no reference of a damaged picture.
+    options->decoder_id = av1_decoder_id();
     // The library's threads read the tiles: the file must then fail a disk
     // error at once, as it would on a worker, for no prompt can come from
     // them. The header was read asking as usual.

@@ -594,9 +594,34 @@ std::string without_picture_data(std::string avif)
     return avif;
 }
 
-// libheif's dav1d plugin keeps a reference of an AV1 picture of no data
-// for good (LeakSanitizer sees it): such a picture is refused before it
-// reaches the decoder, and the reading ends as for any damage.
+// The data of an AVIF's one item, every byte pair an OBU of a type AV1
+// does not know and of no length: dav1d takes it all and gives no picture.
+std::string with_unknown_obus(std::string avif)
+{
+    size_t iloc = avif.find("iloc");
+    if (iloc == std::string::npos || avif[iloc + 8] != 0x44 || avif[iloc + 9] != 0) {
+        return "";
+    }
+    auto field = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; i++) {
+            v = v << 8 | uint8_t(avif[at + i]);
+        }
+        return v;
+    };
+    size_t offset = field(iloc + 18), length = field(iloc + 22);
+    if (offset + length > avif.size()) {
+        return "";
+    }
+    for (size_t i = 0; i + 1 < length; i += 2) {
+        avif[offset + i] = 0x4A; // type 9, with a size
+        avif[offset + i + 1] = 0;
+    }
+    return avif;
+}
+
+// An AV1 picture of no data is refused before it reaches the decoder, and
+// the reading ends as for any damage.
 TEST_F(LibraryReaderTest, AnAv1PictureWithoutDataIsRefusedBeforeItsDecoder)
 {
     REQUIRE_TOOLS("convert", "avifenc");
@@ -609,6 +634,24 @@ TEST_F(LibraryReaderTest, AnAv1PictureWithoutDataIsRefusedBeforeItsDecoder)
     capture = Capture{};
     EXPECT_EQ(HEIF.decode(HEIF.file, ROWS_INDEXES, capture_sink), 0);
     EXPECT_EQ(headless_take_stdout(), message_of(HEIF, ": no picture data"));
+    EXPECT_TRUE(capture.rows.empty());
+}
+
+// An AV1 picture dav1d gives nothing of fails with libheif's message, and
+// the reader's decoder keeps nothing of it (LeakSanitizer, in the
+// sanitizer suite, would see what it kept).
+TEST_F(LibraryReaderTest, AnAv1PictureOfNoFrameFailsAndKeepsNothing)
+{
+    REQUIRE_TOOLS("convert", "avifenc");
+    std::string bytes = with_unknown_obus(
+        make_with_tools(PLASMA + " i.png && avifenc -s 10 i.png o.avif", "o.avif"));
+    ASSERT_FALSE(bytes.empty());
+    write_file(HEIF.file, bytes);
+    capture = Capture{};
+    EXPECT_EQ(HEIF.decode(HEIF.file, ROWS_INDEXES, capture_sink), 0);
+    // libheif's text for any decoder's failure.
+    EXPECT_EQ(headless_take_stdout(),
+              message_of(HEIF, ": Decoder plugin generated an error: Unspecified: "));
     EXPECT_TRUE(capture.rows.empty());
 }
 

@@ -11,8 +11,8 @@ constexpr int CANVAS_DAMAGED = 0;  // an image made of others has no canvas that
 constexpr int CANVAS_READ = 1;     // `pixels` holds the largest (0: none, or boxes too
                                    // damaged to tell, which libheif refuses itself)
 constexpr int CANVAS_TOO_MANY = 2; // more items than a file of a camera or an editor holds
-// An AV1 picture whose data is empty: libheif's dav1d plugin would keep a
-// reference of it for good, so it is refused before it is decoded.
+// An AV1 picture whose data is empty, or whose place the file's iloc does
+// not tell as libheif reads it: refused before a decoder sees it.
 constexpr int CANVAS_NO_DATA = 3;
 
 // One of the CANVAS_ answers, with the pixels of the largest such canvas
