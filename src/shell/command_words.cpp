@@ -21,9 +21,8 @@ int run_version(const WordRun& run, const CommandWord&)
 // Each word is one row here and one file of its own.
 const CommandWord WORDS[] = {
     {"add",
-     // The second line under GROUP in the help.
      "add GROUP PATH... [-g path] [--type gray|dithered|color]\n"
-     "              [--size WxH] [--mode WxH] [--keep-aspect yes|no] [--split]",
+     "[--size WxH] [--mode WxH] [--keep-aspect yes|no] [--split]",
      "every picture under the PATHs made into a MIV of GROUP, on every core",
      {{"-g", true},
       {"--type", true},
@@ -102,11 +101,30 @@ int command_word_key()
     return running && running->answer ? running->answer() : KEY_ESC;
 }
 
+// Its later lines stand under the word's first argument, whatever leads
+// the first ("Usage: " or the help's indent).
+void print_synopsis(FILE* out, const char* lead, const CommandWord& word)
+{
+    const char* line = word.synopsis;
+    int under = int(strlen(lead) + strlen("vimbral ") + strlen(word.name) + 1);
+    fprintf(out, "%svimbral ", lead);
+    for (bool first = true;; first = false) {
+        const char* end = strchr(line, '\n');
+        int length = end ? int(end - line) : int(strlen(line));
+        fprintf(out, "%*s%.*s\n", first ? 0 : under, "", length, line);
+        if (!end) {
+            return;
+        }
+        line = end + 1;
+    }
+}
+
 void print_help(FILE* out)
 {
     fputs(HELP_HEAD, out);
     for (const CommandWord& word : WORDS) {
-        fprintf(out, "  vimbral %s\n      %s\n", word.synopsis, word.summary);
+        print_synopsis(out, "  ", word);
+        fprintf(out, "      %s\n", word.summary);
     }
     fputs(HELP_TAIL, out);
 }

@@ -44,6 +44,9 @@ int command_word_key();
 
 // The help (standard output of --help) and the version line.
 void print_help(FILE* out);
+// "vimbral" and the word's arguments after `lead`, over as many lines as
+// they take.
+void print_synopsis(FILE* out, const char* lead, const CommandWord& word);
 void print_version(FILE* out, const char* version);
 
 // The words, each in a file of its own.

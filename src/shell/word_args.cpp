@@ -134,7 +134,7 @@ void word_usage_error(const WordRun& run, const CommandWord& word, const char* f
     va_start(args, format);
     vword_error(run, word, format, args);
     va_end(args);
-    fprintf(run.err, "Usage: vimbral %s\n", word.synopsis);
+    print_synopsis(run.err, "Usage: ", word);
 }
 
 bool one_group_name(const WordRun& run, const CommandWord& word, const WordArgs& args,
