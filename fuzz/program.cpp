@@ -28,6 +28,7 @@
 #include "platform/memory.h"
 #include "platform/video.h"
 #include "program_disk.h"
+#include "readers/decode_aside.h"
 #include "setup/setup_options.h"
 #include "shell/startup.h"
 #include "store/group_store.h"
@@ -325,6 +326,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const HeadlessExit&) {
     } catch (const HeadlessOutOfKeys&) {
     }
+    finish_decodes_aside(); // pictures a stopped showing or making left decoding
     headless_on_wait(nullptr);
     headless_take_stdout();
     std::vector<int> keys;

@@ -46,12 +46,21 @@ uint16_t upright_height(const PictureInfo& info);
 
 // Where decoded rows go: each row of palette indexes, top to bottom, with
 // the sink's context; `put` answers 1 to go on or a negative code to stop.
+// `wait`, where there is one, is asked every few ms while a library works
+// on without giving rows (it decodes the whole picture before its first
+// row, readers/decode_aside.h, or reads blocks that give none), with the
+// same answers: a stop leaves a whole decoding to finish out of sight.
 struct RowSink {
     using Put = int (*)(void* context, uint8_t* row, uint16_t length);
+    using Wait = int (*)(void* context);
     Put put = nullptr;
     void* context = nullptr;
+    Wait wait = nullptr;
     constexpr RowSink() = default;
-    constexpr RowSink(Put put_row, void* row_context) : put(put_row), context(row_context) {}
+    constexpr RowSink(Put put_row, void* row_context, Wait wait_while = nullptr)
+        : put(put_row), context(row_context), wait(wait_while)
+    {
+    }
     // A sink that keeps what it needs itself (a test's, a benchmark's).
     RowSink(int (*plain)(uint8_t* row, uint16_t length));
 };

@@ -5,6 +5,7 @@
 #include "platform/dos.h"
 #include "platform/ending.h"
 #include "platform/para_block.h"
+#include "readers/decode_aside.h"
 #include "readers/input_buffer.h"
 #include "setup/setup_options.h"
 #include "store/group_store.h"
@@ -89,6 +90,13 @@ void set_program_dir(const char* program_path)
     program_dir[length] = 0;
 }
 
+// Pictures still being decoded out of sight, their showing or making
+// stopped, end before the program does.
+void end_decodes_aside(void*)
+{
+    finish_decodes_aside();
+}
+
 // The key the size notice names: the program ends as after a confirmed
 // exit, once the MIVs being made ahead are dropped.
 void end_on_request()
@@ -142,10 +150,15 @@ void startup(const char* program_path, bool vesa_info)
     pixel_block = far_ptr(pixel_block_seg);
     pixel_words = reinterpret_cast<uint16_t*>(pixel_block);
     set_quit_handler(end_on_request);
+    // Once, however often the program is started (tests start it again).
+    remove_ending_stop(end_decodes_aside, nullptr);
+    add_ending_stop(end_decodes_aside, nullptr);
 }
 
 void shutdown()
 {
+    finish_decodes_aside();
+    remove_ending_stop(end_decodes_aside, nullptr);
     close_window();
     free_input_buffer();
     free_para_block(pixel_block_seg);

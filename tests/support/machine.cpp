@@ -4,6 +4,7 @@
 #include "platform/memory.h"
 #include "platform/para_block.h"
 #include "platform/video.h"
+#include "readers/decode_aside.h"
 #include "store/group_store.h"
 #include "textui/text_screen.h"
 #include <algorithm>
@@ -51,6 +52,7 @@ void MachineTest::SetUp()
 
 void MachineTest::TearDown()
 {
+    finish_decodes_aside(); // a test's pictures given up on end with it
     dos_clear_faults();
     dos_reset();
     std::error_code error;
