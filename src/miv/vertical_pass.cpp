@@ -151,16 +151,24 @@ int put_colour_miv_row(void* context, uint8_t* row, uint16_t length)
     return row_sink(*static_cast<ResampleState*>(context), row, length, true);
 }
 
+// While the library decodes the whole picture before its rows: ESC stops,
+// any other key is swallowed, as between rows.
+int wait_for_rows(void* context)
+{
+    const ResampleState& r = *static_cast<ResampleState*>(context);
+    return port_take_key(making_port(r)) == KEY_ESC ? STOPPED_BY_USER : 1;
+}
+
 } // namespace
 
 RowSink grey_row_sink(ResampleState& r)
 {
-    return RowSink{put_grey_miv_row, &r};
+    return RowSink{put_grey_miv_row, &r, wait_for_rows};
 }
 
 RowSink colour_row_sink(ResampleState& r)
 {
-    return RowSink{put_colour_miv_row, &r};
+    return RowSink{put_colour_miv_row, &r, wait_for_rows};
 }
 
 void show_progress(int row_number)

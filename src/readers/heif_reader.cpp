@@ -1,6 +1,7 @@
 // HEIF pictures through libheif, read from the file by the DOS service.
 #include "readers/heif_reader.h"
 #include "platform/dos.h"
+#include "readers/decode_aside.h"
 #include "readers/detail/av1_decoder.h"
 #include "readers/detail/heif_canvas.h"
 #include "readers/picture_reading.h"
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <exception>
 #include <libheif/heif.h>
+#include <memory>
+#include <mutex>
 #include <new>
 
 namespace {
@@ -17,22 +20,27 @@ namespace {
 const char* const KIND = "HEIF";
 constexpr int MAX_TILE_THREADS = 6;
 
-PictureFile& file_of(void* userdata)
+HeifStream& stream_of(void* userdata)
 {
-    return *static_cast<PictureFile*>(userdata);
+    return *static_cast<HeifStream*>(userdata);
 }
 
 int64_t reader_position(void* userdata)
 {
-    return file_of(userdata).position;
+    HeifStream& stream = stream_of(userdata);
+    std::lock_guard<std::mutex> held(stream.lock);
+    return stream.file ? stream.file->position : 0;
 }
 
 // The library asserts that a read or a move within the file succeeds (it
 // has checked the file's size first), so a failed read gives zeros and
-// the failure is taken up once the library has returned.
+// the failure is taken up once the library has returned; so does a read
+// with the file taken away (the tiles not read yet decode as nothing).
 int reader_read(void* data, size_t size, void* userdata)
 {
-    size_t got = read_picture_file(file_of(userdata), data, size);
+    HeifStream& stream = stream_of(userdata);
+    std::lock_guard<std::mutex> held(stream.lock);
+    size_t got = stream.file ? read_picture_file(*stream.file, data, size) : 0;
     if (got < size) {
         std::memset(static_cast<uint8_t*>(data) + got, 0, size - got);
     }
@@ -41,14 +49,19 @@ int reader_read(void* data, size_t size, void* userdata)
 
 int reader_seek(int64_t to, void* userdata)
 {
-    PictureFile& file = file_of(userdata);
-    seek_picture_file(file, uint64_t(std::clamp<int64_t>(to, 0, file.size)));
+    HeifStream& stream = stream_of(userdata);
+    std::lock_guard<std::mutex> held(stream.lock);
+    if (stream.file) {
+        seek_picture_file(*stream.file, uint64_t(std::clamp<int64_t>(to, 0, stream.file->size)));
+    }
     return 0;
 }
 
 heif_reader_grow_status reader_wait(int64_t size, void* userdata)
 {
-    if (size <= int64_t(file_of(userdata).size)) {
+    HeifStream& stream = stream_of(userdata);
+    std::lock_guard<std::mutex> held(stream.lock);
+    if (!stream.file || size <= int64_t(stream.file->size)) {
         return heif_reader_grow_status_size_reached;
     }
     return heif_reader_grow_status_size_beyond_eof;
@@ -91,8 +104,10 @@ int read_context(PictureReading& r, const char* name, int threads)
     // decoding one tile at a time; more add memory for little time.
     threads = std::min(threads, MAX_TILE_THREADS);
     heif_context_set_max_decoding_threads(heif.context.get(), threads > 1 ? threads : 0);
+    heif.stream = std::make_shared<HeifStream>();
+    heif.stream->file = &heif.file;
     heif_error error =
-        heif_context_read_from_reader(heif.context.get(), &FILE_READER, &heif.file, nullptr);
+        heif_context_read_from_reader(heif.context.get(), &FILE_READER, heif.stream.get(), nullptr);
     if (heif.file.failed || error.code != heif_error_Ok) {
         return fail(r, name, error.message);
     }
@@ -176,7 +191,25 @@ int reopen_quietly(PictureReading& r, const char* name)
     return 1;
 }
 
-int decode_image(PictureReading& r, const char* name)
+// What the library's decoding uses, moved out of the reading for its
+// time, so that a decoding given up on holds all of it and frees it when it
+// ends (its reads last: the library's objects go first).
+struct HeifDecoding {
+    std::shared_ptr<HeifStream> stream;
+    std::unique_ptr<heif_context, HeifFree> context;
+    std::unique_ptr<const heif_image_handle, HeifFree> handle;
+    std::unique_ptr<heif_decoding_options, OptionsFree> options;
+    std::unique_ptr<heif_image, HeifFree> image;
+    heif_error error{};
+};
+
+// The decoded picture and the library's planes (up to 16 bits a sample).
+uint64_t decoding_bytes(const PictureReading& r)
+{
+    return uint64_t(r.info.width) * r.info.height * 6;
+}
+
+int decode_image(PictureReading& r, const char* name, const RowSink& sink)
 {
     HeifReading& heif = r.heif;
     std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
@@ -188,19 +221,38 @@ int decode_image(PictureReading& r, const char* name)
     // AV1 through dav1d, more than twice as fast as aom, by a decoder of
     // our own that keeps no reference of a damaged picture.
     options->decoder_id = av1_decoder_id();
-    // The library's threads read the tiles: the file must then fail a disk
-    // error at once, as it would on a worker, for no prompt can come from
-    // them. The header was read asking as usual.
-    if (reading_cpus(r) > 1 && !reopen_quietly(r, name)) {
+    // The library's threads read the tiles, or its decoding runs aside: the
+    // file must then fail a disk error at once, as it would on a worker,
+    // for no prompt can come from them. The header was read asking as usual.
+    if ((reading_cpus(r) > 1 || sink.wait) && !reopen_quietly(r, name)) {
         return 0;
     }
-    heif_image* image = nullptr;
-    heif_error error = heif_decode_image(
-        heif.handle.get(), &image, heif_colorspace_RGB,
-        heif.alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
-    heif.image.reset(image);
-    if (heif.file.failed || error.code != heif_error_Ok) {
-        return fail(r, name, error.message);
+    auto owned = std::make_shared<HeifDecoding>();
+    HeifDecoding& decoding = *owned;
+    decoding.stream = heif.stream;
+    decoding.context = std::move(heif.context);
+    decoding.handle = std::move(heif.handle);
+    decoding.options = std::move(options);
+    heif_chroma chroma = heif.alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB;
+    AsideDecode decode = [owned = std::move(owned), chroma](const std::atomic<bool>&) {
+        heif_image* image = nullptr;
+        owned->error = heif_decode_image(owned->handle.get(), &image, heif_colorspace_RGB, chroma,
+                                         owned->options.get());
+        owned->image.reset(image);
+    };
+    int answer = decode_aside(sink, decoding_bytes(r), decode);
+    if (answer < 0) {
+        {
+            std::lock_guard<std::mutex> held(heif.stream->lock);
+            heif.stream->file = nullptr; // the decoding is gone; the file is closed here
+        }
+        return sink_goes_on(r, answer, heif.file, KIND, name);
+    }
+    heif.context = std::move(decoding.context);
+    heif.handle = std::move(decoding.handle);
+    heif.image = std::move(decoding.image);
+    if (heif.file.failed || decoding.error.code != heif_error_Ok) {
+        return fail(r, name, decoding.error.message);
     }
     return 1;
 }
@@ -235,6 +287,7 @@ struct Release {
         heif.image.reset();
         heif.handle.reset();
         heif.context.reset();
+        heif.stream.reset();
         close_picture_file(heif.file);
         end_colour_rows(heif.colour);
     }
@@ -278,7 +331,7 @@ int heif_decode(PictureReading& reading, const char* name, RowForm form, RowSink
         if (!start_held_colour_rows(reading.heif.colour, reading, name, form, sink, true)) {
             return 0;
         }
-        return decode_image(reading, name);
+        return decode_image(reading, name, sink);
     });
     int delivered = decoded ? put_rows(reading, name) : 0;
     rethrow_held(reading);

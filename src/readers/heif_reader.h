@@ -8,6 +8,7 @@
 #include "readers/colour_rows.h"
 #include "readers/picture_file.h"
 #include <memory>
+#include <mutex>
 
 struct heif_context;
 struct heif_image_handle;
@@ -19,10 +20,20 @@ struct HeifFree {
     void operator()(heif_image* image) const;
 };
 
+// Where the library's reads go: the reading's file, shared with a
+// decoding aside (readers/decode_aside.h). A reading that gives its
+// decoding up takes the file away (reads then give nothing), so the file
+// is closed at once, never by the decoding left behind.
+struct HeifStream {
+    std::mutex lock; // over a read, and the file taken away
+    PictureFile* file = nullptr;
+};
+
 // The whole working state of one HEIF reading, the reading's own
 // (picture_reading.h); a call leaves nothing held.
 struct HeifReading {
     PictureFile file;
+    std::shared_ptr<HeifStream> stream;
     std::unique_ptr<heif_context, HeifFree> context;
     std::unique_ptr<const heif_image_handle, HeifFree> handle; // the primary image
     std::unique_ptr<heif_image, HeifFree> image;

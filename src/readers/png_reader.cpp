@@ -2,10 +2,13 @@
 // are decoded one at a time; only an interlaced picture, whose rows come in
 // seven passes, is decoded whole first.
 #include "readers/png_reader.h"
+#include "readers/decode_aside.h"
 #include "readers/picture_reading.h"
 #include "readers/read_failure.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <spng.h>
 
@@ -29,13 +32,24 @@ bool grey_picture(const PngReading& png)
            png.colour_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA;
 }
 
-int read_from_file(spng_ctx*, void* user, void* dest, size_t length)
+int read_stream(spng_ctx*, void* user, void* dest, size_t length)
 {
-    auto& file = *static_cast<PictureFile*>(user);
-    if (read_picture_file(file, dest, length) == length) {
+    auto& stream = *static_cast<PngStream*>(user);
+    if (stream.given_up && stream.given_up->load(std::memory_order_relaxed)) {
+        return SPNG_IO_ERROR; // no one waits for the picture: the decoding ends here
+    }
+    if (!stream.file) {
+        if (stream.rest_size - stream.rest_read < length) {
+            return SPNG_IO_EOF;
+        }
+        std::memcpy(dest, stream.rest + stream.rest_read, length);
+        stream.rest_read += length;
         return 0;
     }
-    return file.failed ? SPNG_IO_ERROR : SPNG_IO_EOF;
+    if (read_picture_file(*stream.file, dest, length) == length) {
+        return 0;
+    }
+    return stream.file->failed ? SPNG_IO_ERROR : SPNG_IO_EOF;
 }
 
 int fail(PictureReading& r, const char* name, int error)
@@ -82,13 +96,15 @@ int read_header(PictureReading& r, const char* name)
         show_open_failure(r, opened, KIND, name);
         return 0;
     }
+    png.stream.reset(new (std::nothrow) PngStream{});
     png.png.reset(spng_ctx_new(0));
-    if (!png.png) {
+    if (!png.stream || !png.png) {
         show_no_memory(r);
         return 0;
     }
+    png.stream->file = &png.file;
     spng_ctx* ctx = png.png.get();
-    spng_set_png_stream(ctx, read_from_file, &png.file);
+    spng_set_png_stream(ctx, read_stream, png.stream.get());
     spng_set_chunk_limits(ctx, CHUNK_LIMIT, CHUNK_CACHE_LIMIT);
     spng_ihdr ihdr{};
     if (int error = spng_get_ihdr(ctx, &ihdr)) {
@@ -164,6 +180,67 @@ int deliver_progressive(PictureReading& r, const char* name, int format, int fla
     return 1;
 }
 
+// What the library's decoding of a whole picture uses, moved out of the
+// reading for its time, so that a decoding given up on holds all of it and
+// frees it when it ends (the library's context before what it reads from).
+struct PngDecoding {
+    std::unique_ptr<uint8_t[]> rest;
+    std::unique_ptr<PngStream> stream;
+    std::unique_ptr<spng_ctx, SpngFree> png;
+    std::unique_ptr<uint8_t[]> decoded;
+    int error = 0;
+};
+
+// The whole picture into png.decoded: aside, from the rest of the file read
+// first, where the rest can be held; else here from the file.
+int decode_whole(PictureReading& r, const char* name, int format, int flags, RowSink sink,
+                 size_t bytes)
+{
+    PngReading& png = r.png;
+    PictureFile& file = png.file;
+    auto owned = std::make_shared<PngDecoding>();
+    PngDecoding& decoding = *owned;
+    size_t rest = file.size - file.position;
+    if (sink.wait && rest <= MAX_HELD_PIXELS * 4) {
+        decoding.rest.reset(new (std::nothrow) uint8_t[std::max<size_t>(rest, 1)]);
+    }
+    if (decoding.rest) {
+        size_t got = 0;
+        if (int answer = read_for_aside(file, decoding.rest.get(), rest, sink, &got); answer < 0) {
+            return sink_goes_on(r, answer, file, KIND, name);
+        }
+        png.stream->rest = decoding.rest.get();
+        png.stream->rest_size = got;
+        png.stream->rest_read = 0;
+        png.stream->file = nullptr;
+    } else {
+        sink.wait = nullptr; // the file is read as the library asks: here
+    }
+    decoding.stream = std::move(png.stream);
+    decoding.png = std::move(png.png);
+    decoding.decoded = std::move(png.decoded);
+    AsideDecode decode = [owned = std::move(owned), bytes, format,
+                          flags](const std::atomic<bool>& given_up) {
+        owned->stream->given_up = &given_up;
+        owned->error =
+            spng_decode_image(owned->png.get(), owned->decoded.get(), bytes, format, flags);
+    };
+    int answer = decode_aside(sink, bytes + rest, decode);
+    if (answer < 0) {
+        return sink_goes_on(r, answer, file, KIND, name); // the decoding is gone
+    }
+    png.stream = std::move(decoding.stream);
+    png.stream->file = &file;
+    png.stream->rest = nullptr;
+    png.stream->given_up = nullptr;
+    png.png = std::move(decoding.png);
+    png.decoded = std::move(decoding.decoded);
+    if (decoding.error) {
+        return fail(r, name, decoding.error);
+    }
+    return 1;
+}
+
 int deliver_whole(PictureReading& r, const char* name, int format, int flags, RowSink sink)
 {
     PngReading& png = r.png;
@@ -177,8 +254,8 @@ int deliver_whole(PictureReading& r, const char* name, int format, int flags, Ro
         show_no_memory(r);
         return 0;
     }
-    if (int error = spng_decode_image(png.png.get(), png.decoded.get(), bytes, format, flags)) {
-        return fail(r, name, error);
+    if (!decode_whole(r, name, format, flags, sink, bytes)) {
+        return 0;
     }
     for (uint16_t y = 0; y < r.info.height; y++) {
         int answer = put_row(r, png.decoded.get() + png.row_bytes * y, sink);
@@ -223,6 +300,7 @@ struct Release {
     ~Release()
     {
         png.png.reset();
+        png.stream.reset();
         close_picture_file(png.file);
         end_colour_rows(png.colour);
         png.decoded.reset();

@@ -7,6 +7,7 @@
 #pragma once
 #include "readers/colour_rows.h"
 #include "readers/picture_file.h"
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -16,10 +17,22 @@ struct SpngFree {
     void operator()(spng_ctx* ctx) const;
 };
 
+// Where the library's reads come from: the file, or, while a whole picture
+// is decoded aside (readers/decode_aside.h), the rest of the file read
+// before, until the decoding is given up on.
+struct PngStream {
+    PictureFile* file = nullptr;
+    const uint8_t* rest = nullptr;
+    size_t rest_size = 0;
+    size_t rest_read = 0;
+    const std::atomic<bool>* given_up = nullptr;
+};
+
 // The whole working state of one PNG reading, the reading's own
 // (picture_reading.h); a call leaves nothing held.
 struct PngReading {
     PictureFile file;
+    std::unique_ptr<PngStream> stream; // the library's, at a place of its own
     std::unique_ptr<spng_ctx, SpngFree> png;
     uint8_t bit_depth = 0;
     uint8_t colour_type = 0;

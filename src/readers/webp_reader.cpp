@@ -2,11 +2,13 @@
 // The library decodes into a buffer of the whole picture (a lossless
 // picture needs all of it to refer back to), so its size is checked first.
 #include "readers/webp_reader.h"
+#include "readers/decode_aside.h"
 #include "readers/picture_reading.h"
 #include "readers/read_failure.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace {
@@ -178,7 +180,10 @@ int put_ready_rows(PictureReading& r, const char* name)
 }
 
 // A still picture: the bytes read so far, then the rest a block at a time.
-int decode_still(PictureReading& r, const char* name)
+// Blocks may go by without a row (a lossless picture's codes come first,
+// and the library decodes them again with each block until they are
+// whole): the sink's wait is asked after each such block.
+int decode_still(PictureReading& r, const char* name, const RowSink& sink)
 {
     WebpReading& webp = r.webp;
     WebPInitDecoderConfig(&webp.config);
@@ -198,8 +203,14 @@ int decode_still(PictureReading& r, const char* name)
     }
     VP8StatusCode status = WebPIAppend(webp.decoder.get(), webp.data.get(), webp.data_length);
     while (status == VP8_STATUS_SUSPENDED) {
+        uint16_t rows_before = webp.rows_done;
         if (!put_ready_rows(r, name)) {
             return 0;
+        }
+        if (sink.wait && webp.rows_done == rows_before) {
+            if (int answer = sink.wait(sink.context); answer < 0) {
+                return sink_goes_on(r, answer, webp.file, KIND, name);
+            }
         }
         webp.data_length = read_picture_file(webp.file, webp.data.get(), webp.data_size);
         if (webp.data_length == 0) {
@@ -219,8 +230,34 @@ int decode_still(PictureReading& r, const char* name)
     return 1;
 }
 
+// What the library's decoding of an animation's first frame uses, moved
+// out of the reading for its time, so that a decoding given up on holds
+// all of it and frees it when it ends (the decoder before the file's bytes
+// it reads in place).
+struct WebpDecoding {
+    std::unique_ptr<uint8_t[]> data;
+    std::unique_ptr<WebPAnimDecoder, WebpFree> animation;
+    uint8_t* canvas = nullptr; // the decoder's
+    const char* failure = nullptr;
+};
+
+void decode_frame(WebpDecoding& d, size_t length, const WebPAnimDecoderOptions& options,
+                  uint16_t width, uint16_t height)
+{
+    WebPData data{d.data.get(), length};
+    d.animation.reset(WebPAnimDecoderNew(&data, &options));
+    WebPAnimInfo anim{};
+    int timestamp = 0;
+    if (!d.animation || !WebPAnimDecoderGetInfo(d.animation.get(), &anim) ||
+        anim.canvas_width != width || anim.canvas_height != height) {
+        d.failure = "bad animation";
+    } else if (!WebPAnimDecoderGetNext(d.animation.get(), &d.canvas, &timestamp)) {
+        d.failure = "bad frame";
+    }
+}
+
 // An animation: the whole file, and its first frame composed on the canvas.
-int decode_first_frame(PictureReading& r, const char* name)
+int decode_first_frame(PictureReading& r, const char* name, const RowSink& sink)
 {
     WebpReading& webp = r.webp;
     PictureInfo& info = r.info;
@@ -228,30 +265,41 @@ int decode_first_frame(PictureReading& r, const char* name)
         show_too_big(r, name);
         return 0;
     }
-    if (!read_to(webp, webp.file.size)) {
+    if (!make_room(webp, webp.file.size)) {
         show_no_memory(r);
         return 0;
     }
+    size_t got = 0;
+    int read = read_for_aside(webp.file, webp.data.get() + webp.data_length,
+                              webp.file.size - webp.data_length, sink, &got);
+    if (read < 0) {
+        return sink_goes_on(r, read, webp.file, KIND, name);
+    }
+    webp.data_length += got;
     WebPAnimDecoderOptions options;
     WebPAnimDecoderOptionsInit(&options);
     options.color_mode = MODE_RGBA;
     options.use_threads = reading_cpus(r) > 1 ? 1 : 0;
-    WebPData data{webp.data.get(), webp.data_length};
-    webp.animation.reset(WebPAnimDecoderNew(&data, &options));
-    if (!webp.animation) {
-        return fail(r, name, "bad animation");
+    auto owned = std::make_shared<WebpDecoding>();
+    WebpDecoding& decoding = *owned;
+    decoding.data = std::move(webp.data);
+    size_t length = webp.data_length;
+    uint16_t width = info.width, height = info.height;
+    // The canvas and the frame before it, beside the file.
+    uint64_t bytes = uint64_t(width) * height * 8 + length;
+    AsideDecode decode = [owned = std::move(owned), length, options, width, height](const auto&) {
+        decode_frame(*owned, length, options, width, height);
+    };
+    int answer = decode_aside(sink, bytes, decode);
+    if (answer < 0) {
+        return sink_goes_on(r, answer, webp.file, KIND, name); // the decoding is gone
     }
-    WebPAnimInfo anim{};
-    uint8_t* canvas = nullptr;
-    int timestamp = 0;
-    if (!WebPAnimDecoderGetInfo(webp.animation.get(), &anim) || anim.canvas_width != info.width ||
-        anim.canvas_height != info.height) {
-        return fail(r, name, "bad animation");
+    webp.data = std::move(decoding.data);
+    webp.animation = std::move(decoding.animation);
+    if (decoding.failure) {
+        return fail(r, name, decoding.failure);
     }
-    if (!WebPAnimDecoderGetNext(webp.animation.get(), &canvas, &timestamp)) {
-        return fail(r, name, "bad frame");
-    }
-    return put_rows(r, name, canvas, info.height, info.width * 4, 4);
+    return put_rows(r, name, decoding.canvas, info.height, info.width * 4, 4);
 }
 
 // Gives back everything a call held, however it ends.
@@ -316,9 +364,9 @@ int decode(PictureReading& r, const char* name, RowForm form, RowSink sink)
         return 0;
     }
     if (webp.features.has_animation) {
-        return decode_first_frame(r, name);
+        return decode_first_frame(r, name, sink);
     }
-    return decode_still(r, name);
+    return decode_still(r, name, sink);
 }
 
 } // namespace
