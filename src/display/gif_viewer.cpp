@@ -9,6 +9,7 @@
 #include "display/show_steps.h"
 #include "display/upright_rows.h"
 #include "display/viewer.h"
+#include "display/working_sign.h"
 #include "graphics/frame_buffer.h"
 #include "graphics/video_modes.h"
 #include "readers/gif.h"
@@ -34,6 +35,7 @@ struct GifShowing {
     std::unique_ptr<uint8_t[]> levels;   // one source row as 6-bit levels
     std::unique_ptr<uint8_t[]> indexes;  // one reduced row as palette indexes
     std::unique_ptr<uint16_t[]> nearest; // by 6-bit red, green, blue
+    WorkingSign sign;                    // while a library decodes the whole picture (a PNG)
 };
 
 bool start_reducing(GifShowing& r, const PictureScreen& shown)
@@ -89,6 +91,7 @@ void draw_reduced_row(void* context, uint32_t row, const uint8_t* levels)
 int gif_reduced_row(void* context, uint8_t* row, uint16_t length)
 {
     GifShowing& r = *static_cast<GifShowing*>(context);
+    take_sign_away(r.sign);
     uint32_t y = stored_row(picture_info.layout, r.rows_come++);
     for (uint32_t x = 0; x < r.fitting.source_width; ++x) {
         const uint8_t* entry = picture_info.palette[x < length ? row[x] : 0];
@@ -103,6 +106,7 @@ int gif_reduced_row(void* context, uint8_t* row, uint16_t length)
 int gif_screen_row(void* context, uint8_t* row, uint16_t length)
 {
     GifShowing& r = *static_cast<GifShowing*>(context);
+    take_sign_away(r.sign);
     uint32_t y = stored_row(picture_info.layout, r.rows_come++);
     if (y < screen_height) {
         uint16_t n = length < screen_width ? length : screen_width;
@@ -114,6 +118,11 @@ int gif_screen_row(void* context, uint8_t* row, uint16_t length)
         }
     }
     return picture_key_stop();
+}
+
+int palette_wait(void* context)
+{
+    return wait_with_sign(static_cast<GifShowing*>(context)->sign, picture_info.name);
 }
 
 } // namespace
@@ -141,9 +150,9 @@ int show_palette_picture(const char* path, PicKind kind)
     PictureScreen shown = set_picture_screen(picture_info.width, picture_info.height, false);
     load_palette(&picture_info.palette[0][0]);
     GifShowing r{};
-    RowSink sink{gif_screen_row, &r};
+    RowSink sink{gif_screen_row, &r, palette_wait};
     if (shown.reduced) {
-        sink = RowSink{gif_reduced_row, &r};
+        sink = RowSink{gif_reduced_row, &r, palette_wait};
         if (!start_reducing(r, shown)) {
             message_box("Out of memory");
             sink = RowSink{};

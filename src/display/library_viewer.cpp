@@ -9,6 +9,7 @@
 #include "display/show_steps.h"
 #include "display/upright_rows.h"
 #include "display/viewer.h"
+#include "display/working_sign.h"
 #include "graphics/colour_pack.h"
 #include "graphics/video_modes.h"
 #include "readers/colour_rows.h"
@@ -34,6 +35,7 @@ struct ColourShowing {
     std::unique_ptr<uint32_t[]> memory;
     std::unique_ptr<uint16_t[]> words; // one drawn row as 5:5:5 words, for HiColor
     ColourRows quantized;              // otherwise
+    WorkingSign sign;                  // while the library decodes the whole picture
 };
 
 int draw_indexes(void* context, uint8_t* row, uint16_t length)
@@ -84,6 +86,7 @@ bool start_drawing(ColourShowing& s)
 int colour_row(void* context, uint8_t* row, uint16_t)
 {
     ColourShowing& s = *static_cast<ColourShowing*>(context);
+    take_sign_away(s.sign);
     if (!s.started && !start_drawing(s)) {
         message_box("Out of memory");
         return STOPPED_BY_USER; // said already
@@ -95,6 +98,11 @@ int colour_row(void* context, uint8_t* row, uint16_t)
         draw_rgb_row(s, y, row);
     }
     return picture_key_stop();
+}
+
+int colour_wait(void* context)
+{
+    return wait_with_sign(static_cast<ColourShowing*>(context)->sign, picture_info.name);
 }
 
 // The words of a HiColor row, or the quantizer whose map is the palette.
@@ -126,8 +134,8 @@ int show_colour_picture(const char* path, PicKind kind)
         message_box("Out of memory");
     } else {
         // A still WebP comes at the drawn size; the others are reduced here.
-        decoded = library_decode(path, kind, ROWS_RGB, RowSink{colour_row, &s}, shown.width,
-                                 shown.height);
+        decoded = library_decode(path, kind, ROWS_RGB, RowSink{colour_row, &s, colour_wait},
+                                 shown.width, shown.height);
     }
     // A decoding error has been shown (back in text mode) and a key that
     // stopped the drawing has been taken: neither waits for another key.

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int FONT_HEIGHT = 7;
+constexpr int FONT_HEIGHT = LABEL_HEIGHT;
 constexpr int BOX_GLYPH = 0;
 
 constexpr LabelFont make_font()
@@ -144,6 +144,23 @@ void draw_label(int16_t x, int16_t y, uint16_t colour, const char* text)
     }
 }
 
+template <void (*FILL)(int16_t, int16_t, int16_t, int16_t, uint16_t)>
+void draw_scaled(int16_t x, int16_t y, int scale, uint16_t colour, const char* text)
+{
+    for (; *text; ++text) {
+        Glyph glyph = glyph_of(*text);
+        for (int j = 0; j < glyph.width; ++j) {
+            for (int k = 0; k < FONT_HEIGHT; ++k) {
+                if (glyph.columns[j] >> k & 1) {
+                    FILL(int16_t(x + j * scale), int16_t(y + k * scale), int16_t(scale),
+                         int16_t(scale), colour);
+                }
+            }
+        }
+        x = int16_t(x + (glyph.width + 1) * scale);
+    }
+}
+
 } // namespace
 
 constexpr LabelFont label_font = make_font();
@@ -170,4 +187,14 @@ void draw_label8(int16_t x, int16_t y, uint16_t colour, const char* text)
 void draw_label16(int16_t x, int16_t y, uint16_t colour, const char* text)
 {
     draw_label<put_pixel16>(x, y, colour, text);
+}
+
+void draw_label_scaled(int16_t x, int16_t y, int scale, uint16_t colour, const char* text,
+                       bool hicolor)
+{
+    if (hicolor) {
+        draw_scaled<fill_box16>(x, y, scale, colour, text);
+    } else {
+        draw_scaled<fill_box8>(x, y, scale, colour, text);
+    }
 }

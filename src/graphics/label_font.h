@@ -26,6 +26,12 @@ struct NameGlyphs {
 };
 extern const NameGlyphs name_glyphs;
 
+constexpr int LABEL_HEIGHT = 7;
+
 int label_width(const char* text);
 void draw_label8(int16_t x, int16_t y, uint16_t colour, const char* text);
 void draw_label16(int16_t x, int16_t y, uint16_t colour, const char* text);
+// The same with every pixel a square of `scale` pixels (for a text that
+// must be read on a large screen), in 5:5:5 words when `hicolor`.
+void draw_label_scaled(int16_t x, int16_t y, int scale, uint16_t colour, const char* text,
+                       bool hicolor);
