@@ -6,6 +6,7 @@
 #pragma once
 #include "support/jpeg_writer.h"
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -51,6 +52,36 @@ inline bool write_picture_bytes(const std::filesystem::path& path, const void* b
     std::ofstream out(path, std::ios::binary);
     out.write(static_cast<const char*>(bytes), std::streamsize(size));
     return bool(out.flush());
+}
+
+// A picture kept between runs at `file`, made by `make` (a function of the
+// path) where it is not there yet; false when it could not be made.
+template <typename Make>
+bool keep_picture(const std::filesystem::path& file, const char* label, Make make)
+{
+    if (std::filesystem::exists(file)) {
+        return true;
+    }
+    std::fprintf(stderr, "making %s\n", label);
+    if (make(file)) {
+        return true;
+    }
+    std::fprintf(stderr, "could not make %s\n", label);
+    std::error_code error;
+    std::filesystem::remove(file, error);
+    return false;
+}
+
+// Another name for a picture (on the benchmark's drive): a hard link, else
+// a copy.
+inline bool link_picture(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    std::error_code error;
+    std::filesystem::create_hard_link(from, to, error);
+    if (error) {
+        std::filesystem::copy_file(from, to, error);
+    }
+    return !error;
 }
 
 inline bool write_photo_jpeg(const std::filesystem::path& path, int width, int height,

@@ -157,19 +157,9 @@ bool put_pictures(const fs::path& kept)
     for (size_t i = 0; i < std::size(PICTURES); ++i) {
         const Picture& p = PICTURES[i];
         fs::path file = kept / lower(p.name);
-        if (!fs::exists(file)) {
-            std::fprintf(stderr, "making %s\n", p.label);
-            if (!make_picture(p, file)) {
-                std::fprintf(stderr, "could not make %s\n", p.label);
-                fs::remove(file, error);
-                continue;
-            }
-        }
-        fs::create_hard_link(file, on_drive(p.name), error);
-        if (error) {
-            fs::copy_file(file, on_drive(p.name), error);
-        }
-        present[i] = !error;
+        present[i] = keep_picture(file, p.label,
+                                  [&](const fs::path& path) { return make_picture(p, path); }) &&
+                     link_picture(file, on_drive(p.name));
     }
     return true;
 }
@@ -193,12 +183,7 @@ bool make_batch_files()
         std::snprintf(a.name, sizeof a.name, "%c%02d.%s", 'A' + char(n), counts[n]++,
                       p.kind == PIC_KIND_GIF ? "GIF" : "JPG");
         a.kind = p.kind;
-        std::error_code error;
-        fs::create_hard_link(on_drive(p.name), on_drive(a.name), error);
-        if (error) {
-            fs::copy_file(on_drive(p.name), on_drive(a.name), error);
-        }
-        if (error) {
+        if (!link_picture(on_drive(p.name), on_drive(a.name))) {
             return false;
         }
         batch.push_back(a);
