@@ -3,8 +3,10 @@
 // on answering the user: the sink's wait (picture.h) is asked every few ms
 // whether to go on. A decoding given up on is left to finish out of sight.
 // All it uses is its own (moved out of the reading) and is freed on its
-// thread when it ends; it touches neither the DOS service nor the screen.
-// The program's end waits for every one still running.
+// thread when it ends. It never touches the screen, and a file only while
+// it is waited for (a file opened not to ask on a hardware error, which the
+// caller takes back when it gives the decoding up). The program's end
+// waits for every one still running.
 #pragma once
 #include "readers/picture.h"
 #include "readers/picture_file.h"
