@@ -43,10 +43,24 @@ bool is_exif_segment(const uint8_t* data, size_t length)
 
 uint8_t exif_orientation(const uint8_t* data, size_t length)
 {
-    if (!is_exif_segment(data, length) || length < TIFF_START + 8) {
+    if (!is_exif_segment(data, length)) {
         return ORIENTATION_UPRIGHT;
     }
-    Tiff tiff{data + TIFF_START, length - TIFF_START, false};
+    return tiff_orientation(data + TIFF_START, length - TIFF_START);
+}
+
+uint8_t exif_chunk_orientation(const uint8_t* data, size_t length)
+{
+    return is_exif_segment(data, length) ? exif_orientation(data, length)
+                                         : tiff_orientation(data, length);
+}
+
+uint8_t tiff_orientation(const uint8_t* data, size_t length)
+{
+    if (!data || length < 8) {
+        return ORIENTATION_UPRIGHT;
+    }
+    Tiff tiff{data, length, false};
     if (std::memcmp(tiff.bytes, "MM", 2) == 0) {
         tiff.big_endian = true;
     } else if (std::memcmp(tiff.bytes, "II", 2) != 0) {

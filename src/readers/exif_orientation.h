@@ -1,4 +1,5 @@
-// The orientation an APP1 "Exif" segment gives a picture.
+// The orientation Exif data gives a picture: a JPEG's APP1 "Exif" segment,
+// or the TIFF data of a PNG's eXIf chunk or a WebP's EXIF chunk.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -11,3 +12,8 @@ bool is_exif_segment(const uint8_t* data, size_t length);
 // or a signed long), 1..8; 1 for a segment that is not Exif, is damaged, or
 // holds no such value.
 uint8_t exif_orientation(const uint8_t* data, size_t length);
+// The same for TIFF data that starts at its byte order mark.
+uint8_t tiff_orientation(const uint8_t* data, size_t length);
+// Exif data as a PNG's eXIf or a WebP's EXIF chunk holds it: TIFF data,
+// or the same after "Exif\0\0" as some writers put it.
+uint8_t exif_chunk_orientation(const uint8_t* data, size_t length);

@@ -3,6 +3,7 @@
 // seven passes, is decoded whole first.
 #include "readers/png_reader.h"
 #include "readers/decode_aside.h"
+#include "readers/detail/png_exif.h"
 #include "readers/picture_reading.h"
 #include "readers/read_failure.h"
 #include <algorithm>
@@ -127,6 +128,7 @@ int read_header(PictureReading& r, const char* name)
             return fail(r, name, error);
         }
     }
+    info.layout.orientation = png_exif_orientation(png.file);
     return 1;
 }
 

@@ -3,7 +3,8 @@
 // indexes into its palette reduced to 6-bit levels, as a GIF does; any other
 // (grey, colour, with alpha, 16-bit) goes through ColourRows. Transparent
 // pixels are laid over black; of an animated PNG, the image every reader
-// shows (its first frame) is read.
+// shows (its first frame) is read. The orientation of an eXIf chunk goes
+// into the layout; the rows come as stored.
 #pragma once
 #include "readers/colour_rows.h"
 #include "readers/picture_file.h"

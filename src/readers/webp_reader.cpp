@@ -3,6 +3,7 @@
 // picture needs all of it to refer back to), so its size is checked first.
 #include "readers/webp_reader.h"
 #include "readers/decode_aside.h"
+#include "readers/detail/webp_exif.h"
 #include "readers/picture_reading.h"
 #include "readers/read_failure.h"
 #include <algorithm>
@@ -142,6 +143,7 @@ int read_header(PictureReading& r, const char* name)
     info.height = uint16_t(webp.features.height);
     info.layout = webp.features.has_animation ? plain_rows(info.width, info.height)
                                               : miv_rows(info.width, info.height);
+    info.layout.orientation = webp_exif_orientation(webp.file, webp.data.get(), webp.data_length);
     info.colours = PICTURE_COLOUR;
     return 1;
 }
@@ -357,8 +359,10 @@ int decode(PictureReading& r, const char* name, RowForm form, RowSink sink)
         return 0;
     }
     if (webp.scale_width && webp.scale_height && !webp.features.has_animation) {
+        uint8_t orientation = info.layout.orientation;
         info.layout = plain_rows(std::min(webp.scale_width, info.width),
                                  std::min(webp.scale_height, info.height));
+        info.layout.orientation = orientation;
     }
     if (!start_held_colour_rows(webp.colour, r, name, form, sink, false)) {
         return 0;

@@ -3,7 +3,8 @@
 // picture (lossy or lossless) is fed to the incremental decoder a block at
 // a time and its rows go on as they are decoded; an animation gives its
 // first frame on its canvas. Transparent pixels are laid over black. A still
-// picture's rows may come scaled down by the library.
+// picture's rows may come scaled down by the library. The orientation of
+// an EXIF chunk goes into the layout; the rows come as stored.
 #pragma once
 #include "readers/colour_rows.h"
 #include "readers/picture_file.h"

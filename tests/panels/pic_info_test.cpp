@@ -3,6 +3,7 @@
 #include "panels/detail/pic_state.h"
 #include "panels/pic_fixture.h"
 #include "panels/pic_panel.h"
+#include "support/exif_segment.h"
 #include "support/picture_tools.h"
 #include "textui/keys.h"
 
@@ -63,7 +64,8 @@ TEST_F(PicInfoTest, BoxShowsNameSizeAndColours)
 }
 
 // A palette PNG's colour count, a grey one's "Gray scale", and "Truecolor"
-// with the size as shown (an AVIF turned a quarter) for the others.
+// with the size as shown (an AVIF turned a quarter, a PNG and a WebP by
+// their Exif data) for the others.
 TEST_F(PicInfoTest, NewKindsShowTheirSizeAndColours)
 {
     REQUIRE_TOOLS("convert", "cwebp", "avifenc");
@@ -74,6 +76,8 @@ TEST_F(PicInfoTest, NewKindsShowTheirSizeAndColours)
         const char* name;    // listed as
         const char* box;
         int rows = 4; // five with the real name of an alias
+        // Exif data given to the file made (TIFF data of an orientation).
+        std::string exif = "";
     } cases[] = {
         {plasma + " -colors 100 PNG8:o.png", "pal.png", "pal.png",
          "Name        pal.png\nWidth            96\nHeight           72\nColors          100"},
@@ -87,10 +91,21 @@ TEST_F(PicInfoTest, NewKindsShowTheirSizeAndColours)
          "Name   turned~1.avf\n        turned.avif\nWidth            72\nHeight           96\n"
          "Truecolor          ",
          5},
+        {plasma + " PNG24:o.png", "turned.png", "turned.png",
+         "Name     turned.png\nWidth            72\nHeight           96\nTruecolor          ", 4,
+         tiff_payload(6, false)},
+        {plasma + " i.png && cwebp -q 80 i.png -o o.webp", "turned.web", "turned.web",
+         "Name     turned.web\nWidth            72\nHeight           96\nTruecolor          ", 4,
+         tiff_payload(8, true)},
     };
     for (const Case& c : cases) {
         std::string ext = std::string(c.file).substr(std::string(c.file).rfind('.'));
-        write_file(c.file, make_with_tools(c.command, "o" + ext));
+        std::string bytes = make_with_tools(c.command, ext == ".web" ? "o.webp" : "o" + ext);
+        if (!c.exif.empty()) {
+            bytes = ext == ".png" ? with_exif_chunk(bytes, c.exif)
+                                  : with_webp_exif(bytes, 96, 72, c.exif);
+        }
+        write_file(c.file, bytes);
         EXPECT_EQ(box_of(c.name, c.rows), c.box) << c.name;
     }
 }

@@ -6,6 +6,7 @@
 #include "readers/jpeg.h"
 #include "support/exif_segment.h"
 #include "support/jpeg_reference.h"
+#include "support/picture_tools.h"
 
 namespace {
 
@@ -72,6 +73,23 @@ TEST(ExifOrientationTest, DamagedOrMissingCountsAsUpright)
     }
 }
 
+// A PNG's eXIf or a WebP's EXIF chunk holds the TIFF data alone; some
+// writers put "Exif\0\0" before it as in a JPEG.
+TEST(ExifOrientationTest, ChunkDataWithOrWithoutTheExifMark)
+{
+    auto of_chunk = [](const std::string& data) {
+        return exif_chunk_orientation(reinterpret_cast<const uint8_t*>(data.data()), data.size());
+    };
+    for (bool big_endian : {false, true}) {
+        EXPECT_EQ(of_chunk(tiff_payload(6, big_endian)), 6);
+        EXPECT_EQ(of_chunk(tiff_payload(8, big_endian, 2, EXIF_LONG)), 8);
+        EXPECT_EQ(of_chunk(exif_payload(3, big_endian)), 3);
+    }
+    EXPECT_EQ(of_chunk(tiff_payload(6, false).substr(0, 12)), 1);
+    EXPECT_EQ(of_chunk("Exif"), 1);
+    EXPECT_EQ(of_chunk(""), 1);
+}
+
 using JpegOrientationTest = ReaderTest;
 
 TEST_F(JpegOrientationTest, HeaderGivesOrientationAndUprightSize)
@@ -105,6 +123,73 @@ TEST_F(JpegOrientationTest, HeaderGivesOrientationAndUprightSize)
         bool sideways = c.orientation >= 5;
         EXPECT_EQ(upright_width(picture_info), sideways ? 30 : 40);
         EXPECT_EQ(upright_height(picture_info), sideways ? 40 : 30);
+        EXPECT_EQ(messages(), "");
+    }
+}
+
+using LibraryOrientationTest = ReaderTest;
+
+// A PNG's eXIf and a WebP's EXIF chunk turn the picture as a JPEG's APP1
+// segment does: its header gives the orientation and the upright size, and
+// its rows still come as stored.
+TEST_F(LibraryOrientationTest, PngAndWebpHeadersGiveTheirChunksOrientation)
+{
+    REQUIRE_TOOLS("convert", "cwebp", "img2webp");
+    const std::string plasma = "convert -seed 4 -size 40x30 plasma:fractal";
+    std::string png = make_with_tools(plasma + " PNG24:o.png", "o.png");
+    std::string interlaced = make_with_tools(plasma + " -interlace PNG PNG24:o.png", "o.png");
+    std::string palette = make_with_tools(plasma + " -colors 40 PNG8:o.png", "o.png");
+    std::string lossy = make_with_tools(plasma + " i.png && cwebp -q 80 i.png -o o.webp", "o.webp");
+    std::string lossless =
+        make_with_tools(plasma + " i.png && cwebp -lossless i.png -o o.webp", "o.webp");
+    std::string animated =
+        make_with_tools(plasma + " a.png && convert -size 40x30 gradient:red-blue b.png && "
+                                 "img2webp -lossy a.png b.png -o o.webp",
+                        "o.webp");
+    struct Case {
+        const char* what;
+        const char* name;
+        PicKind kind;
+        std::string file;
+        uint8_t orientation;
+    };
+    const Case cases[] = {
+        {"PNG without", "T.PNG", PIC_KIND_PNG, png, 1},
+        {"PNG 6", "T.PNG", PIC_KIND_PNG, with_exif_chunk(png, tiff_payload(6, false)), 6},
+        {"PNG 8 big-endian after the Exif mark", "T.PNG", PIC_KIND_PNG,
+         with_exif_chunk(png, exif_payload(8, true)), 8},
+        {"PNG 6 as a signed long", "T.PNG", PIC_KIND_PNG,
+         with_exif_chunk(png, tiff_payload(6, true, 1, EXIF_SLONG)), 6},
+        {"interlaced PNG 3", "T.PNG", PIC_KIND_PNG,
+         with_exif_chunk(interlaced, tiff_payload(3, false)), 3},
+        {"palette PNG 6", "T.PNG", PIC_KIND_PNG, with_exif_chunk(palette, tiff_payload(6, false)),
+         6},
+        {"PNG damaged", "T.PNG", PIC_KIND_PNG,
+         with_exif_chunk(png, tiff_payload(6, false).substr(0, 10)), 1},
+        {"WebP without", "T.WEB", PIC_KIND_WEBP, lossy, 1},
+        {"lossy WebP 6", "T.WEB", PIC_KIND_WEBP,
+         with_webp_exif(lossy, 40, 30, tiff_payload(6, true)), 6},
+        {"lossless WebP 5 after the Exif mark", "T.WEB", PIC_KIND_WEBP,
+         with_webp_exif(lossless, 40, 30, exif_payload(5, false)), 5},
+        {"animated WebP 6", "T.WEB", PIC_KIND_WEBP,
+         with_webp_exif(animated, 40, 30, tiff_payload(6, false, 0, EXIF_LONG)), 6},
+        {"WebP damaged", "T.WEB", PIC_KIND_WEBP,
+         with_webp_exif(lossy, 40, 30, tiff_payload(6, true).substr(0, 12)), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.file.empty());
+        write_file(c.name, c.file);
+        ASSERT_EQ(read_picture_info(c.name, c.kind), 1) << messages();
+        EXPECT_EQ(picture_info.layout.orientation, c.orientation);
+        EXPECT_EQ(picture_info.width, 40);
+        bool sideways = c.orientation >= 5;
+        EXPECT_EQ(upright_width(picture_info), sideways ? 30 : 40);
+        EXPECT_EQ(upright_height(picture_info), sideways ? 40 : 30);
+        capture = Capture{};
+        ASSERT_EQ(decode_picture(c.name, c.kind, capture_sink), 1) << messages();
+        EXPECT_EQ(capture.rows.size(), 30u);
+        EXPECT_EQ(picture_info.layout.orientation, c.orientation);
         EXPECT_EQ(messages(), "");
     }
 }
