@@ -38,18 +38,22 @@ struct GifShowing {
     WorkingSign sign;                    // while a library decodes the whole picture (a PNG)
 };
 
+// Reduced in the frame the rows come in (a PNG's turned by its orientation).
 bool start_reducing(GifShowing& r, const PictureScreen& shown)
 {
     uint32_t w = picture_info.width, h = picture_info.height;
-    size_t bytes = area_reduction_bytes(w, shown.width, shown.height, 3);
+    bool sideways = turns_sideways(picture_info.layout.orientation);
+    uint32_t fit_width = sideways ? shown.height : shown.width;
+    uint32_t fit_height = sideways ? shown.width : shown.height;
+    size_t bytes = area_reduction_bytes(w, fit_width, fit_height, 3);
     r.memory.reset(new (std::nothrow) uint32_t[bytes / sizeof(uint32_t) + 1]);
     r.levels.reset(new (std::nothrow) uint8_t[size_t(w) * 3]);
-    r.indexes.reset(new (std::nothrow) uint8_t[shown.width]);
+    r.indexes.reset(new (std::nothrow) uint8_t[fit_width]);
     r.nearest.reset(new (std::nothrow) uint16_t[size_t(LEVELS) * LEVELS * LEVELS]);
     if (!r.memory || !r.levels || !r.indexes || !r.nearest) {
         return false;
     }
-    start_area_reduction(r.fitting, r.memory.get(), w, h, shown.width, shown.height, 3);
+    start_area_reduction(r.fitting, r.memory.get(), w, h, fit_width, fit_height, 3);
     std::fill_n(r.nearest.get(), LEVELS * LEVELS * LEVELS, NOT_LOOKED_UP);
     return true;
 }
@@ -83,7 +87,8 @@ void draw_reduced_row(void* context, uint32_t row, const uint8_t* levels)
     for (uint32_t x = 0; x < r.fitting.width; ++x) {
         r.indexes[x] = nearest_entry(r, levels + 3 * size_t(x));
     }
-    draw_upright_row8(r.indexes.get(), row, r.fitting.width, r.fitting.height, ORIENTATION_UPRIGHT);
+    draw_upright_row8(r.indexes.get(), row, r.fitting.width, r.fitting.height,
+                      picture_info.layout.orientation);
 }
 
 // A row of a picture reduced to fit; a short last row is filled with
@@ -108,7 +113,10 @@ int gif_screen_row(void* context, uint8_t* row, uint16_t length)
     GifShowing& r = *static_cast<GifShowing*>(context);
     take_sign_away(r.sign);
     uint32_t y = stored_row(picture_info.layout, r.rows_come++);
-    if (y < screen_height) {
+    uint8_t orientation = picture_info.layout.orientation;
+    if (orientation > ORIENTATION_UPRIGHT && orientation <= ORIENTATION_LAST) {
+        draw_upright_row8(row, y, length, picture_info.height, orientation); // a PNG's
+    } else if (y < screen_height) {
         uint16_t n = length < screen_width ? length : screen_width;
         if (n > 0) {
             put_pixel8(0, int16_t(y), row[0]);
@@ -147,7 +155,8 @@ int show_gif(const char* path)
 int show_palette_picture(const char* path, PicKind kind)
 {
     save_screen();
-    PictureScreen shown = set_picture_screen(picture_info.width, picture_info.height, false);
+    PictureScreen shown =
+        set_picture_screen(upright_width(picture_info), upright_height(picture_info), false);
     load_palette(&picture_info.palette[0][0]);
     GifShowing r{};
     RowSink sink{gif_screen_row, &r, palette_wait};

@@ -41,7 +41,7 @@ struct ColourShowing {
 int draw_indexes(void* context, uint8_t* row, uint16_t length)
 {
     const ColourShowing& s = *static_cast<ColourShowing*>(context);
-    draw_upright_row8(row, s.drawn_row, length, s.height, ORIENTATION_UPRIGHT);
+    draw_upright_row8(row, s.drawn_row, length, s.height, picture_info.layout.orientation);
     return 1;
 }
 
@@ -53,7 +53,7 @@ void draw_rgb_row(ColourShowing& s, uint32_t y, const uint8_t* rgb)
             const uint8_t* p = rgb + size_t(3) * x;
             s.words[x] = pack_rgb555(p[0], p[1], p[2]);
         }
-        draw_upright_row16(s.words.get(), y, s.width, s.height, ORIENTATION_UPRIGHT);
+        draw_upright_row16(s.words.get(), y, s.width, s.height, picture_info.layout.orientation);
         return;
     }
     s.drawn_row = y;
@@ -124,18 +124,21 @@ int show_colour_picture(const char* path, PicKind kind)
 {
     bool grey = picture_info.colours == PICTURE_GREY;
     save_screen();
-    PictureScreen shown = set_picture_screen(picture_info.width, picture_info.height, !grey);
+    PictureScreen shown =
+        set_picture_screen(upright_width(picture_info), upright_height(picture_info), !grey);
     ColourShowing s{};
     s.hicolor = shown.hicolor;
-    s.width = shown.width;
-    s.height = shown.height;
+    // Drawn in the frame the rows come in, each row put where it stands upright.
+    bool sideways = turns_sideways(picture_info.layout.orientation);
+    s.width = sideways ? shown.height : shown.width;
+    s.height = sideways ? shown.width : shown.height;
     int decoded = 0;
     if (!prepare_drawing(s, grey)) {
         message_box("Out of memory");
     } else {
         // A still WebP comes at the drawn size; the others are reduced here.
         decoded = library_decode(path, kind, ROWS_RGB, RowSink{colour_row, &s, colour_wait},
-                                 shown.width, shown.height);
+                                 uint16_t(s.width), uint16_t(s.height));
     }
     // A decoding error has been shown (back in text mode) and a key that
     // stopped the drawing has been taken: neither waits for another key.

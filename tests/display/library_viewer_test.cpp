@@ -7,7 +7,10 @@
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "readers/picture.h"
+#include "readers/row_layout.h"
+#include "support/exif_segment.h"
 #include "support/library_reference.h"
+#include "support/library_writer.h"
 #include "support/picture_tools.h"
 #include "support/show_fixture.h"
 #include <cstring>
@@ -126,6 +129,71 @@ TEST_F(LibraryViewerTest, ShownAsAGifOrAJpegIs)
     }
 }
 
+// A PNG's eXIf and a WebP's EXIF chunk: the stored rows drawn where they
+// stand upright, in the mode of the upright size, a palette PNG in its own
+// colours.
+TEST_F(LibraryViewerTest, TurnedByTheirExifDataAreShownUpright)
+{
+    REQUIRE_TOOLS("convert");
+    const int sw = 48, sh = 30;
+    auto slope = [](int x, int y, int c) {
+        return uint8_t(c == 0 ? x * 5 : c == 1 ? y * 8 : 255 - 2 * x - 3 * y);
+    };
+    std::string png = encode_png(sw, sh, slope);
+    std::string webp = encode_lossless_webp(sw, sh, slope);
+    std::string palette = make_with_tools(
+        "convert -seed 7 -size 48x30 plasma:fractal -colors 60 PNG8:o.png", "o.png");
+    struct Turned {
+        const char* what;
+        PicKind kind;
+        const char* name;
+        std::string bytes;
+        uint8_t orientation;
+        RgbaPicture (*reference)(const std::string&);
+    };
+    std::vector<Turned> pictures;
+    for (uint8_t o = 1; o <= 8; ++o) {
+        pictures.push_back({"PNG", PIC_KIND_PNG, "T.PNG",
+                            with_exif_chunk(png, tiff_payload(o, o > 4)), o, png_reference});
+    }
+    for (uint8_t o : {3, 6}) {
+        pictures.push_back({"WebP", PIC_KIND_WEBP, "T.WEB",
+                            with_webp_exif(webp, sw, sh, tiff_payload(o, true)), o,
+                            webp_reference});
+    }
+    pictures.push_back({"palette PNG", PIC_KIND_PNG, "T.PNG",
+                        with_exif_chunk(palette, tiff_payload(8, false)), 8, png_reference});
+    for (const Turned& p : pictures) {
+        write_file(p.name, p.bytes);
+        RgbaPicture ref = p.reference(p.bytes);
+        ASSERT_TRUE(ref.ok);
+        Rows rgb = laid_over_black(ref, 3);
+        IndexedPicture indexed = indexed_reference(ref);
+        for (bool hicolor : {true, false}) {
+            SCOPED_TRACE(std::string(p.what) + " " + std::to_string(p.orientation) +
+                         (hicolor ? " HiColor offered" : " 256 colours only"));
+            offer(hicolor ? VideoConfig{}.modes : NO_HICOLOR);
+            Seen seen = shown(p.name, p.kind);
+            bool words = hicolor && ref.palette.empty();
+            ASSERT_EQ(seen.bits, words ? 16 : 8);
+            std::vector<uint16_t> want(size_t(seen.width) * size_t(seen.height), 0);
+            for (int y = 0; y < sh; ++y) {
+                for (int x = 0; x < sw; ++x) {
+                    PixelPlace at = upright_place(p.orientation, sw, sh, x, y);
+                    const uint8_t* c = &rgb[size_t(y)][size_t(x) * 3];
+                    want[size_t(at.y) * size_t(seen.width) + size_t(at.x)] =
+                        words ? pack_rgb555(c[0], c[1], c[2]) : indexed.rows[size_t(y)][size_t(x)];
+                }
+            }
+            int wrong = 0;
+            for (size_t i = 0; i < want.size(); ++i) {
+                wrong += seen.raw[i] != want[i];
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
 // 1700 x 1300 into 800 x 600: 785 x 600 at the top left. Quarters of red,
 // green, blue and white keep their colours (ones the quantizer's map
 // holds, so the 256 colours need no dithering); a still WebP is scaled by
@@ -141,6 +209,11 @@ TEST_F(LibraryViewerTest, LargerThanEveryModeIsShownWholeReduced)
         {"AVIF", PIC_KIND_HEIF, "T.AVF",
          make_with_tools(quarters + " i.png && avifenc -s 10 -l i.png o.avif", "o.avif"),
          heif_reference},
+        // Stored a quarter turn anticlockwise, turned back by its eXIf data.
+        {"PNG turned by eXIf", PIC_KIND_PNG, "T.PNG",
+         with_exif_chunk(make_with_tools(quarters + " -rotate -90 PNG24:o.png", "o.png"),
+                         tiff_payload(6, true)),
+         png_reference},
     };
     const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
     for (const Picture& p : pictures) {
@@ -180,6 +253,23 @@ TEST_F(LibraryViewerTest, LargerThanEveryModeIsShownWholeReduced)
     RgbaPicture scaled = webp_scaled_reference(webp, 785, 600);
     ASSERT_TRUE(scaled.ok);
     expect_drawn(seen, scaled);
+
+    // Stored turned, with its EXIF chunk: scaled by the library in the frame
+    // it is stored in, then drawn upright.
+    std::string turned = with_webp_exif(
+        make_with_tools("convert -seed 7 -size 85x65 plasma:fractal -scale '1700x1300!' -rotate "
+                        "-90 i.png && cwebp -lossless i.png -o o.webp",
+                        "o.webp"),
+        1300, 1700, tiff_payload(6, false));
+    write_file("T.WEB", turned);
+    seen = shown("T.WEB", PIC_KIND_WEBP);
+    RgbaPicture stored = webp_scaled_reference(turned, 600, 785);
+    ASSERT_TRUE(stored.ok);
+    RgbaPicture upright = stored;
+    upright.width = 785;
+    upright.height = 600;
+    turn_upright(stored.rgba.data(), 600, 785, 4, 6, upright.rgba.data());
+    expect_drawn(seen, upright);
 }
 
 // A file that cannot be shown says so, naming itself, in text mode, and

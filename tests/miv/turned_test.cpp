@@ -1,9 +1,10 @@
-// A JPEG stored turned or mirrored, with its orientation in Exif data,
-// gives the MIV of the same picture stored upright: its size and the
+// A JPEG (or a PNG, a WebP) stored turned or mirrored, with its
+// orientation in Exif data, gives the MIV of the same picture stored upright: its size and the
 // kept-ratio rules from the upright size, its pixels turned upright.
 #include "miv_fixture.h"
 #include "support/exif_segment.h"
 #include "support/jpeg_writer.h"
+#include "support/library_writer.h"
 #include <cmath>
 #include <string>
 
@@ -111,6 +112,62 @@ TEST_F(TurnedTest, EveryOrientationGivesTheUprightMiv)
                 // Past the MIV the PixelBlock is zero.
                 size_t end = size_t(s.out_width) * s.out_height * (colour ? 2 : 1);
                 EXPECT_EQ(turned.pixels.find_first_not_of('\0', end), std::string::npos);
+            }
+        }
+    }
+}
+
+// A PNG's eXIf and a WebP's EXIF chunk turn their MIVs as a JPEG's Exif
+// segment does.
+TEST_F(TurnedTest, PngAndWebpStoredTurnedGiveTheUprightMiv)
+{
+    const int w = 400, h = 250;
+    group_size(72, 54);
+    setup.keep_aspect = 1;
+    struct Kind {
+        const char* name;
+        PicKind kind;
+        std::string (*encode)(int, int, const JpegSampleFn&);
+        std::string (*with_exif)(const std::string& file, int sw, int sh, uint8_t orientation);
+    };
+    const Kind kinds[] = {
+        {"PNG", PIC_KIND_PNG, encode_png,
+         [](const std::string& file, int, int, uint8_t o) {
+             return with_exif_chunk(file, tiff_payload(o, o % 2 == 0));
+         }},
+        {"WebP", PIC_KIND_WEBP, encode_lossless_webp,
+         [](const std::string& file, int sw, int sh, uint8_t o) {
+             return with_webp_exif(file, sw, sh, tiff_payload(o, o % 2 == 0));
+         }},
+    };
+    for (const Kind& k : kinds) {
+        std::string ext = k.kind == PIC_KIND_PNG ? ".png" : ".web";
+        std::string listed = k.kind == PIC_KIND_PNG ? ".PNG" : ".WEB";
+        write_file("up" + ext, k.encode(w, h, [&](int x, int y, int c) {
+            return upright_sample(x, y, c, w, h);
+        }));
+        for (uint8_t orientation = 2; orientation <= 8; ++orientation) {
+            bool sideways = orientation >= 5;
+            int sw = sideways ? h : w, sh = sideways ? w : h;
+            std::string stored = k.encode(sw, sh, [&](int x, int y, int c) {
+                PixelPlace p = upright_place(orientation, sw, sh, x, y);
+                return upright_sample(p.x, p.y, c, w, h);
+            });
+            write_file("turned" + ext, k.with_exif(stored, sw, sh, orientation));
+            for (bool colour : {false, true}) {
+                SCOPED_TRACE(std::string(k.name) + " orientation " + std::to_string(orientation) +
+                             (colour ? " colour" : " grey"));
+                Made upright = make_file(("UP" + listed).c_str(), k.kind, colour);
+                Made turned = make_file(("TURNED" + listed).c_str(), k.kind, colour);
+                ASSERT_EQ(upright.result, 1);
+                ASSERT_EQ(turned.result, 1);
+                EXPECT_EQ(turned.header.image_width, 72);
+                EXPECT_EQ(turned.header.image_height, 45);
+                EXPECT_EQ(int(turned.header.pic_width), w);
+                EXPECT_EQ(int(turned.header.pic_height), h);
+                Apart d = apart(turned.pixels, upright.pixels, 72, 45, colour);
+                EXPECT_LT(d.mean, 1.0);
+                EXPECT_LE(d.most, 5);
             }
         }
     }
