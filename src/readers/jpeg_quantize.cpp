@@ -63,63 +63,96 @@ void choose_levels(JpegQuantizer& q, bool rgb)
     q.colours = total;
 }
 
-template <int N> void quantize_row_of(JpegQuantizer& q, const uint8_t* samples, uint8_t* indexes)
+// What the row before carries to each sample of this one, added to the
+// sample in 1/16 with the 8 that rounds: BEHIND, 5 and AFTER times the
+// misses below the columns on the left, at and on the right of it. The
+// walk along the row then keeps only the chain from pixel to pixel; this
+// part goes in blocks of a fixed length, which the compiler vectorizes.
+constexpr ptrdiff_t CARRY_BLOCK = 32;
+
+template <int N, int BEHIND, int AFTER>
+void add_carried_by(ptrdiff_t from, ptrdiff_t to, const uint8_t* __restrict samples,
+                    const int16_t* __restrict miss, int16_t* __restrict sums)
 {
-    const int width = q.width;
-    int step = 1;
-    int column = 0;
-    // The errors of the column before the current one, in walking order.
-    int16_t* error = q.errors;
+    for (ptrdiff_t i = from; i < to; ++i) {
+        sums[i] = int16_t(16 * samples[i] + 8 + BEHIND * miss[i - N] + 5 * miss[i] +
+                          AFTER * miss[i + N]);
+    }
+}
+
+template <int N, int BEHIND, int AFTER>
+void add_carried_in_blocks(ptrdiff_t count, const uint8_t* samples, const int16_t* miss,
+                           int16_t* sums)
+{
+    ptrdiff_t i = 0;
+    for (; i + CARRY_BLOCK <= count; i += CARRY_BLOCK) {
+        add_carried_by<N, BEHIND, AFTER>(0, CARRY_BLOCK, samples + i, miss + i, sums + i);
+    }
+    add_carried_by<N, BEHIND, AFTER>(i, count, samples, miss, sums);
+}
+
+// The row before ran left to right when this one runs right to left: the
+// pixel it walked before a column is then on the left (1/16 of its miss
+// comes down), the one after on the right (3/16).
+template <int N>
+void add_carried(bool before_on_left, int width, const uint8_t* samples, const int16_t* misses,
+                 int16_t* sums)
+{
+    const ptrdiff_t count = ptrdiff_t(width) * N;
+    const int16_t* miss = misses + N; // the row's first column
+    if (before_on_left) {
+        add_carried_in_blocks<N, 1, 3>(count, samples, miss, sums);
+    } else {
+        add_carried_in_blocks<N, 3, 1>(count, samples, miss, sums);
+    }
+}
+
+// One row's walk, right to left on odd rows: each pixel's look-up takes the
+// sums above plus 7/16 of the miss before, and leaves its own misses for
+// the next row.
+template <int N> void walk_row(JpegQuantizer& q, const int16_t* sums, uint8_t* indexes)
+{
+    const ptrdiff_t width = q.width;
+    ptrdiff_t step = 1;
+    ptrdiff_t column = 0;
     if (q.odd_row) {
         step = -1;
         column = width - 1;
-        error = q.errors + ptrdiff_t(width + 1) * N;
     }
-    const ptrdiff_t sample_step = ptrdiff_t(step) * N;
-    const uint8_t* in = samples + ptrdiff_t(column) * N;
+    const ptrdiff_t sample_step = step * N;
+    const int16_t* in = sums + column * N;
+    int16_t* miss = q.errors + (column + 1) * N;
     uint8_t* out = indexes + column;
-    const int32_t* pick[N];
-    const int32_t* pick_ahead[N];
-    for (int c = 0; c < N; ++c) {
-        pick[c] = q.pick[c] + QUANTIZE_REACH;
-        pick_ahead[c] = q.pick_ahead[c] + QUANTIZE_REACH;
-    }
-    // Per component: 7/16 for the next pixel plus the 8 that rounds, and
-    // the shares already gathered for the pixels below this one and below
-    // the one behind.
-    int ahead[N];
-    int below[N] = {};
-    int below_behind[N] = {};
-    for (int c = 0; c < N; ++c) {
-        ahead[c] = 8;
-    }
-    for (int n = width; n > 0; --n) {
-        int index = 0;
+    ptrdiff_t ahead[N] = {};
+    for (ptrdiff_t n = width; n > 0; --n) {
+        unsigned index = 0;
         // Unrolled, the components' carries stay in registers.
 #pragma GCC unroll 4
         for (int c = 0; c < N; ++c) {
-            // >> rounds down for either sign, so the 8 rounds to nearest.
-            int at = in[c] + ((ahead[c] + error[sample_step + c]) >> 4);
-            int32_t found = pick_ahead[c][at];
-            index += found & 0xFF;
-            int miss = pick[c][at] >> 8;
-            error[c] = int16_t(below_behind[c] + 3 * miss);
-            below_behind[c] = below[c] + 5 * miss;
-            below[c] = miss;
-            ahead[c] = found >> 8; // 7 * miss + 8
+            // >> rounds down for either sign, so the 8 in the sums rounds to nearest.
+            ptrdiff_t at = ((in[c] + ahead[c]) >> 4) + QUANTIZE_REACH;
+            ahead[c] = q.ahead[c][at];
+            index += q.share[c][at];
+            miss[c] = q.miss[c][at];
         }
         *out = uint8_t(index);
         in += sample_step;
+        miss += sample_step;
         out += step;
-        error += sample_step;
     }
-    for (int c = 0; c < N; ++c) {
-        error[c] = int16_t(below_behind[c]);
-    }
+}
+
+template <int N> void quantize_row_of(JpegQuantizer& q, const uint8_t* samples, uint8_t* indexes)
+{
+    int16_t* sums = q.errors + ptrdiff_t(q.width + 2) * N;
+    // The row before ran the other way.
+    add_carried<N>(q.odd_row, q.width, samples, q.errors, sums);
+    walk_row<N>(q, sums, indexes);
     q.odd_row = !q.odd_row;
 }
 
-// quantize_row_of for one component of N, with errors of its own.
+// One component of N, with errors of its own: each column's sum of what
+// the row before carries, in 1/16, written as the walk passes it.
 template <int N>
 void quantize_part_of(const JpegQuantizer& q, QuantizePart& part, const uint8_t* samples,
                       uint8_t* shares)
@@ -136,20 +169,20 @@ void quantize_part_of(const JpegQuantizer& q, QuantizePart& part, const uint8_t*
     const ptrdiff_t sample_step = ptrdiff_t(step) * N;
     const uint8_t* in = samples + ptrdiff_t(column) * N + part.component;
     uint8_t* out = shares + column;
-    const int32_t* pick = q.pick[part.component] + QUANTIZE_REACH;
-    const int32_t* pick_ahead = q.pick_ahead[part.component] + QUANTIZE_REACH;
-    int ahead = 8;
+    const int16_t* ahead_of = q.ahead[part.component] + QUANTIZE_REACH;
+    const int16_t* miss_of = q.miss[part.component] + QUANTIZE_REACH;
+    const uint8_t* share_of = q.share[part.component] + QUANTIZE_REACH;
+    ptrdiff_t ahead = 0;
     int below = 0;
     int below_behind = 0;
     for (int n = width; n > 0; --n) {
-        int at = *in + ((ahead + error[step]) >> 4);
-        int32_t found = pick_ahead[at];
-        *out = uint8_t(found & 0xFF);
-        int miss = pick[at] >> 8;
+        ptrdiff_t at = (16 * *in + 8 + error[step] + ahead) >> 4;
+        *out = share_of[at];
+        int miss = miss_of[at];
         error[0] = int16_t(below_behind + 3 * miss);
         below_behind = below + 5 * miss;
         below = miss;
-        ahead = found >> 8;
+        ahead = ahead_of[at];
         in += sample_step;
         out += step;
         error += step;
@@ -181,15 +214,18 @@ void make_colour_map(JpegQuantizer& q, int components, bool rgb)
                 top = level_top(++j, count);
             }
             int miss = cut - level_value(j, count);
-            q.pick[c][v + QUANTIZE_REACH] = int32_t(miss * 256 + j * run);
-            q.pick_ahead[c][v + QUANTIZE_REACH] = int32_t((7 * miss + 8) * 256 + j * run);
+            q.ahead[c][v + QUANTIZE_REACH] = int16_t(7 * miss);
+            q.miss[c][v + QUANTIZE_REACH] = int16_t(miss);
+            q.share[c][v + QUANTIZE_REACH] = uint8_t(j * run);
         }
     }
 }
 
 size_t quantize_error_count(int width, int components)
 {
-    return (size_t(std::max(width, 0)) + 2) * size_t(components);
+    // The misses with a column outside either end, then the sums of one row.
+    size_t columns = size_t(std::max(width, 0));
+    return (2 * columns + 2) * size_t(components);
 }
 
 void start_quantizer(JpegQuantizer& q, int width, int16_t* errors)

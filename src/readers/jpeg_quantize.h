@@ -23,15 +23,15 @@ struct JpegQuantizer {
     // The colour map, one line per component: the value of each entry.
     uint8_t map[QUANTIZE_COMPONENTS_MAX][QUANTIZE_COLOURS];
     // Per component and sample plus carried error (from -QUANTIZE_REACH):
-    // that value cut to 0..255, its share of the nearest entry's index in
-    // the low 8 bits and the value less the entry's value above them.
-    int32_t pick[QUANTIZE_COMPONENTS_MAX][256 + 2 * QUANTIZE_REACH];
-    // The same share of the index in the low 8 bits, and above them what
-    // the miss carries to the next pixel (7/16 plus the 8 that rounds): the
-    // next pixel's look-up then waits on one look-up, not on the sums too.
-    int32_t pick_ahead[QUANTIZE_COMPONENTS_MAX][256 + 2 * QUANTIZE_REACH];
-    // Errors in 1/16 carried to the next row: width + 2 columns of
-    // `components` each, the first and last outside the row.
+    // what the miss of the nearest entry carries to the next pixel (7/16 of
+    // it, in 1/16), the miss itself and that entry's share of the index.
+    // The next pixel's look-up waits on one look-up and two sums only.
+    int16_t ahead[QUANTIZE_COMPONENTS_MAX][256 + 2 * QUANTIZE_REACH];
+    int16_t miss[QUANTIZE_COMPONENTS_MAX][256 + 2 * QUANTIZE_REACH];
+    uint8_t share[QUANTIZE_COMPONENTS_MAX][256 + 2 * QUANTIZE_REACH];
+    // The misses of the row before (width + 2 columns of `components`, the
+    // first and last outside the row and 0), then room for one row's
+    // samples with what the row before carries to them, in 1/16.
     int16_t* errors;
 };
 
