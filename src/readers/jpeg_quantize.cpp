@@ -75,8 +75,8 @@ void add_carried_by(ptrdiff_t from, ptrdiff_t to, const uint8_t* __restrict samp
                     const int16_t* __restrict miss, int16_t* __restrict sums)
 {
     for (ptrdiff_t i = from; i < to; ++i) {
-        sums[i] = int16_t(16 * samples[i] + 8 + BEHIND * miss[i - N] + 5 * miss[i] +
-                          AFTER * miss[i + N]);
+        sums[i] =
+            int16_t(16 * samples[i] + 8 + BEHIND * miss[i - N] + 5 * miss[i] + AFTER * miss[i + N]);
     }
 }
 
