@@ -202,6 +202,34 @@ TEST_F(LibraryReaderTest, PicturesReadAsTheirLibraryDecodesThem)
     }
 }
 
+// HEVC is decoded by the reader's own libavcodec decoder: its pixels are
+// those of libheif with libde265, in a process of its own (heif-convert).
+TEST_F(LibraryReaderTest, HevcPicturesComeOutAsLibde265DecodesThem)
+{
+    REQUIRE_TOOLS("convert", "heif-enc", "heif-convert");
+    const Made cases[] = {
+        {"4:2:0, odd sizes", HEIF, PLASMA + " i.png && heif-enc -q 80 i.png -o o.heic", "o.heic"},
+        {"4:4:4", HEIF, PLASMA + " i.png && heif-enc -q 90 -p chroma=444 i.png -o o.heic",
+         "o.heic"},
+        {"with alpha", HEIF, FADING + " PNG32:i.png && heif-enc -q 60 i.png -o o.heic", "o.heic"},
+        {"a larger picture, lossless", HEIF,
+         "convert -seed 3 -size 300x200 plasma:fractal i.png && heif-enc -L i.png -o o.heic",
+         "o.heic"},
+    };
+    for (const Made& c : cases) {
+        SCOPED_TRACE(c.what);
+        made(c.reader, c.command, c.out);
+        std::string png = make_with_tools("heif-convert -d libde265 '" + host(HEIF.file).string() +
+                                              "' o.png > /dev/null",
+                                          "o.png");
+        RgbaPicture ref = png_reference(png);
+        ASSERT_TRUE(ref.ok);
+        rgb_rows.clear();
+        ASSERT_EQ(HEIF.decode(HEIF.file, ROWS_RGB, rgb_sink), 1) << headless_take_stdout();
+        EXPECT_TRUE(rgb_rows == laid_over_black(ref, 3));
+    }
+}
+
 // Which of the four quadrant colours a pixel of RGB rows is nearest to.
 char quadrant_colour(const Rows& rows, int x, int y)
 {

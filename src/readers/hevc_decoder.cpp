@@ -1,0 +1,235 @@
+// The HEVC decoder plugin: the NAL units pushed (each behind its length)
+// are kept with start codes, then decoded at once by a libavcodec context
+// of the decoding's own, on the calling thread; the picture's planes are
+// copied into a libheif image.
+#include "readers/detail/hevc_decoder.h"
+#include "readers/picture.h"
+#include <cstdint>
+#include <cstring>
+#include <libheif/heif.h>
+#include <libheif/heif_plugin.h>
+#include <mutex>
+#include <new>
+#include <vector>
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/log.h>
+#include <libavutil/pixdesc.h>
+}
+
+namespace {
+
+// Above libde265's 100: libheif chooses a grid's tile decoders by priority.
+constexpr int PRIORITY = 200;
+constexpr uint8_t START_CODE[4] = {0, 0, 0, 1};
+
+struct HevcDecoding {
+    std::vector<uint8_t> data;
+};
+
+heif_error ok()
+{
+    return heif_error{heif_error_Ok, heif_suberror_Unspecified, "Success"};
+}
+
+heif_error failed(const char* message)
+{
+    return heif_error{heif_error_Decoder_plugin_error, heif_suberror_Unspecified, message};
+}
+
+heif_error no_memory()
+{
+    return heif_error{heif_error_Memory_allocation_error, heif_suberror_Unspecified,
+                      "Out of memory"};
+}
+
+const char* plugin_name()
+{
+    return "libavcodec HEVC";
+}
+
+int supports(heif_compression_format format)
+{
+    return format == heif_compression_HEVC ? PRIORITY : 0;
+}
+
+heif_error new_decoder(void** decoder)
+{
+    *decoder = new (std::nothrow) HevcDecoding;
+    return *decoder ? ok() : no_memory();
+}
+
+void free_decoder(void* decoder)
+{
+    delete static_cast<HevcDecoding*>(decoder);
+}
+
+// libheif pushes the configuration's NAL units and the picture's, each
+// behind a 4-byte length; libavcodec reads them behind start codes.
+heif_error push_data(void* decoder, const void* data, size_t size)
+{
+    auto& d = *static_cast<HevcDecoding*>(decoder);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    try {
+        for (size_t at = 0; size - at >= 4;) {
+            size_t length = size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 |
+                            size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+            at += 4;
+            if (length > size - at) {
+                return failed("damaged HEVC data");
+            }
+            d.data.insert(d.data.end(), START_CODE, START_CODE + 4);
+            d.data.insert(d.data.end(), bytes + at, bytes + at + length);
+            at += length;
+        }
+    } catch (const std::bad_alloc&) {
+        return no_memory();
+    }
+    return ok();
+}
+
+// The context, the packet and the frame, each let go however it ends.
+struct AvRun {
+    AVCodecContext* context = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    ~AvRun()
+    {
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&context);
+    }
+};
+
+// Sends all the data, then the end, and takes the picture: 0, or
+// libavcodec's error.
+int decode_picture(AvRun& run, std::vector<uint8_t>& data)
+{
+    size_t size = data.size();
+    data.resize(size + AV_INPUT_BUFFER_PADDING_SIZE); // zeros the reader may look at
+    run.packet->data = data.data();
+    run.packet->size = int(size);
+    int sent = avcodec_send_packet(run.context, run.packet);
+    if (sent < 0) {
+        return sent;
+    }
+    avcodec_send_packet(run.context, nullptr);
+    return avcodec_receive_frame(run.context, run.frame);
+}
+
+// One plane of the frame into the image.
+bool copy_plane(heif_image* image, heif_channel channel, const AVFrame& frame, int plane, int width,
+                int height, int bits)
+{
+    if (heif_image_add_plane(image, channel, width, height, bits).code != heif_error_Ok) {
+        return false;
+    }
+    int out_stride = 0;
+    uint8_t* out = heif_image_get_plane(image, channel, &out_stride);
+    if (!out) {
+        return false;
+    }
+    size_t row = size_t(width) * (bits > 8 ? 2 : 1);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(out + ptrdiff_t(out_stride) * y,
+                    frame.data[plane] + ptrdiff_t(frame.linesize[plane]) * y, row);
+    }
+    return true;
+}
+
+heif_error make_image(const AVFrame& frame, heif_image** out)
+{
+    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(AVPixelFormat(frame.format));
+    if (!format || (format->flags & (AV_PIX_FMT_FLAG_BE | AV_PIX_FMT_FLAG_PAL)) ||
+        format->comp[0].depth > 16) {
+        return failed("unexpected HEVC picture");
+    }
+    bool grey = format->nb_components == 1;
+    int bits = format->comp[0].depth;
+    int xs = format->log2_chroma_w, ys = format->log2_chroma_h;
+    heif_chroma chroma = grey                 ? heif_chroma_monochrome
+                         : xs == 1 && ys == 1 ? heif_chroma_420
+                         : xs == 1 && ys == 0 ? heif_chroma_422
+                         : xs == 0 && ys == 0 ? heif_chroma_444
+                                              : heif_chroma_undefined;
+    if (chroma == heif_chroma_undefined) {
+        return failed("unexpected HEVC picture");
+    }
+    heif_image* image = nullptr;
+    if (heif_image_create(frame.width, frame.height,
+                          grey ? heif_colorspace_monochrome : heif_colorspace_YCbCr, chroma, &image)
+            .code != heif_error_Ok) {
+        return failed("no image");
+    }
+    int cw = (frame.width + (1 << xs) - 1) >> xs;
+    int ch = (frame.height + (1 << ys) - 1) >> ys;
+    bool copied = copy_plane(image, heif_channel_Y, frame, 0, frame.width, frame.height, bits) &&
+                  (grey || (copy_plane(image, heif_channel_Cb, frame, 1, cw, ch, bits) &&
+                            copy_plane(image, heif_channel_Cr, frame, 2, cw, ch, bits)));
+    if (!copied) {
+        heif_image_release(image);
+        return failed("no image planes");
+    }
+    *out = image;
+    return ok();
+}
+
+heif_error decode_image(void* decoder, heif_image** out)
+{
+    auto& d = *static_cast<HevcDecoding*>(decoder);
+    *out = nullptr;
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_HEVC);
+    AvRun run;
+    run.context = codec ? avcodec_alloc_context3(codec) : nullptr;
+    run.packet = av_packet_alloc();
+    run.frame = av_frame_alloc();
+    if (!run.context || !run.packet || !run.frame) {
+        return no_memory();
+    }
+    // One thread: libheif decodes a grid's tiles on threads of its own.
+    run.context->thread_count = 1;
+    run.context->max_pixels = MAX_HELD_PIXELS;
+    if (avcodec_open2(run.context, codec, nullptr) != 0) {
+        return failed("libavcodec would not start");
+    }
+    if (d.data.empty()) {
+        return failed("no picture data");
+    }
+    try {
+        if (decode_picture(run, d.data) != 0) {
+            return failed("damaged HEVC picture");
+        }
+    } catch (const std::bad_alloc&) {
+        return no_memory();
+    }
+    d.data = {};
+    return make_image(*run.frame, out);
+}
+
+heif_decoder_plugin plugin()
+{
+    heif_decoder_plugin p{};
+    p.plugin_api_version = 3;
+    p.get_plugin_name = plugin_name;
+    p.does_support_format = supports;
+    p.new_decoder = new_decoder;
+    p.free_decoder = free_decoder;
+    p.push_data = push_data;
+    p.decode_image = decode_image;
+    p.set_strict_decoding = [](void*, int) {};
+    p.id_name = "vimbral-hevc";
+    return p;
+}
+
+} // namespace
+
+void use_hevc_decoder()
+{
+    static const heif_decoder_plugin decoder = plugin();
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        // Its messages about damaged data would land on the screen.
+        av_log_set_level(AV_LOG_QUIET);
+        heif_register_decoder_plugin(&decoder);
+    });
+}
