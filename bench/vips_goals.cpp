@@ -6,9 +6,9 @@
 // of a 12 MP baseline JPEG's MIV next to the library's full decoding plus
 // our quantizer alone; a batch of 100 JPEGs and GIFs ("Add to group" with
 // the workers the program chooses) next to one vipsthumbnail process given
-// all of them; the time until a 12 MP HEIC and a 48 MP
-// JPEG are shown whole; and the resident memory each making (and the batch)
-// adds at its peak. Every figure is the median of its runs.
+// all of them; 16 AVIFs made by the workers at once; the time until a
+// 12 MP HEIC and a 48 MP JPEG are shown whole; and the resident memory each
+// making (and the batch) adds at its peak. Every figure is the median of its runs.
 //
 // It runs on the CPUs it may use, then again in a process of its own on
 // two of them (as `taskset -c 0,1` would). --cpus=N runs on the first N
@@ -49,6 +49,7 @@ namespace {
 constexpr int MIV_WIDTH = 72;
 constexpr int MIV_HEIGHT = 54;
 constexpr int BATCH_SIZE = 100;
+constexpr int AVIF_BATCH_SIZE = 16;
 
 int runs = 5;            // pairs of runs per figure
 bool with_memory = true; // --no-memory leaves the memory figures out
@@ -172,6 +173,7 @@ const Picture& picture_of(Maker m)
 
 std::vector<AheadPicture> batch;
 std::vector<std::string> batch_paths;
+std::vector<AheadPicture> avif_batch; // the AVIF again and again, every worker on one
 
 bool make_batch_files()
 {
@@ -188,6 +190,16 @@ bool make_batch_files()
         }
         batch.push_back(a);
         batch_paths.push_back(on_drive(a.name).string());
+    }
+    const Picture& avif = picture_of(AVIF);
+    for (int i = 0; i < AVIF_BATCH_SIZE && present[size_t(&avif - PICTURES)]; ++i) {
+        AheadPicture a{};
+        std::snprintf(a.name, sizeof a.name, "V%02d.AVF", i);
+        a.kind = avif.kind;
+        if (!link_picture(on_drive(avif.name), on_drive(a.name))) {
+            return false;
+        }
+        avif_batch.push_back(a);
     }
     return true;
 }
@@ -354,20 +366,25 @@ void BM_CpuAnchors(benchmark::State& state)
 
 // As "Add to group" makes it: the workers ahead, the MIVs taken in list
 // order, one the workers left made in its turn.
-bool make_batch()
+bool make_batch_of(std::vector<AheadPicture>& pictures)
 {
-    MakingAhead ahead(batch.data(), int(batch.size()), group_making_request("", 0));
+    MakingAhead ahead(pictures.data(), int(pictures.size()), group_making_request("", 0));
     bool made = true;
-    for (int i = 0; i < int(batch.size()) && made; ++i) {
+    for (int i = 0; i < int(pictures.size()) && made; ++i) {
         int taken = take_made_ahead(ahead, i);
         if (taken == AHEAD_REDO) {
-            taken = make_miv_for_group(batch[size_t(i)].name, batch[size_t(i)].kind) == 1
+            taken = make_miv_for_group(pictures[size_t(i)].name, pictures[size_t(i)].kind) == 1
                         ? AHEAD_MADE
                         : AHEAD_STOPPED;
         }
         made = taken == AHEAD_MADE;
     }
     return made;
+}
+
+bool make_batch()
+{
+    return make_batch_of(batch);
 }
 
 void BM_BatchPair(benchmark::State& state)
@@ -382,6 +399,21 @@ void BM_BatchPair(benchmark::State& state)
         if (have_vips) {
             keep("vips/batch", run_vips(batch_paths).wall);
         }
+        state.SetIterationTime(ours.wall);
+    }
+}
+
+// The AVIFs: what the AV1 decoder's threads cost when every worker runs one.
+void BM_AvifBatch(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Timed ours = timed([] { return make_batch_of(avif_batch); });
+        if (ours.wall < 0) {
+            state.SkipWithError("the batch failed");
+            break;
+        }
+        keep("ours/avif-batch", ours.wall);
+        keep("ours-cpu/avif-batch", ours.cpu);
         state.SetIterationTime(ours.wall);
     }
 }
@@ -553,6 +585,12 @@ void report(int cpus)
         std::printf(" (goals are for 2 and for 8 or more CPUs)\n");
     }
 
+    if (!avif_batch.empty()) {
+        std::printf("\nA batch of %d AVIFs, %d workers: %.2f s, CPU %.2f s (one alone: %.0f ms)\n",
+                    AVIF_BATCH_SIZE, making_workers(), median("ours/avif-batch"),
+                    median("ours-cpu/avif-batch"), median("ours/PHOTO.AVF") * 1e3);
+    }
+
     std::printf("\nShown full screen, until the whole picture is drawn:");
     for (const char* name : {"PHOTO.HEI", "P48.JPG"}) {
         double goal = std::strcmp(name, "P48.JPG") == 0 ? 0.150 : 0.400;
@@ -602,6 +640,12 @@ void register_benchmarks()
         ->Iterations(std::max(1, runs / 2))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    if (!avif_batch.empty()) {
+        benchmark::RegisterBenchmark("AvifBatch", BM_AvifBatch)
+            ->Iterations(std::max(1, runs / 2))
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
     for (Maker m : {HEIC, JPEG_48}) {
         const Picture& p = picture_of(m);
         if (present[size_t(&p - PICTURES)]) {

@@ -15,7 +15,11 @@
 
 namespace {
 
+// One decoder for each way of threading: a reading given the CPUs, and
+// one of many at once (a worker's), which gets one thread, so that the
+// workers together run no more threads than there are CPUs.
 const char* const ID = "vimbral-dav1d";
+const char* const ONE_THREAD_ID = "vimbral-dav1d-1";
 // Below libheif's own decoders: it is used only where it is asked for.
 constexpr int PRIORITY = 1;
 
@@ -180,7 +184,8 @@ heif_error make_image(const Dav1dPicture& picture, heif_image** out)
     return ok();
 }
 
-heif_error decode_image(void* decoder, heif_image** out)
+// dav1d's threads: 0 for as many as the process has CPUs.
+template <int THREADS> heif_error decode_image(void* decoder, heif_image** out)
 {
     auto& d = *static_cast<Av1Decoding*>(decoder);
     *out = nullptr;
@@ -189,6 +194,7 @@ heif_error decode_image(void* decoder, heif_image** out)
     settings.frame_size_limit = unsigned(MAX_HELD_PIXELS);
     settings.all_layers = 0;
     settings.max_frame_delay = 1;
+    settings.n_threads = THREADS;
     Dav1dRun run;
     if (dav1d_open(&run.context, &settings) != 0) {
         return failed("dav1d would not start");
@@ -205,7 +211,7 @@ heif_error decode_image(void* decoder, heif_image** out)
     return make_image(run.picture, out);
 }
 
-heif_decoder_plugin plugin()
+template <int THREADS> heif_decoder_plugin plugin(const char* id)
 {
     heif_decoder_plugin p{};
     p.plugin_api_version = 3;
@@ -214,18 +220,22 @@ heif_decoder_plugin plugin()
     p.new_decoder = new_decoder;
     p.free_decoder = free_decoder;
     p.push_data = push_data;
-    p.decode_image = decode_image;
+    p.decode_image = decode_image<THREADS>;
     p.set_strict_decoding = [](void*, int) {};
-    p.id_name = ID;
+    p.id_name = id;
     return p;
 }
 
 } // namespace
 
-const char* av1_decoder_id()
+const char* av1_decoder_id(int cpus)
 {
-    static const heif_decoder_plugin decoder = plugin();
+    static const heif_decoder_plugin threaded = plugin<0>(ID);
+    static const heif_decoder_plugin one_thread = plugin<1>(ONE_THREAD_ID);
     static std::once_flag registered;
-    std::call_once(registered, [] { heif_register_decoder_plugin(&decoder); });
-    return ID;
+    std::call_once(registered, [] {
+        heif_register_decoder_plugin(&threaded);
+        heif_register_decoder_plugin(&one_thread);
+    });
+    return cpus > 1 ? ID : ONE_THREAD_ID;
 }

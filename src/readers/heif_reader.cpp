@@ -221,7 +221,7 @@ int decode_image(PictureReading& r, const char* name, const RowSink& sink)
     options->convert_hdr_to_8bit = 1;
     // AV1 through dav1d, more than twice as fast as aom, by a decoder of
     // our own that keeps no reference of a damaged picture.
-    options->decoder_id = av1_decoder_id();
+    options->decoder_id = av1_decoder_id(reading_cpus(r));
     // HEVC through libavcodec: a third faster than libde265, the same planes.
     use_hevc_decoder();
     // The library's threads read the tiles, or its decoding runs aside: the

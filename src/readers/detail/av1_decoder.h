@@ -5,6 +5,8 @@
 // the pictures come out the same.
 #pragma once
 
-// The decoder's name for heif_decoding_options' decoder_id; it is
-// registered with libheif the first time this is asked for.
-const char* av1_decoder_id();
+// The decoder's name for heif_decoding_options' decoder_id, for a reading
+// that may use `cpus` (one thread for 1, else dav1d's threads on all the
+// process may use); it is registered with libheif the first time this is
+// asked for.
+const char* av1_decoder_id(int cpus);
