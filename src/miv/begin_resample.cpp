@@ -131,6 +131,7 @@ int begin_resample(ResampleState& r, bool colour, const RowLayout* rows)
     }
     r.out = miv_output(r);
     clear_areas(r, colour);
+    r.packed = false;
     uint32_t x_step = width * STEP_UNIT / r.miv_width;
     uint32_t y_step = height * STEP_UNIT / r.miv_height;
 

@@ -3,6 +3,7 @@
 #include "miv/resample.h"
 #include "readers/picture_reading.h"
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -32,28 +33,41 @@ constexpr int LANE_BITS = 21;
 constexpr uint64_t LANE_MASK = (uint64_t(1) << LANE_BITS) - 1;
 constexpr uint32_t LANE_PIXELS = 8192;
 
-void pack_palette(const PictureInfo& info, uint64_t packed_levels[256])
+void pack_palette(const PictureInfo& info, ResampleState& r)
 {
+    if (r.packed && std::memcmp(r.packed_palette, info.palette, sizeof r.packed_palette) == 0) {
+        return;
+    }
     for (int i = 0; i < 256; ++i) {
         const uint8_t* p = info.palette[i];
-        packed_levels[i] =
+        r.packed_levels[i] =
             uint64_t(p[0]) | uint64_t(p[1]) << LANE_BITS | uint64_t(p[2]) << (2 * LANE_BITS);
     }
+    std::memcpy(r.packed_palette, info.palette, sizeof r.packed_palette);
+    r.packed = true;
 }
 
-// Adds the levels of pixels from..to-1 wholly inside the current column.
+// Adds the levels of pixels from..to-1 wholly inside the current column,
+// two pixels at a time into two sums, so that neither add waits on the other.
 void add_colour_run(const uint64_t packed_levels[256], const uint8_t* row, uint32_t from,
                     uint32_t to, int32_t sum[3])
 {
     while (from < to) {
         uint32_t piece_end = std::min(to, from + LANE_PIXELS);
         uint64_t lanes = 0;
-        for (; from < piece_end; ++from) {
+        uint64_t odd_lanes = 0;
+        for (; from + 1 < piece_end; from += 2) {
             lanes += packed_levels[row[from]];
+            odd_lanes += packed_levels[row[from + 1]];
         }
-        sum[0] += int32_t(lanes & LANE_MASK);
-        sum[1] += int32_t(lanes >> LANE_BITS & LANE_MASK);
-        sum[2] += int32_t(lanes >> (2 * LANE_BITS));
+        if (from < piece_end) {
+            lanes += packed_levels[row[from++]];
+        }
+        for (uint64_t l : {lanes, odd_lanes}) {
+            sum[0] += int32_t(l & LANE_MASK);
+            sum[1] += int32_t(l >> LANE_BITS & LANE_MASK);
+            sum[2] += int32_t(l >> (2 * LANE_BITS));
+        }
     }
 }
 
@@ -133,7 +147,7 @@ void grey_pass(ResampleState& r, uint8_t* row, uint16_t length)
 void colour_pass(ResampleState& r, const uint8_t* row, uint16_t length)
 {
     const PictureInfo& info = r.reading->info;
-    pack_palette(info, r.packed_levels);
+    pack_palette(info, r);
     uint8_t* out = r.work_row_rgb;
     int32_t sum[3] = {0, 0, 0};
     uint16_t column = 0;

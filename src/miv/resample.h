@@ -33,8 +33,11 @@ struct ResampleState {
     // out_width (x 3), until the last row has come.
     int32_t* kept_sums;
     // The palette's red, green and blue levels side by side, for the colour
-    // pass: filled for each row from the reading's PictureInfo.
+    // pass, and the palette they were packed from: packed again only when
+    // the reading's PictureInfo has another (begin_resample clears it).
     uint64_t packed_levels[256];
+    uint8_t packed_palette[256][3];
+    bool packed;
     // Set by the owner before begin_resample: the reading whose rows come
     // (its PictureInfo, and its port for the question, the window and ESC),
     // the group's MIV size and the "Keep aspect ratio" option (0 No, 1 Yes,
