@@ -61,6 +61,9 @@ struct JpegRun {
 };
 
 JpegRun& jpeg_run(j_decompress_ptr cinfo);
+// The memory the library may use for one picture of a making among
+// `sharing` at once (jpeg_memory.cpp, which gives its large blocks too).
+long jpeg_memory_limit(int sharing);
 // The PictureInfo of the run's reading.
 PictureInfo& jpeg_info(j_decompress_ptr cinfo);
 // run_jpeg with the caller's run state, on a reading (the main thread's

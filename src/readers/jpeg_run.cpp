@@ -1,7 +1,6 @@
 // Running the JPEG library on a PIC: error and trace hooks, the byte source
 // served from the input buffer, and the steps of one decompression.
 #include "platform/dos.h"
-#include "platform/memory.h"
 #include "readers/input_buffer.h"
 #include "readers/jpeg.h"
 #include "readers/jpeg_hooks.h"
@@ -20,10 +19,6 @@
 JpegDecoding& main_jpeg = main_reading.jpeg;
 
 constexpr size_t JPEG_MESSAGE_LENGTH = 80;
-// The library may take a quarter of the machine's memory, and 2 GiB at most,
-// for one picture (a progressive file's coefficients are held whole).
-constexpr uint64_t JPEG_MEMORY_SHARE = 4;
-constexpr uint64_t JPEG_MEMORY_MAX = uint64_t(2) << 30;
 
 static JpegRun& run_of(j_common_ptr cinfo)
 {
@@ -116,10 +111,7 @@ static void set_up_memory_and_progress(JpegRun& run)
 {
     // Makings ahead on several threads share one making's memory; one that
     // runs short is made again in its turn with the whole share.
-    uint64_t share = host_memory_size() / JPEG_MEMORY_SHARE;
-    share = (share > 0 ? std::min(share, JPEG_MEMORY_MAX) : JPEG_MEMORY_MAX) /
-            uint64_t(run.reading->memory_sharing);
-    run.info.mem->max_memory_to_use = long(share);
+    run.info.mem->max_memory_to_use = jpeg_memory_limit(run.reading->memory_sharing);
     run.progress = jpeg_progress_mgr{};
     run.progress.progress_monitor = on_jpeg_progress;
 }
