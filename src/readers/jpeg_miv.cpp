@@ -97,11 +97,13 @@ static void on_output_start_miv(j_decompress_ptr cinfo)
     decoding.jpeg_screen_row = 0;
     quantize_to_256(cinfo);
     // A making among many on every core gets none: the others have the other
-    // CPUs. A progressive file's rows come fast: all its scans are read first.
+    // CPUs. One thread for whole rows keeps up with the library's rows, a
+    // progressive file's too (all its scans are read first, but the rows
+    // still take their inverse DCT and colours as they go out).
     JpegRun& run = jpeg_run(cinfo);
     run.pipe = start_row_pipe(jpeg_quantizer(cinfo), cinfo->output_width,
                               size_t(cinfo->output_width) * size_t(cinfo->output_components),
-                              reading_cpus(*run.reading), jpeg_has_multiple_scans(cinfo) != 0);
+                              reading_cpus(*run.reading), false);
 }
 
 static void on_colour_map_miv(j_decompress_ptr cinfo)
