@@ -37,12 +37,10 @@ extern "C" void* jpeg_get_large(j_common_ptr, size_t size)
     long page = sysconf(_SC_PAGESIZE);
     if (block && size >= HUGE_PAGES_FROM && page > 0) {
         // The whole pages inside the block; the advice is only advice.
-        uintptr_t mask = ~(uintptr_t(page) - 1);
-        uintptr_t first = (uintptr_t(block) + uintptr_t(page) - 1) & mask;
-        uintptr_t end = (uintptr_t(block) + size) & mask;
-        if (end > first) {
-            madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-        }
+        auto bytes = size_t(page);
+        size_t offset = (bytes - reinterpret_cast<uintptr_t>(block) % bytes) % bytes;
+        size_t whole = (size - offset) / bytes * bytes;
+        madvise(static_cast<char*>(block) + offset, whole, MADV_HUGEPAGE);
     }
     return block;
 }
