@@ -202,10 +202,17 @@ static void deliver_rows(JpegRun& run)
     JSAMPARRAY rows =
         (*cinfo->mem->alloc_sarray)(j_common_ptr(cinfo), JPOOL_IMAGE, JDIMENSION(row_bytes), group);
     while (cinfo->output_scanline < cinfo->output_height) {
-        // The quantizing threads take each row where the library puts it.
-        JSAMPROW slot = run.pipe ? pipe_slot(*run.pipe) : nullptr;
+        int count = int(jpeg_read_scanlines(cinfo, rows, JDIMENSION(run.pipe ? 1 : group)));
+        // The quantizing thread takes each row from the pipe's slot. The
+        // library writes it where this core's cache keeps it, and one copy
+        // hands it over: written straight into a slot the other core has
+        // just read, its stores wait on that core (a tenth of the decoding).
+        JSAMPROW slot = nullptr;
+        if (run.pipe && count > 0) {
+            slot = pipe_slot(*run.pipe);
+            std::memcpy(slot, rows[0], size_t(row_bytes));
+        }
         JSAMPARRAY into = run.pipe ? &slot : rows;
-        int count = int(jpeg_read_scanlines(cinfo, into, JDIMENSION(run.pipe ? 1 : group)));
         for (int i = 0; run.cmyk && i < count; ++i) {
             cmyk_to_rgb(into[i], cinfo->output_width, run.inverted);
         }
