@@ -22,7 +22,7 @@ void lay_row_over_black(const uint8_t* in, int channels, uint8_t* out, int out_c
 } // namespace
 
 int start_colour_rows(ColourRows& rows, PictureInfo& info, uint16_t width, bool grey, RowForm form,
-                      RowSink sink, uint32_t height, int cpus, bool fast_rows)
+                      RowSink sink, uint32_t height, int cpus, bool fast_rows, size_t pipe_rows)
 {
     end_colour_rows(rows);
     rows.sink = sink;
@@ -50,28 +50,35 @@ int start_colour_rows(ColourRows& rows, PictureInfo& info, uint16_t width, bool 
     if (height > 0) {
         rows.height = height;
         rows.pipe.reset(start_row_pipe(*rows.quantizer, width, size_t(width) * size_t(components),
-                                       cpus, fast_rows));
+                                       cpus, fast_rows, pipe_rows));
     }
     return 1;
 }
 
 int put_colour_row(ColourRows& rows, const uint8_t* pixels, int channels)
 {
-    uint8_t* samples = rows.samples.get();
+    int out_channels = rows.form == ROWS_RGB ? 3 : rows.quantizer->components;
+    lay_row_over_black(pixels, channels, colour_row_room(rows), out_channels, rows.width);
+    return put_laid_colour_row(rows);
+}
+
+uint8_t* colour_row_room(ColourRows& rows)
+{
+    return rows.pipe ? pipe_slot(*rows.pipe) : rows.samples.get();
+}
+
+int put_laid_colour_row(ColourRows& rows)
+{
     if (rows.form == ROWS_RGB) {
-        lay_row_over_black(pixels, channels, samples, 3, rows.width);
-        return sink_row(rows.sink, samples, rows.width);
+        return sink_row(rows.sink, rows.samples.get(), rows.width);
     }
     if (rows.pipe) {
         RowPipe& pipe = *rows.pipe;
-        lay_row_over_black(pixels, channels, pipe_slot(pipe), rows.quantizer->components,
-                           rows.width);
         put_pipe_row(pipe);
         bool last = ++rows.rows_put >= rows.height;
         return pass_pipe_rows(pipe, last, rows.indexes.get(), rows.width, rows.sink);
     }
-    lay_row_over_black(pixels, channels, samples, rows.quantizer->components, rows.width);
-    quantize_row(*rows.quantizer, samples, rows.indexes.get());
+    quantize_row(*rows.quantizer, rows.samples.get(), rows.indexes.get());
     return sink_row(rows.sink, rows.indexes.get(), rows.width);
 }
 

@@ -33,14 +33,20 @@ struct ColourRows {
 // becomes the palette of `info`; colours becomes 0 either way, as after a
 // JPEG decoding. A `height` (the rows to come) lets the quantizing run on
 // threads of its own where `cpus` (those the reading may use) allow
-// (`fast_rows`: the rows come faster than one thread quantizes them). 0
-// when there is no memory.
+// (`fast_rows`: the rows come faster than one thread quantizes them), with
+// `pipe_rows` between them and the decoding. 0 when there is no memory.
 int start_colour_rows(ColourRows& rows, PictureInfo& info, uint16_t width, bool grey, RowForm form,
-                      RowSink sink, uint32_t height = 0, int cpus = 1, bool fast_rows = false);
+                      RowSink sink, uint32_t height = 0, int cpus = 1, bool fast_rows = false,
+                      size_t pipe_rows = PIPE_ROWS);
 // One row of `channels` 8-bit samples a pixel (1 grey, 2 grey and alpha,
 // 3 RGB, 4 RGBA), laid over black and handed to the sink: its answer (with
 // threads, for the rows they had ready, and for all at the last row).
 int put_colour_row(ColourRows& rows, const uint8_t* pixels, int channels);
+// Where a decoder may lay the next row itself, already over black: RGB, or
+// grey levels for a grey picture's indexes. put_laid_colour_row hands it
+// on as put_colour_row would.
+uint8_t* colour_row_room(ColourRows& rows);
+int put_laid_colour_row(ColourRows& rows);
 // The rows still with the threads to the sink, as a decoding that fails
 // part way hands on what it decoded before; nothing without threads.
 void flush_colour_rows(ColourRows& rows);

@@ -16,6 +16,9 @@
 namespace {
 
 const char* const KIND = "PNG";
+// Rows decoded ahead of their quantizing: the library hands over one at a
+// time, at about the pace one thread quantizes them.
+constexpr size_t ROWS_AHEAD = 8;
 
 // Ancillary chunks (text, ICC profiles) beyond these are passed over, so a
 // file that states a huge one is not given the memory.
@@ -164,18 +167,22 @@ int deliver_progressive(PictureReading& r, const char* name, int format, int fla
     if (int error = spng_decode_image(ctx, nullptr, 0, format, flags | SPNG_DECODE_PROGRESSIVE)) {
         return fail(r, name, error);
     }
-    png.decoded.reset(new (std::nothrow) uint8_t[png.row_bytes]);
-    if (!png.decoded) {
-        show_no_memory(r);
-        return 0;
+    if (!png.opaque_rgb) {
+        png.decoded.reset(new (std::nothrow) uint8_t[png.row_bytes]);
+        if (!png.decoded) {
+            show_no_memory(r);
+            return 0;
+        }
     }
     // The last row comes with SPNG_EOI.
     for (uint16_t y = 0; y < r.info.height; y++) {
-        int error = spng_decode_row(ctx, png.decoded.get(), png.row_bytes);
+        uint8_t* row = png.opaque_rgb ? colour_row_room(png.colour) : png.decoded.get();
+        int error = spng_decode_row(ctx, row, png.row_bytes);
         if (error != 0 && !(error == SPNG_EOI && y + 1 == r.info.height)) {
             return fail(r, name, error);
         }
-        if (!sink_goes_on(r, put_row(r, png.decoded.get(), sink), png.file, KIND, name)) {
+        int answer = png.opaque_rgb ? put_laid_colour_row(png.colour) : put_row(r, row, sink);
+        if (!sink_goes_on(r, answer, png.file, KIND, name)) {
             return 0;
         }
     }
@@ -273,14 +280,26 @@ int deliver_rows(PictureReading& r, const char* name, RowForm form, RowSink sink
     PngReading& png = r.png;
     PictureInfo& info = r.info;
     bool indexes = palette_picture(png) && form == ROWS_INDEXES;
-    int format = indexes ? SPNG_FMT_PNG : SPNG_FMT_RGBA8;
-    int flags = indexes ? 0 : SPNG_DECODE_TRNS;
+    // Opaque RGB rows go as the library gives them, straight where they
+    // are wanted: laid over black, they are the same.
+    png.opaque_rgb = false;
+    if (png.colour_type == SPNG_COLOR_TYPE_TRUECOLOR && png.bit_depth == 8 && !png.interlaced) {
+        spng_trns trns{};
+        int error = spng_get_trns(png.png.get(), &trns);
+        if (error != 0 && error != SPNG_ECHUNKAVAIL) {
+            return fail(r, name, error);
+        }
+        png.opaque_rgb = error == SPNG_ECHUNKAVAIL;
+    }
+    int format = indexes ? SPNG_FMT_PNG : png.opaque_rgb ? SPNG_FMT_RGB8 : SPNG_FMT_RGBA8;
+    int flags = indexes || png.opaque_rgb ? 0 : SPNG_DECODE_TRNS;
     if (indexes) {
         png.indexes.reset(new (std::nothrow) uint8_t[info.width]);
     }
     bool ready = indexes ? bool(png.indexes)
                          : start_colour_rows(png.colour, info, info.width, grey_picture(png), form,
-                                             sink, info.height, reading_cpus(r)) == 1;
+                                             sink, info.height, reading_cpus(r), false,
+                                             png.interlaced ? PIPE_ROWS : ROWS_AHEAD) == 1;
     if (!ready) {
         show_no_memory(r);
         return 0;

@@ -38,6 +38,7 @@ struct PngReading {
     uint8_t bit_depth = 0;
     uint8_t colour_type = 0;
     bool interlaced = false;
+    bool opaque_rgb = false; // 8-bit RGB without tRNS: rows decoded as they are wanted
     ColourRows colour;
     std::unique_ptr<uint8_t[]> decoded; // one row, or the whole picture when interlaced
     size_t row_bytes = 0;

@@ -18,12 +18,6 @@
 
 namespace {
 
-// Rows between the decoding and the quantizing.
-constexpr size_t PIPE_ROWS = 32;
-// A waiting side is woken once this many rows are ready for it, not for
-// each: a wake-up costs about as much as quantizing a short row.
-constexpr size_t WAKE_ROWS = PIPE_ROWS / 2;
-
 // One component's thread, or the one that quantizes whole rows: its
 // errors, its shares of each row's indexes (the indexes themselves for
 // whole rows) and how many rows it has done.
@@ -31,7 +25,7 @@ struct PipePart {
     QuantizePart part{};
     std::unique_ptr<JpegQuantizer> whole; // a copy of the pipe's, for whole rows
     std::vector<int16_t> errors;
-    std::vector<uint8_t> shares; // PIPE_ROWS rows
+    std::vector<uint8_t> shares; // the pipe's rows
     std::atomic<size_t> done{0};
     std::thread thread;
 };
@@ -42,6 +36,10 @@ struct RowPipe {
     const JpegQuantizer* quantizer = nullptr;
     size_t slot_bytes = 0; // room for a row as the library gives it
     size_t width = 0;      // a row's indexes
+    // Rows between the decoding and the quantizing. A waiting side is woken
+    // once half of them are ready for it, not for each: a wake-up costs
+    // about as much as quantizing a short row.
+    size_t rows = 0;
     std::vector<uint8_t> samples;
     int part_count = 0;
     PipePart parts[QUANTIZE_COMPONENTS_MAX];
@@ -61,12 +59,12 @@ namespace {
 
 uint8_t* samples_of(RowPipe& p, size_t row)
 {
-    return p.samples.data() + row % PIPE_ROWS * p.slot_bytes;
+    return p.samples.data() + row % p.rows * p.slot_bytes;
 }
 
 uint8_t* shares_of(RowPipe& p, const PipePart& part, size_t row)
 {
-    return const_cast<uint8_t*>(part.shares.data()) + row % PIPE_ROWS * p.width;
+    return const_cast<uint8_t*>(part.shares.data()) + row % p.rows * p.width;
 }
 
 // Rows every part has done.
@@ -136,7 +134,7 @@ bool start_parts(RowPipe& p, int threads)
     p.part_count = threads;
     for (int i = 0; i < threads; ++i) {
         PipePart& part = p.parts[i];
-        part.shares.resize(PIPE_ROWS * p.width);
+        part.shares.resize(p.rows * p.width);
         if (threads == 1) {
             part.whole = std::make_unique<JpegQuantizer>(q);
             part.errors.resize(quantize_error_count(int(p.width), q.components));
@@ -167,7 +165,7 @@ int pipe_threads(int components, int cpus, bool fast_rows)
 
 bool pipe_full(const RowPipe& p)
 {
-    return p.put - p.taken == PIPE_ROWS;
+    return p.put - p.taken == p.rows;
 }
 
 bool take_pipe_row(RowPipe& p, bool wait, uint8_t* indexes)
@@ -179,7 +177,7 @@ bool take_pipe_row(RowPipe& p, bool wait, uint8_t* indexes)
         if (!wait) {
             return false;
         }
-        size_t wanted = std::min<size_t>(p.put, p.taken + WAKE_ROWS);
+        size_t wanted = std::min<size_t>(p.put, p.taken + p.rows / 2);
         std::unique_lock<std::mutex> held(p.lock);
         p.owner_wants = wanted;
         p.owner_waits = true;
@@ -199,7 +197,7 @@ bool take_pipe_row(RowPipe& p, bool wait, uint8_t* indexes)
 } // namespace
 
 RowPipe* start_row_pipe(const JpegQuantizer& quantizer, size_t width, size_t slot_bytes, int cpus,
-                        bool fast_rows)
+                        bool fast_rows, size_t rows)
 {
     int threads = pipe_threads(quantizer.components, cpus, fast_rows);
     if (threads < 1) {
@@ -214,7 +212,8 @@ RowPipe* start_row_pipe(const JpegQuantizer& quantizer, size_t width, size_t slo
         p->quantizer = &quantizer;
         p->width = width;
         p->slot_bytes = slot_bytes;
-        p->samples.resize(PIPE_ROWS * slot_bytes);
+        p->rows = std::max<size_t>(rows, 2);
+        p->samples.resize(p->rows * slot_bytes);
         started = start_parts(*p, threads);
     } catch (...) {
         started = false;
@@ -234,7 +233,7 @@ uint8_t* pipe_slot(RowPipe& p)
 void put_pipe_row(RowPipe& p)
 {
     p.put = p.put + 1;
-    if (p.parts_waiting > 0 && p.put - rows_done(p) >= WAKE_ROWS) {
+    if (p.parts_waiting > 0 && p.put - rows_done(p) >= p.rows / 2) {
         wake_all(p);
     }
 }

@@ -20,9 +20,11 @@ struct RowPipe;
 // until the pipe stops; none when the reading has no CPU to spare beside
 // the decoding (of the `cpus` it may use) or the threads could not be had
 // (the caller then quantizes each row itself). `fast_rows`: the rows come
-// faster than one thread quantizes them.
+// faster than one thread quantizes them. `rows` between the decoding and
+// the quantizing: a decoder that hands over one row at a time needs few.
+constexpr size_t PIPE_ROWS = 32;
 RowPipe* start_row_pipe(const JpegQuantizer& quantizer, size_t width, size_t slot_bytes, int cpus,
-                        bool fast_rows);
+                        bool fast_rows, size_t rows = PIPE_ROWS);
 // Stops the threads and lets the pipe go; nothing for none.
 void stop_row_pipe(RowPipe* pipe);
 // Where the next row goes; never while full. put_pipe_row says it is there.
