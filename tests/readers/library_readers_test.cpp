@@ -172,6 +172,11 @@ TEST_F(LibraryReaderTest, PicturesReadAsTheirLibraryDecodesThem)
         {"16-bit grey PNG with alpha", PNG,
          FADING + " -colorspace Gray -define png:color-type=4 -depth 16 o.png", "o.png"},
         {"RGBA PNG", PNG, FADING + " PNG32:o.png", "o.png"},
+        {"RGB PNG", PNG, PLASMA + " PNG24:o.png", "o.png"},
+        {"RGB PNG with a transparent colour", PNG,
+         PLASMA + " -fill red -draw 'rectangle 5,5 15,15' -transparent red -depth 8 "
+                  "-define png:color-type=2 -define png:bit-depth=8 o.png",
+         "o.png"},
         {"16-bit RGB PNG", PNG, PLASMA + " -depth 16 PNG48:o.png", "o.png"},
         {"16-bit RGBA PNG", PNG, FADING + " -depth 16 PNG64:o.png", "o.png"},
         {"interlaced RGB PNG", PNG, PLASMA + " -interlace PNG PNG24:o.png", "o.png"},
