@@ -1,16 +1,17 @@
 // The HEVC decoder plugin: the NAL units pushed (each behind its length)
-// are kept with start codes, then decoded at once by a libavcodec context
+// are kept with start codes in the packet libavcodec will decode (so it
+// takes them without a copy), then decoded at once by a libavcodec context
 // of the decoding's own, on the calling thread; the picture's planes are
 // copied into a libheif image.
 #include "readers/detail/hevc_decoder.h"
 #include "readers/picture.h"
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <libheif/heif.h>
 #include <libheif/heif_plugin.h>
 #include <mutex>
 #include <new>
-#include <vector>
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/log.h>
@@ -24,7 +25,8 @@ constexpr int PRIORITY = 200;
 constexpr uint8_t START_CODE[4] = {0, 0, 0, 1};
 
 struct HevcDecoding {
-    std::vector<uint8_t> data;
+    AVPacket* packet = av_packet_alloc();
+    ~HevcDecoding() { av_packet_free(&packet); }
 };
 
 heif_error ok()
@@ -55,8 +57,13 @@ int supports(heif_compression_format format)
 
 heif_error new_decoder(void** decoder)
 {
-    *decoder = new (std::nothrow) HevcDecoding;
-    return *decoder ? ok() : no_memory();
+    auto* d = new (std::nothrow) HevcDecoding;
+    if (d && !d->packet) {
+        delete d;
+        d = nullptr;
+    }
+    *decoder = d;
+    return d ? ok() : no_memory();
 }
 
 void free_decoder(void* decoder)
@@ -68,48 +75,46 @@ void free_decoder(void* decoder)
 // behind a 4-byte length; libavcodec reads them behind start codes.
 heif_error push_data(void* decoder, const void* data, size_t size)
 {
-    auto& d = *static_cast<HevcDecoding*>(decoder);
+    AVPacket* packet = static_cast<HevcDecoding*>(decoder)->packet;
     const auto* bytes = static_cast<const uint8_t*>(data);
-    try {
-        for (size_t at = 0; size - at >= 4;) {
-            size_t length = size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 |
-                            size_t(bytes[at + 2]) << 8 | bytes[at + 3];
-            at += 4;
-            if (length > size - at) {
-                return failed("damaged HEVC data");
-            }
-            d.data.insert(d.data.end(), START_CODE, START_CODE + 4);
-            d.data.insert(d.data.end(), bytes + at, bytes + at + length);
-            at += length;
+    for (size_t at = 0; size - at >= 4;) {
+        size_t length = size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 |
+                        size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        at += 4;
+        if (length > size - at) {
+            return failed("damaged HEVC data");
         }
-    } catch (const std::bad_alloc&) {
-        return no_memory();
+        if (length > size_t(INT_MAX / 2) - size_t(packet->size)) {
+            return no_memory();
+        }
+        int end = packet->size;
+        if (av_grow_packet(packet, int(length) + 4) != 0) {
+            return no_memory();
+        }
+        std::memcpy(packet->data + end, START_CODE, 4);
+        std::memcpy(packet->data + end + 4, bytes + at, length);
+        at += length;
     }
     return ok();
 }
 
-// The context, the packet and the frame, each let go however it ends.
+// The context and the frame, each let go however it ends.
 struct AvRun {
     AVCodecContext* context = nullptr;
-    AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     ~AvRun()
     {
         av_frame_free(&frame);
-        av_packet_free(&packet);
         avcodec_free_context(&context);
     }
 };
 
-// Sends all the data, then the end, and takes the picture: 0, or
-// libavcodec's error.
-int decode_picture(AvRun& run, std::vector<uint8_t>& data)
+// Sends the packet, then the end, and takes the picture: 0, or
+// libavcodec's error. The packet is libavcodec's from then on.
+int decode_picture(AvRun& run, AVPacket* packet)
 {
-    size_t size = data.size();
-    data.resize(size + AV_INPUT_BUFFER_PADDING_SIZE); // zeros the reader may look at
-    run.packet->data = data.data();
-    run.packet->size = int(size);
-    int sent = avcodec_send_packet(run.context, run.packet);
+    int sent = avcodec_send_packet(run.context, packet);
+    av_packet_unref(packet);
     if (sent < 0) {
         return sent;
     }
@@ -176,14 +181,13 @@ heif_error make_image(const AVFrame& frame, heif_image** out)
 
 heif_error decode_image(void* decoder, heif_image** out)
 {
-    auto& d = *static_cast<HevcDecoding*>(decoder);
+    AVPacket* packet = static_cast<HevcDecoding*>(decoder)->packet;
     *out = nullptr;
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_HEVC);
     AvRun run;
     run.context = codec ? avcodec_alloc_context3(codec) : nullptr;
-    run.packet = av_packet_alloc();
     run.frame = av_frame_alloc();
-    if (!run.context || !run.packet || !run.frame) {
+    if (!run.context || !run.frame) {
         return no_memory();
     }
     // One thread: libheif decodes a grid's tiles on threads of its own.
@@ -192,17 +196,15 @@ heif_error decode_image(void* decoder, heif_image** out)
     if (avcodec_open2(run.context, codec, nullptr) != 0) {
         return failed("libavcodec would not start");
     }
-    if (d.data.empty()) {
+    if (packet->size == 0) {
         return failed("no picture data");
     }
-    try {
-        if (decode_picture(run, d.data) != 0) {
-            return failed("damaged HEVC picture");
-        }
-    } catch (const std::bad_alloc&) {
-        return no_memory();
+    if (decode_picture(run, packet) != 0) {
+        return failed("damaged HEVC picture");
     }
-    d.data = {};
+    // The decoder's own buffers go before the image is made; the frame
+    // keeps its planes.
+    avcodec_free_context(&run.context);
     return make_image(*run.frame, out);
 }
 
