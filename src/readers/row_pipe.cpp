@@ -26,6 +26,9 @@ struct PipePart {
     std::unique_ptr<JpegQuantizer> whole; // a copy of the pipe's, for whole rows
     std::vector<int16_t> errors;
     std::vector<uint8_t> shares; // the pipe's rows
+    // One row written here first and copied into `shares` whole: the walk's
+    // stores then never wait on a line the owner's core holds.
+    std::vector<uint8_t> own_row;
     std::atomic<size_t> done{0};
     std::thread thread;
 };
@@ -115,11 +118,13 @@ void quantize_part(RowPipe& p, PipePart& part)
             }
             continue;
         }
+        uint8_t* own = part.own_row.data();
         if (part.whole) {
-            quantize_row(*part.whole, samples_of(p, row), shares_of(p, part, row));
+            quantize_row(*part.whole, samples_of(p, row), own);
         } else {
-            quantize_part_row(*p.quantizer, part.part, samples_of(p, row), shares_of(p, part, row));
+            quantize_part_row(*p.quantizer, part.part, samples_of(p, row), own);
         }
+        std::memcpy(shares_of(p, part, row), own, p.width);
         part.done = row + 1;
         if (p.owner_waits && rows_done(p) >= p.owner_wants) {
             wake_all(p);
@@ -135,6 +140,7 @@ bool start_parts(RowPipe& p, int threads)
     for (int i = 0; i < threads; ++i) {
         PipePart& part = p.parts[i];
         part.shares.resize(p.rows * p.width);
+        part.own_row.resize(p.width);
         if (threads == 1) {
             part.whole = std::make_unique<JpegQuantizer>(q);
             part.errors.resize(quantize_error_count(int(p.width), q.components));
