@@ -733,6 +733,9 @@ TEST_F(LibraryReaderTest, AnExceptionInAReadLeavesThroughTheReader)
     headless_on_wait(nullptr);
     for (const Sample& s : SAMPLES) {
         SCOPED_TRACE(s.what);
+        // The exception leaves the error's box open: each picture's box on a
+        // text screen of its own, not over a box whose frame is gone.
+        start_text_ui();
         made(s.reader, s.command, s.out);
         dos_inject_fault(DosFault{s.reader.file, DosOp::READ, EIO, 0, 1, 0});
         EXPECT_THROW(s.reader.decode(s.reader.file, ROWS_INDEXES, capture_sink), HeadlessOutOfKeys);
