@@ -2,6 +2,7 @@
 #include "readers/colour_rows.h"
 #include "readers/picture_reading.h"
 #include "readers/read_failure.h"
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -96,7 +97,7 @@ void end_colour_rows(ColourRows& rows)
 }
 
 int start_held_colour_rows(ColourRows& rows, PictureReading& reading, const char* name,
-                           RowForm form, RowSink sink, bool fast_rows)
+                           RowForm form, RowSink sink, bool fast_rows, int library_threads)
 {
     PictureInfo& info = reading.info;
     if (uint64_t(info.width) * info.height > MAX_HELD_PIXELS) {
@@ -104,7 +105,7 @@ int start_held_colour_rows(ColourRows& rows, PictureReading& reading, const char
         return 0;
     }
     if (!start_colour_rows(rows, info, info.layout.width, false, form, sink, info.layout.height,
-                           reading_cpus(reading), fast_rows)) {
+                           std::max(reading_cpus(reading) - library_threads, 1), fast_rows)) {
         show_no_memory(reading);
         return 0;
     }

@@ -56,9 +56,11 @@ struct PictureReading;
 // For a library that decodes the whole picture (the reading's PictureInfo
 // size) before its first row: the size checked against MAX_HELD_PIXELS,
 // then the rows of the layout's width started for a colour picture; 0
-// after "Picture too big: NAME" or "Out of memory".
+// after "Picture too big: NAME" or "Out of memory". The quantizing threads
+// leave a CPU to each of the library's own threads that run while rows
+// come.
 int start_held_colour_rows(ColourRows& rows, PictureReading& reading, const char* name,
-                           RowForm form, RowSink sink, bool fast_rows);
+                           RowForm form, RowSink sink, bool fast_rows, int library_threads);
 
 // A sample of the given opacity laid over black, rounded.
 inline uint8_t over_black(int sample, int alpha)

@@ -330,8 +330,9 @@ int heif_decode(PictureReading& reading, const char* name, RowForm form, RowSink
         if (!read_header(reading, name, reading_cpus(reading)) || !check_canvas(reading, name)) {
             return 0;
         }
-        // The rows come from the whole picture decoded: fast.
-        if (!start_held_colour_rows(reading.heif.colour, reading, name, form, sink, true)) {
+        // The rows come from the whole picture decoded (fast), its tile
+        // threads done.
+        if (!start_held_colour_rows(reading.heif.colour, reading, name, form, sink, true, 0)) {
             return 0;
         }
         return decode_image(reading, name, sink);

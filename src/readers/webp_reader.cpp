@@ -181,6 +181,13 @@ int put_ready_rows(PictureReading& r, const char* name)
     return put_rows(r, name, rgb, last, stride, webp.features.has_alpha ? 4 : 3);
 }
 
+// A still picture's rows are filtered by the library's own thread beside
+// its decoding, where the reading may use more than one CPU.
+int still_library_threads(const PictureReading& r)
+{
+    return reading_cpus(r) > 1 ? 1 : 0;
+}
+
 // A still picture: the bytes read so far, then the rest a block at a time.
 // Blocks may go by without a row (a lossless picture's codes come first,
 // and the library decodes them again with each block until they are
@@ -190,8 +197,7 @@ int decode_still(PictureReading& r, const char* name, const RowSink& sink)
     WebpReading& webp = r.webp;
     WebPInitDecoderConfig(&webp.config);
     webp.config.output.colorspace = webp.features.has_alpha ? MODE_RGBA : MODE_RGB;
-    // The library's own thread filters the rows beside the decoding.
-    webp.config.options.use_threads = reading_cpus(r) > 1 ? 1 : 0;
+    webp.config.options.use_threads = still_library_threads(r);
     const RowLayout& rows = r.info.layout;
     if (rows.width != r.info.width || rows.height != r.info.height) {
         webp.config.options.use_scaling = 1;
@@ -364,7 +370,11 @@ int decode(PictureReading& r, const char* name, RowForm form, RowSink sink)
                                  std::min(webp.scale_height, info.height));
         info.layout.orientation = orientation;
     }
-    if (!start_held_colour_rows(webp.colour, r, name, form, sink, false)) {
+    // An animation's frame is whole before its rows come, its library's
+    // threads done by then.
+    bool still = !webp.features.has_animation;
+    if (!start_held_colour_rows(webp.colour, r, name, form, sink, false,
+                                still ? still_library_threads(r) : 0)) {
         return 0;
     }
     if (webp.features.has_animation) {
