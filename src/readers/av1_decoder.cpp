@@ -2,6 +2,7 @@
 // a dav1d context of the decoding's own; the picture's planes are copied
 // into a libheif image with the colour description of its sequence header.
 #include "readers/detail/av1_decoder.h"
+#include "readers/detail/decoder_image.h"
 #include "readers/picture.h"
 #include <cerrno>
 #include <cstdint>
@@ -27,16 +28,6 @@ struct Av1Decoding {
     std::vector<uint8_t> data;
 };
 
-heif_error ok()
-{
-    return heif_error{heif_error_Ok, heif_suberror_Unspecified, "Success"};
-}
-
-heif_error failed(const char* message)
-{
-    return heif_error{heif_error_Decoder_plugin_error, heif_suberror_Unspecified, message};
-}
-
 const char* plugin_name()
 {
     return "dav1d, every reference given back";
@@ -50,9 +41,7 @@ int supports(heif_compression_format format)
 heif_error new_decoder(void** decoder)
 {
     *decoder = new (std::nothrow) Av1Decoding;
-    return *decoder ? ok()
-                    : heif_error{heif_error_Memory_allocation_error, heif_suberror_Unspecified,
-                                 "Out of memory"};
+    return *decoder ? decoder_ok() : decoder_no_memory();
 }
 
 void free_decoder(void* decoder)
@@ -67,10 +56,9 @@ heif_error push_data(void* decoder, const void* data, size_t size)
     try {
         d.data.insert(d.data.end(), bytes, bytes + size);
     } catch (const std::bad_alloc&) {
-        return heif_error{heif_error_Memory_allocation_error, heif_suberror_Unspecified,
-                          "Out of memory"};
+        return decoder_no_memory();
     }
-    return ok();
+    return decoder_ok();
 }
 
 // The context, the data and the picture, each let go however it ends.
@@ -118,26 +106,6 @@ heif_chroma chroma_of(Dav1dPixelLayout layout)
     }
 }
 
-// One plane of the picture into the image: rows of `bytes` a sample.
-bool copy_plane(heif_image* image, heif_channel channel, const void* data, ptrdiff_t stride,
-                int width, int height, int bits)
-{
-    if (heif_image_add_plane(image, channel, width, height, bits).code != heif_error_Ok) {
-        return false;
-    }
-    int out_stride = 0;
-    uint8_t* out = heif_image_get_plane(image, channel, &out_stride);
-    if (!out) {
-        return false;
-    }
-    size_t row = size_t(width) * (bits > 8 ? 2 : 1);
-    const auto* in = static_cast<const uint8_t*>(data);
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(out + ptrdiff_t(y) * out_stride, in + ptrdiff_t(y) * stride, row);
-    }
-    return true;
-}
-
 // The colour description as libheif's own plugin gives it.
 void describe_colours(heif_image* image, const Dav1dSequenceHeader& header)
 {
@@ -158,30 +126,23 @@ void describe_colours(heif_image* image, const Dav1dSequenceHeader& header)
 heif_error make_image(const Dav1dPicture& picture, heif_image** out)
 {
     const Dav1dPictureParameters& p = picture.p;
-    heif_chroma chroma = chroma_of(p.layout);
-    bool grey = chroma == heif_chroma_monochrome;
-    heif_image* image = nullptr;
-    if (heif_image_create(p.w, p.h, grey ? heif_colorspace_monochrome : heif_colorspace_YCbCr,
-                          chroma, &image)
-            .code != heif_error_Ok) {
-        return failed("no image");
+    DecodedPlanes planes;
+    planes.width = p.w;
+    planes.height = p.h;
+    planes.bits = p.bpc;
+    planes.chroma = chroma_of(p.layout);
+    for (int i = 0; i < 3; ++i) {
+        planes.data[i] = static_cast<const uint8_t*>(picture.data[i]);
+        planes.stride[i] = picture.stride[i > 0 ? 1 : 0]; // both chroma planes share one
     }
-    int cw = chroma == heif_chroma_444 ? p.w : (p.w + 1) / 2;
-    int ch = chroma == heif_chroma_420 ? (p.h + 1) / 2 : p.h;
-    bool copied =
-        copy_plane(image, heif_channel_Y, picture.data[0], picture.stride[0], p.w, p.h, p.bpc) &&
-        (grey ||
-         (copy_plane(image, heif_channel_Cb, picture.data[1], picture.stride[1], cw, ch, p.bpc) &&
-          copy_plane(image, heif_channel_Cr, picture.data[2], picture.stride[1], cw, ch, p.bpc)));
-    if (!copied) {
-        heif_image_release(image);
-        return failed("no image planes");
+    heif_error made = make_decoded_image(planes, out);
+    if (made.code != heif_error_Ok) {
+        return made;
     }
     if (picture.seq_hdr) {
-        describe_colours(image, *picture.seq_hdr);
+        describe_colours(*out, *picture.seq_hdr);
     }
-    *out = image;
-    return ok();
+    return made;
 }
 
 // dav1d's threads: 0 for as many as the process has CPUs.
@@ -197,16 +158,16 @@ template <int THREADS> heif_error decode_image(void* decoder, heif_image** out)
     settings.n_threads = THREADS;
     Dav1dRun run;
     if (dav1d_open(&run.context, &settings) != 0) {
-        return failed("dav1d would not start");
+        return decoder_failed("dav1d would not start");
     }
     uint8_t* bytes = d.data.empty() ? nullptr : dav1d_data_create(&run.data, d.data.size());
     if (!bytes) {
-        return failed("no picture data");
+        return decoder_failed("no picture data");
     }
     std::memcpy(bytes, d.data.data(), d.data.size());
     d.data = {};
     if (decode_picture(run) != 0) {
-        return failed("damaged AV1 picture");
+        return decoder_failed("damaged AV1 picture");
     }
     return make_image(run.picture, out);
 }

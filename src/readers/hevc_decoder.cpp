@@ -4,6 +4,7 @@
 // of the decoding's own, on the calling thread; the picture's planes are
 // copied into a libheif image.
 #include "readers/detail/hevc_decoder.h"
+#include "readers/detail/decoder_image.h"
 #include "readers/picture.h"
 #include <climits>
 #include <cstdint>
@@ -29,22 +30,6 @@ struct HevcDecoding {
     ~HevcDecoding() { av_packet_free(&packet); }
 };
 
-heif_error ok()
-{
-    return heif_error{heif_error_Ok, heif_suberror_Unspecified, "Success"};
-}
-
-heif_error failed(const char* message)
-{
-    return heif_error{heif_error_Decoder_plugin_error, heif_suberror_Unspecified, message};
-}
-
-heif_error no_memory()
-{
-    return heif_error{heif_error_Memory_allocation_error, heif_suberror_Unspecified,
-                      "Out of memory"};
-}
-
 const char* plugin_name()
 {
     return "libavcodec HEVC";
@@ -63,7 +48,7 @@ heif_error new_decoder(void** decoder)
         d = nullptr;
     }
     *decoder = d;
-    return d ? ok() : no_memory();
+    return d ? decoder_ok() : decoder_no_memory();
 }
 
 void free_decoder(void* decoder)
@@ -82,20 +67,20 @@ heif_error push_data(void* decoder, const void* data, size_t size)
                         size_t(bytes[at + 2]) << 8 | bytes[at + 3];
         at += 4;
         if (length > size - at) {
-            return failed("damaged HEVC data");
+            return decoder_failed("damaged HEVC data");
         }
         if (length > size_t(INT_MAX / 2) - size_t(packet->size)) {
-            return no_memory();
+            return decoder_no_memory();
         }
         int end = packet->size;
         if (av_grow_packet(packet, int(length) + 4) != 0) {
-            return no_memory();
+            return decoder_no_memory();
         }
         std::memcpy(packet->data + end, START_CODE, 4);
         std::memcpy(packet->data + end + 4, bytes + at, length);
         at += length;
     }
-    return ok();
+    return decoder_ok();
 }
 
 // The context and the frame, each let go however it ends.
@@ -122,32 +107,12 @@ int decode_picture(AvRun& run, AVPacket* packet)
     return avcodec_receive_frame(run.context, run.frame);
 }
 
-// One plane of the frame into the image.
-bool copy_plane(heif_image* image, heif_channel channel, const AVFrame& frame, int plane, int width,
-                int height, int bits)
-{
-    if (heif_image_add_plane(image, channel, width, height, bits).code != heif_error_Ok) {
-        return false;
-    }
-    int out_stride = 0;
-    uint8_t* out = heif_image_get_plane(image, channel, &out_stride);
-    if (!out) {
-        return false;
-    }
-    size_t row = size_t(width) * (bits > 8 ? 2 : 1);
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(out + ptrdiff_t(out_stride) * y,
-                    frame.data[plane] + ptrdiff_t(frame.linesize[plane]) * y, row);
-    }
-    return true;
-}
-
 heif_error make_image(const AVFrame& frame, heif_image** out)
 {
     const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(AVPixelFormat(frame.format));
     if (!format || (format->flags & (AV_PIX_FMT_FLAG_BE | AV_PIX_FMT_FLAG_PAL)) ||
         format->comp[0].depth > 16) {
-        return failed("unexpected HEVC picture");
+        return decoder_failed("unexpected HEVC picture");
     }
     bool grey = format->nb_components == 1;
     int bits = format->comp[0].depth;
@@ -158,25 +123,18 @@ heif_error make_image(const AVFrame& frame, heif_image** out)
                          : xs == 0 && ys == 0 ? heif_chroma_444
                                               : heif_chroma_undefined;
     if (chroma == heif_chroma_undefined) {
-        return failed("unexpected HEVC picture");
+        return decoder_failed("unexpected HEVC picture");
     }
-    heif_image* image = nullptr;
-    if (heif_image_create(frame.width, frame.height,
-                          grey ? heif_colorspace_monochrome : heif_colorspace_YCbCr, chroma, &image)
-            .code != heif_error_Ok) {
-        return failed("no image");
+    DecodedPlanes planes;
+    planes.width = frame.width;
+    planes.height = frame.height;
+    planes.bits = bits;
+    planes.chroma = chroma;
+    for (int i = 0; i < 3; ++i) {
+        planes.data[i] = frame.data[i];
+        planes.stride[i] = frame.linesize[i];
     }
-    int cw = (frame.width + (1 << xs) - 1) >> xs;
-    int ch = (frame.height + (1 << ys) - 1) >> ys;
-    bool copied = copy_plane(image, heif_channel_Y, frame, 0, frame.width, frame.height, bits) &&
-                  (grey || (copy_plane(image, heif_channel_Cb, frame, 1, cw, ch, bits) &&
-                            copy_plane(image, heif_channel_Cr, frame, 2, cw, ch, bits)));
-    if (!copied) {
-        heif_image_release(image);
-        return failed("no image planes");
-    }
-    *out = image;
-    return ok();
+    return make_decoded_image(planes, out);
 }
 
 heif_error decode_image(void* decoder, heif_image** out)
@@ -188,19 +146,19 @@ heif_error decode_image(void* decoder, heif_image** out)
     run.context = codec ? avcodec_alloc_context3(codec) : nullptr;
     run.frame = av_frame_alloc();
     if (!run.context || !run.frame) {
-        return no_memory();
+        return decoder_no_memory();
     }
     // One thread: libheif decodes a grid's tiles on threads of its own.
     run.context->thread_count = 1;
     run.context->max_pixels = MAX_HELD_PIXELS;
     if (avcodec_open2(run.context, codec, nullptr) != 0) {
-        return failed("libavcodec would not start");
+        return decoder_failed("libavcodec would not start");
     }
     if (packet->size == 0) {
-        return failed("no picture data");
+        return decoder_failed("no picture data");
     }
     if (decode_picture(run, packet) != 0) {
-        return failed("damaged HEVC picture");
+        return decoder_failed("damaged HEVC picture");
     }
     // The decoder's own buffers go before the image is made; the frame
     // keeps its planes.
