@@ -6,15 +6,8 @@
 # marked (F1 again goes over them alone and names them again).
 set -u
 binary=${1:?usage: batch_add.sh path/to/vimbral}
-if [ -z "${E2E_WORKERS:-}" ]; then
-    for workers in 1 8; do
-        E2E_WORKERS=$workers bash "$0" "$@"
-        code=$?
-        [ "$code" = 0 ] || exit "$code"
-    done
-    exit 0
-fi
 source "$(dirname "$0")/lib.bash"
+e2e_each_worker_count "$0" "$@"
 e2e_need_tmux
 e2e_need_convert
 

@@ -41,6 +41,20 @@ e2e_need_convert() {
     command -v convert >/dev/null || e2e_skip "ImageMagick convert is not installed"
 }
 
+# e2e_each_worker_count "$0" "$@": unless E2E_WORKERS is set, runs the whole
+# test again with one worker (each MIV made in its turn), then with eight,
+# and ends with the first run that did not pass; with it set, goes on.
+e2e_each_worker_count() {
+    [ -z "${E2E_WORKERS:-}" ] || return 0
+    local workers code
+    for workers in 1 8; do
+        E2E_WORKERS=$workers bash "$@"
+        code=$?
+        [ "$code" = 0 ] || exit "$code"
+    done
+    exit 0
+}
+
 # Sets E2E_CORPUS to ../shared/corpus, or skips when it is not there.
 e2e_need_corpus() {
     E2E_CORPUS="$(dirname "${BASH_SOURCE[0]}")/../../../shared/corpus"

@@ -5,16 +5,8 @@
 # alone, a full group, and the group files' lengths on disk.
 set -u
 binary=${1:?usage: pic_add.sh path/to/vimbral}
-# The whole run with one worker (each MIV made in its turn), then with many.
-if [ -z "${E2E_WORKERS:-}" ]; then
-    for workers in 1 8; do
-        E2E_WORKERS=$workers bash "$0" "$@"
-        code=$?
-        [ "$code" = 0 ] || exit "$code"
-    done
-    exit 0
-fi
 source "$(dirname "$0")/lib.bash"
+e2e_each_worker_count "$0" "$@"
 e2e_need_tmux
 e2e_need_convert
 e2e_need_corpus
